@@ -1,0 +1,30 @@
+#include <tarn/utils/math/Frame.h>
+
+namespace Tarn {
+namespace {
+
+Matrix3x3 axesOf(const Frame& frame) { return {frame.xAxis(), frame.yAxis(), frame.zAxis()}; }
+
+}  // namespace
+
+Frame::Frame(const Point3D& origin, const Vector3D& x, const Vector3D& z)
+    : m_origin(origin), m_xAxis(x.getNormalized()), m_zAxis(z.getAcross(m_xAxis).getNormalized()) {}
+
+std::optional<Frame> Frame::make(const Point3D& origin, const Vector3D& x, const Vector3D& z) {
+  if (x.isImproper() || z.isImproper() || Vector3D::areParallel(x, z)) {
+    return std::nullopt;
+  }
+  return Frame(origin, x, z);
+}
+
+Frame Frame::transformedBy(const Transform3D& transform) const {
+  return {transform.transformPoint(m_origin), transform.transformDirection(m_xAxis),
+          transform.transformDirection(m_zAxis)};
+}
+
+Transform3D activeTransform3D(const Frame& from, const Frame& to) {
+  const Matrix3x3 rotation = axesOf(to) * axesOf(from).getTranspose();
+  return Transform3D(rotation, to.origin().getAsVector() - rotation * from.origin().getAsVector());
+}
+
+}  // namespace Tarn
