@@ -1,0 +1,19 @@
+#pragma once
+
+#include <tarn/utils/math/Vector3D.h>
+
+#include <utility>
+
+/// Winds a linear axis onto a rotary one.
+///
+/// A cylindrical position is (along the axis, unwrapped arc length, radius). The cylinder's axis is Z, and the factor
+/// `k` is the reciprocal of the radius at which the arc length is measured.
+namespace Tarn::WrappingUtil {
+
+/// The position in space, and the unit direction from the axis towards it. Expects a radius that is not negative.
+TARN_API std::pair<Vector3D, Vector3D> cylindricalToRectangular(const Vector3D& cylindricalPosition, double k);
+
+/// The inverse, with an angle of at most a half turn either way.
+TARN_API Vector3D rectangularToCylindrical(const Vector3D& position, double k);
+
+}  // namespace Tarn::WrappingUtil
