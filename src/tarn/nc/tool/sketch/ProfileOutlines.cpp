@@ -12,7 +12,10 @@ using enum ToolGeometry::ToolSegment;
 /// Calls `draw(start, entity)` for each entity until it answers false. The first starts at `tip`, unless it only marks
 /// the origin as the start.
 void forEachEntity(const ToolProfile& profile, unsigned flags, const Vector2D& tip, auto&& draw) {
-  (void)flags;
+  if ((flags & SKETCH_SHADOW_PROFILE) != 0) {
+    forEachEntity(profile.getShadowProfile(), 0, tip, draw);
+    return;
+  }
   Vector2D start = tip;
   for (const ToolProfileEntity& entity : profile) {
     if (&entity == &profile.front() && entity.end.isImproper()) {
