@@ -2,6 +2,7 @@
 
 #include <tarn/nc/tool/ToolSection.h>
 #include <tarn/nc/tool/profile/ToolProfile.h>
+#include <tarn/nc/values/BoundingCylinder.h>
 #include <tarn/nc/values/NCUnit.h>
 #include <tarn/utils/math/Transform3D.h>
 
@@ -496,6 +497,25 @@ class TARN_API ToolGeometry {
   double getNormalizedCornerRadius() const;
   /// From the stored dimensions, without tracing the outline. For TOOL_SHOULDER, the radius at the top of the shoulder.
   double getMaximumRadius(ToolSegment segment) const;
+
+  // Sizes measured on the outline, from the tip to the end of `segment` or at the height `z` above the tip.
+
+  /// With the tip at the origin and the axis along +Z.
+  BoundingBox3D getBoundingBox(ToolSegment segment) const;
+  BoundingCylinder getBoundingCylinder(ToolSegment segment) const;
+  /// (diameter, diameter, length); of a turning tool, (width, height, 0) of its turning region.
+  Vector3D getDimension(ToolSegment segment) const;
+  /// Around the outline of the insert and, for TOOL_HOLDER, that of the holder too. Only for a turning tool.
+  Region getTurningRegion(ToolSegment segment) const;
+
+  /// 0 above the tool. At the very tip it is also 0 for any tool, other than a flat end mill, whose corner radius is
+  /// the largest that it can have; that includes the types that have none.
+  double getZRadius(double z) const;
+  /// The largest radius at or below `z`.
+  double getShadowZRadius(double z) const;
+  /// The same two at the shoulder length, leaving out a shaft that begins there.
+  double getShoulderRadius() const;
+  double getShadowShoulderRadius() const;
 
   // Jet and additive tools.
 
