@@ -19,6 +19,12 @@ function(tarn_add_tests)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
   add_executable(${module}_tests ${sources})
   target_link_libraries(${module}_tests PRIVATE tarn_test_support ${ARGN})
-  gtest_discover_tests(${module}_tests TEST_PREFIX ${module}/ DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS ${module} TIMEOUT 300)
+  if(CMAKE_CROSSCOMPILING)
+    # An emulator is slow to start, so it runs the whole program as one test.
+    add_test(NAME ${module} COMMAND ${module}_tests --gtest_brief=1)
+    set_tests_properties(${module} PROPERTIES LABELS ${module} TIMEOUT 600)
+  else()
+    gtest_discover_tests(${module}_tests TEST_PREFIX ${module}/ DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS ${module} TIMEOUT 300)
+  endif()
 endfunction()

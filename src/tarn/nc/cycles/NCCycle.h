@@ -461,7 +461,8 @@ class TARN_API NCCycle {
                     double feedrate, double backBoreDistance, double dwell, double shift, double shiftOrientation,
                     unsigned flags);
 
-  /// Helixes down a bore, in one pass or in several that widen by `stepover` a side. `lastPoint` ends over the centre.
+  /// Helixes down a bore, in one pass or in several that widen by `stepover` a side. Every pass ends over the centre,
+  /// so `lastPoint` changes nothing.
   bool onBoreMilling(const Vector3D& position, double clearance, double retract, double stock, double depth,
                      double diameter, double pitch, double feedrate, double dwell, Direction direction,
                      Compensation compensation, bool lastPoint, unsigned flags);

@@ -1,5 +1,6 @@
 #include <tarn/nc/tool/NCTool.h>
 #include <tarn/nc/tool/detail/ToolValues.h>
+#include <tarn/utils/diagnostics/Exception.h>
 #include <tarn/utils/text/Messages.h>
 
 #include <algorithm>
@@ -135,6 +136,28 @@ void NCTool::normalize() {
   setPiercePower(notNegative(m_piercePower));
 
   ToolGeometry::normalize();
+}
+
+void NCTool::convertToUnit(NCUnit::Unit unit) {
+  if (unit != getUnit()) {
+    scale(NCUnit::getUnitConversionFactor(getUnit(), unit), NCUnit::getUnitConversionPressureFactor(getUnit(), unit));
+    setUnit(unit);
+  }
+}
+
+void NCTool::scale(double lengthFactor, double pressureFactor) {
+  ToolGeometry::scale(lengthFactor);
+  m_pressure *= pressureFactor;
+  for (double* length : {&m_minimumDiameter, &m_surfaceSpeed, &m_cutHeight, &m_pierceHeight}) {
+    *length *= lengthFactor;
+  }
+}
+
+void NCTool::updateTurningProfilesForPostProcessor(bool fromComponents) {
+  if (fromComponents) {
+    throw NotSupportedException("Turning profiles cannot be taken from the tool's components.");
+  }
+  updateTurningCutterProfile(getTurningParameterization().roundShank, 0, false);
 }
 
 }  // namespace Tarn

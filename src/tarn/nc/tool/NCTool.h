@@ -221,6 +221,15 @@ class TARN_API NCTool : public ToolGeometry {
   /// Brings speeds, limits and jet settings into range, then normalises the geometry.
   void normalize();
 
+  /// Converts every length, the surface speed and the pressure, and sets the unit.
+  void convertToUnit(NCUnit::Unit unit);
+  /// Scales those values and leaves the unit. Spindle speeds and step limits stay.
+  void scale(double lengthFactor, double pressureFactor);
+
+  /// Redraws the outlines of a turning tool, shank included, as a post-processor expects them.
+  /// `fromComponents` throws NotSupportedException.
+  void updateTurningProfilesForPostProcessor(bool fromComponents);
+
   // How a turning insert lies in the machine. `p` is the tool's own parameterisation or a transformed copy of it.
   // With `use3D` these throw NotSupportedException unless its orientation angle is 0 or 180.
 

@@ -2,6 +2,7 @@
 
 #include <tarn/nc/tool/ToolSection.h>
 #include <tarn/nc/tool/profile/ToolProfile.h>
+#include <tarn/nc/values/BoundingCylinder.h>
 #include <tarn/nc/values/NCUnit.h>
 #include <tarn/utils/math/Transform3D.h>
 
@@ -170,13 +171,13 @@ class TARN_API ToolGeometry {
 
   /// The angles, in degrees, at which a holder style presents its insert.
   struct HolderProperties {
-    /// Stands where a style has no such angle, even if it is flagged as defined.
+    /// Stands where a style has no such angle, even if it is flagged as fixed.
     static constexpr double MISSING_ANGLE = 1000;
 
     double endAngle;
-    bool endAngleDefined;
+    bool endAngleFixed;
     double sideAngle;
-    bool sideAngleDefined;
+    bool sideAngleFixed;
     const char* hands;  ///< the letters of the hands in which the style is made
   };
 
@@ -497,6 +498,25 @@ class TARN_API ToolGeometry {
   /// From the stored dimensions, without tracing the outline. For TOOL_SHOULDER, the radius at the top of the shoulder.
   double getMaximumRadius(ToolSegment segment) const;
 
+  // Sizes measured on the outline, from the tip to the end of `segment` or at the height `z` above the tip.
+
+  /// With the tip at the origin and the axis along +Z.
+  BoundingBox3D getBoundingBox(ToolSegment segment) const;
+  BoundingCylinder getBoundingCylinder(ToolSegment segment) const;
+  /// (diameter, diameter, length); of a turning tool, (width, height, 0) of its turning region.
+  Vector3D getDimension(ToolSegment segment) const;
+  /// Around the outline of the insert and, for TOOL_HOLDER, that of the holder too. Only for a turning tool.
+  Region getTurningRegion(ToolSegment segment) const;
+
+  /// 0 above the tool. At the very tip it is also 0 for any tool, other than a flat end mill, whose corner radius is
+  /// the largest that it can have; that includes the types that have none.
+  double getZRadius(double z) const;
+  /// The largest radius at or below `z`.
+  double getShadowZRadius(double z) const;
+  /// The same two at the shoulder length, leaving out a shaft that begins there.
+  double getShoulderRadius() const;
+  double getShadowShoulderRadius() const;
+
   // Jet and additive tools.
 
   double getJetDistance() const { return m_jetDistance; }
@@ -589,6 +609,12 @@ class TARN_API ToolGeometry {
   /// Replaces an undercutting tool by the end mill with the same tip.
   void convertToNonUndercutType();
 
+  /// Multiplies every length, the outlines and reference points included, by a positive factor. The unit stays.
+  void scale(double factor);
+
+  /// Turns the custom cutter upside down within its height, and with it a tip offset other than 0.
+  void flipCustomCutterY();
+
   /// A copy that ends with `last`. It keeps its shaft sections.
   ToolGeometry getReducedToolGeometry(ToolSegment last) const;
 
@@ -666,6 +692,46 @@ class TARN_API ToolGeometry {
   void getGroovingRadiusAndWidth(double& radius, double& width) const;
   /// `p.shankCenterX`; for a grooving tool with a round shank, measured from the point that is its turning origin.
   double getGroovingRoundShankCenterHorizontalCoord(const TurningParameterization& p) const;
+
+  // Drawing a turning tool. An insert is drawn counter-clockwise and closed, with its attach point at the origin.
+
+  /// Redraws insert and holder from the parameters and turns them by `angle`. Then it either moves them to the default
+  /// position, or sets tip tangent point and turning origin and calls `shiftTurningOriginToTipCenter`.
+  /// `holderFlag` asks for the shank to be drawn even if it is round. Other tools than turning tools are left alone.
+  void updateTurningCutterProfile(bool holderFlag, double angle, bool toDefaultPosition);
+  /// Draws the holder around a freshly drawn insert, which it turns and mirrors into its seat.
+  void updateTurningHolderProfile(bool holderFlag);
+  /// Finds the tip tangent point anew and makes it the turning origin, whatever `turningOriginMode` says.
+  void updateTipTangent();
+  /// Redraws the tool turned by `angle`, and gives the way from the turning origin to (0, 0) as it was before the turn.
+  void GetRotatedTurningOriginAboutInsertCenter(double angle, Vector3D& out);
+
+  /// Sets the tip tangent points of `p` from an insert outline as it lies. The angle makes no difference.
+  void calculateTipTangentPoint(TurningParameterization& p, const ToolProfile& profile, double angle) const;
+  /// Moves a general or boring tool so that its tip centre lands where its insert centre was.
+  void shiftTurningOriginToTipCenter(TurningParameterization& p);
+  /// Moves the far corner of the shank to the origin and turns the tool by a half turn.
+  void transformToDefaultPosition(TurningParameterization& p);
+
+  /// Replaces `profile` by the outline of the insert, and sets the reference points of `p`. The outline is empty for an
+  /// unknown type, a custom angle outside (0, 180) and a full-radius insert without width.
+  static void createTurningCutterProfile(TurningParameterization& p, ToolProfile& profile);
+  /// The basic shapes with sharp corners, appended to `profile`. `angle` is that of the tip, in radians.
+  static void createDiamond(TurningParameterization& p, ToolProfile& profile, double inscribedDiameter, double angle);
+  static void createParallelogram(TurningParameterization& p, ToolProfile& profile, double height, double side,
+                                  double angle);
+  static void createRectangle(TurningParameterization& p, ToolProfile& profile, double width, double length);
+  static void createRegularPolygon(TurningParameterization& p, ToolProfile& profile, int sides, double diameter,
+                                   double sideLength, double angle);
+  static void createRound(TurningParameterization& p, ToolProfile& profile, double radius);
+  /// Does nothing: a trigon is drawn by `createTurningCutterProfile` only.
+  static void createTrigon(TurningParameterization&, ToolProfile&, double, double) {}
+
+  /// These move both outlines, the reference points and the turning origin together.
+  void offset(const Vector2D& v);
+  void rotate(double angle);
+  void mirrorTurningProfilesX();  ///< negates x
+  void mirrorTurningProfilesY();  ///< negates y
 
  private:
   void normalizeTip();

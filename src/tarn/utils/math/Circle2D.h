@@ -20,6 +20,10 @@ class TARN_API Circle2D {
   /// The default circle when the points lie on one line or are not finite.
   static Circle2D getCircleBy3Points(const Vector2D& a, const Vector2D& b, const Vector2D& c);
 
+  /// The circle that fits into the corner between the lines from `corner` to `a` and to `b`, touching both. The default
+  /// circle when they make no corner.
+  static Circle2D getCircleByRadius2Lines(double radius, const Vector2D& a, const Vector2D& corner, const Vector2D& b);
+
   /// The unsigned angle travelled about `center` from `start` to `end`.
   static double getSweep(const Vector2D& center, const Vector2D& start, const Vector2D& end, SweepMode mode);
 

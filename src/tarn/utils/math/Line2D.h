@@ -22,6 +22,14 @@ class Line2D {
   }
   constexpr Vector2D getProjection(const Vector2D& point) const { return getPosition(getProjectionU(point)); }
 
+  /// The y at `x`; for a vertical line, that of its first point.
+  constexpr double getY(double x) const {
+    return m_begin.x == m_end.x ? m_begin.y : getPosition((x - m_begin.x) / getDirection().x).y;
+  }
+
+  /// Whether the two cross or touch between their ends. Parallel segments never do.
+  TARN_API static bool areSegmentsIntersecting(const Line2D& a, const Line2D& b);
+
   /// Where the two infinite lines cross. Invalid when they are parallel or one has no length.
   TARN_API static Validified<Vector2D> getIntersection(const Line2D& a, const Line2D& b);
 

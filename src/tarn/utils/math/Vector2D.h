@@ -75,4 +75,13 @@ struct Vector2D {
   TARN_API std::wstring getAsString() const;
 };
 
+/// A place in a plane.
+using Point2D = Vector2D;
+
+/// A point of an outline, and the unit direction in which the outline passes it.
+struct PointTangent2D {
+  Vector2D point;
+  Vector2D tangent;
+};
+
 }  // namespace Tarn

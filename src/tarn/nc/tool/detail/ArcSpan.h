@@ -17,15 +17,10 @@ class ArcSpan {
     }
   }
 
-  bool isLong() const { return m_long; }
-  bool isFullCircle() const { return m_from == m_to; }
-
-  bool sectorContains(const Vector2D& direction) const {
-    return Vector2D::cross(m_from, direction) >= 0 && Vector2D::cross(direction, m_to) >= 0;
-  }
-
   bool arcContainsDirection(const Vector2D& direction) const {
-    return isFullCircle() || m_long != sectorContains(direction);
+    const bool fullCircle = m_from == m_to;
+    const bool inSector = Vector2D::cross(m_from, direction) >= 0 && Vector2D::cross(direction, m_to) >= 0;
+    return fullCircle || m_long != inSector;
   }
 
  private:

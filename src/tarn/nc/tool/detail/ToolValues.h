@@ -56,12 +56,12 @@ inline bool isTurnedOver(const ToolGeometry::TurningParameterization& p) {
 }
 
 /// Calls `change` for each reference point. `referenceDirection` is no point and is left out.
-void forEachPoint(ToolGeometry::TurningToolParameterization& p, const auto& change) {
+void forEachPoint(ToolGeometry::TurningToolParameterization& p, bool withOppositePoints, const auto& change) {
   for (Vector2D* point : {&p.attachPoint, &p.tipPoint, &p.tipCenterPoint, &p.tipTangentPoint, &p.firstEdgePoint,
                           &p.secondEdgePoint, &p.headLeftPoint, &p.headRightPoint}) {
     change(*point);
   }
-  if (p.useOppositeEdge) {
+  if (withOppositePoints) {
     for (Vector2D* point : {&p.oppositeTipCenterPoint, &p.oppositeTipPoint, &p.oppositeTipTangentPoint}) {
       change(*point);
     }

@@ -8,6 +8,8 @@
 
 namespace Tarn {
 
+class Transform2D;
+
 /// A line or an arc of a ToolProfile. It starts where the entity before it ends.
 struct TARN_API ToolProfileEntity {
   bool arc = false;
@@ -38,6 +40,23 @@ struct TARN_API ToolProfileEntity {
 /// above the tip. Angles are radians, positive counter-clockwise about the origin.
 class TARN_API ToolProfile : public std::vector<ToolProfileEntity> {
  public:
+  /// The centre and radius of a rounded corner, or a sharp corner with radius 0.
+  struct Corner {
+    Vector2D point;
+    double radius = 0;
+  };
+
+  /// The lowest corner of an outline, and the room beside it.
+  struct Clearance {
+    double radius = 0;  ///< 0 for a sharp corner
+    /// How far the outline stays to the right of the vertical through a sharp corner, in [-π/2, π/2]; 0 for an arc.
+    double verticalAngle = 0;
+    /// The steepest slope, rising to the right from under the corner, that stays below the outline; in [0, π/2].
+    double horizontalAngle = 0;
+  };
+
+  enum Approach { APPROACH_ANY };
+
   using vector::vector;
   ToolProfile(std::vector<ToolProfileEntity> entities) : vector(std::move(entities)) {}
   ToolProfile() = default;
@@ -66,6 +85,45 @@ class TARN_API ToolProfile : public std::vector<ToolProfileEntity> {
 
   /// The x of the first vertex at or above a height, without interpolation; at a level step, its outer end.
   double getProfileRadius(double y) const;
+
+  /// The arc whose centre is nearest to `p`; only in an outline without arcs, the nearest vertex.
+  Corner getProfileCorner(const Vector2D& p) const;
+  /// On a flat bottom, the corner is where the flat begins. The approach makes no difference.
+  Clearance getProfileCornerAndClearance(Approach approach) const;
+
+  /// The outline without its undercuts: wherever it turns inwards, the shadow rises at the widest radius so far.
+  ToolProfile getShadowProfile() const;
+
+  /// These negate one coordinate. The entities keep their order, so a counter-clockwise outline becomes clockwise.
+  void mirrorXProfile();
+  void mirrorYProfile();
+  void offsetProfile(const Vector2D& v);
+  void rotateProfile(double angle);
+  /// The factor must not be 0.
+  void scaleProfile(double factor);
+  /// The transform must keep circles round. It may mirror.
+  void transformProfile(const Transform2D& transform);
+
+  /// Appends `count` copies of a run of entities, each turned by `angle` more than the one before.
+  void copyRotateProfile(const_iterator first, const_iterator last, double angle, unsigned count);
+  /// Repeats what follows the start point to fill a whole turn `n` times, and closes the outline exactly.
+  void patternProfile(unsigned n);
+  /// The same outline, travelled the other way.
+  void reverseProfile();
+  /// Rounds the corners of a convex, counter-clockwise outline of lines; the ends of an open one stay sharp. A closed
+  /// one then starts with the arc of its first corner.
+  void roundProfile(double radius);
+
+  /// A copy with each arc replaced by at most 65536 chords that stay within `tolerance` of it.
+  ToolProfile linearizeProfile(double tolerance) const;
+
+  /// The outline as points, turned by `angle` and then moved by x and y of `offset`, with arcs followed within
+  /// `tolerance`. The list ends on its first point if the outline is closed or `close` is set.
+  std::vector<Vector2D> getTransformedProfile(const Vector3D& offset, double tolerance, double angle, bool close) const;
+  /// The same with tangents. A corner appears twice, once with the tangent of each side. A closed outline that begins
+  /// with a line is listed from the end of that line.
+  std::vector<PointTangent2D> transformProfileWithTangent(const Vector3D& offset, double tolerance, double angle,
+                                                          bool close) const;
 };
 
 }  // namespace Tarn

@@ -54,7 +54,7 @@ static_assert(HOLDER_LETTERS.size() == HOLDER_ROUND_S);
 
 constexpr double MISSING = ToolGeometry::HolderProperties::MISSING_ANGLE;
 
-// Side angles are read even where they are not flagged as defined.
+// Side angles are read even where they are not flagged as fixed.
 constexpr ToolGeometry::HolderProperties HOLDER_PROPERTIES[] = {
     {0, false, 0, false, ""},           // none
     {0, false, 0, true, "LRN"},         // A

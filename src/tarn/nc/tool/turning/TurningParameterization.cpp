@@ -33,7 +33,7 @@ double getRoundShankThickness(NCUnit::Unit unit) {
 void mirror(Insert& p, double Vector2D::*coordinate) {
   const auto negate = [&](Vector2D& v) { v.*coordinate = -(v.*coordinate); };
   negate(p.referenceDirection);
-  forEachPoint(p, negate);
+  forEachPoint(p, p.useOppositeEdge, negate);
   // A mirror reverses the direction of travel round the outline.
   std::swap(p.firstEdgePoint, p.secondEdgePoint);
   std::swap(p.headLeftPoint, p.headRightPoint);
@@ -51,7 +51,7 @@ double getHolderRotation(ToolGeometry::Type type, const Parameters& p, bool left
     return sense * (boring ? p.customHolderSideAngle : 90 - p.customHolderSideAngle - corner);
   }
   const ToolGeometry::HolderProperties& style = ToolGeometry::getHolderProperties(p.holderType);
-  return sense * (style.sideAngleDefined ? style.sideAngle + 90 - corner : -style.endAngle);
+  return sense * (style.sideAngleFixed ? style.sideAngle + 90 - corner : -style.endAngle);
 }
 
 /// Takes a vector from the insert's own drawing into the turning plane.
@@ -119,7 +119,7 @@ void Insert::mirrorY() { mirror(*this, &Vector2D::y); }
 void Insert::rotate(const Vector2D::M2& rotation) {
   const auto turn = [&](Vector2D& v) { v = v.getRotation(rotation); };
   turn(referenceDirection);
-  forEachPoint(*this, turn);
+  forEachPoint(*this, useOppositeEdge, turn);
 }
 
 double Parameters::getInsertAngle() const { return holdsInsertAlong(holderType) ? toolAngle - 90 : toolAngle; }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <tarn/nc/stream/NCMoveStream.h>
+#include <tarn/nc/stream/NCStreamDefaultImpl.h>
+#include <tarn/utils/io/TextStream.h>
+
+namespace Tarn {
+
+/// Writes a program as an XML document in UTF-8, one element on each line.
+///
+/// Coordinates and feeds get six significant digits; those within 1e-9 of zero, and NaN, are written as 0. Characters
+/// that XML cannot hold become U+FFFD.
+///
+/// The document has NO place for extrusion moves, splines, Bézier curves and NURBS, for commands, coolant and spindle
+/// speed, comments and pass-through texts, the stock, turning groups or the movement of a move. Such events write
+/// nothing and answer as NCStreamDefaultImpl does. Of a context and a tool only the chief values are written.
+///
+/// The writer checks no order: a program that stops early leaves its tags open. Only `onClose` flushes. The stream
+/// stays the caller's, to keep alive and to close, and what it throws reaches the caller of the event.
+class TARN_API XMLNCWriter : public NCMoveStream<NCStreamDefaultImpl> {
+ public:
+  /// With `omitMeta` the document holds no date, and is the same each time it is written.
+  explicit XMLNCWriter(OutputStream* stream, bool omitMeta = false) : m_text(stream), m_omitMeta(omitMeta) {}
+
+  std::wstring getUri() const { return L"" TARN_PRIMARY_ROOT "nc/format/nci+xml"; }
+
+  using NCStreamDefaultImpl::onParameter;
+
+  bool onOpen() override;
+  bool onParameter(const char* name, const Point3D& value) override;
+  bool onParameter(const char* name, double value) override;
+  bool onParameter(const char* name, int value) override;
+  bool onParameter(const char* name, const wchar_t* value) override;
+  bool onParameter(const char* name, const char* value) override;
+  bool onContext(const NCContext& context) override;
+  bool onTool(const NCTool& tool) override;
+  bool onToolChange() override { return write("<tool-change/>"); }
+  bool onSection() override;
+  bool onGroup(const char* uri) override;
+  bool onGroupEnd() override { return write("</group>"); }
+  bool onSectionEnd() override { return write("</section>"); }
+  bool onDwell(double time, unsigned flags) override;
+  bool onLineNumber(unsigned line) override;
+  bool onMachineAxisOrdering(const AxisOrdering& ordering) override;
+  bool onMachineAxisValues(const AxisValues& values) override;
+  bool onFrame(const TaggedFrame& frame) override;
+  bool onClose() override;
+
+ protected:
+  bool onMove(const NCMove& move) override;
+
+  /// The attributes for the start and the end of cutting.
+  const char* getStartEndText(unsigned flags) const;
+  /// The attribute for the side of radius compensation, where that differs from the move before.
+  const char* getRadiusCompensationText(unsigned flags);
+
+ private:
+  bool write(std::string_view line);
+
+  TextOutputStream m_text;
+  std::string m_line;
+  bool m_omitMeta;
+  Compensation m_compensation = RADIUS_COMPENSATION_OFF;
+};
+
+}  // namespace Tarn

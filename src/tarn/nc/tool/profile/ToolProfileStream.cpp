@@ -1,0 +1,7 @@
+#include <tarn/nc/tool/profile/ToolProfileStream.h>
+
+namespace Tarn {
+
+ToolProfileStream::~ToolProfileStream() = default;
+
+}  // namespace Tarn

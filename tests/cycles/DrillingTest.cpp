@@ -1,0 +1,177 @@
+#include <tarn/nc/cycles/NCController.h>
+
+#include "Cycles.h"
+#include "support/Reports.h"
+
+namespace Tarn::Testing {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+TEST(CycleNames, AreLookedUpUnderEitherRootOrBare) {
+  const std::pair<const char*, unsigned> cases[] = {{TARN_PRIMARY_ROOT "nc/cycle/drilling", 1},
+                                                    {TARN_ALTERNATE_ROOT "nc/cycle/back-boring", 17},
+                                                    {"right-thread-milling", 23},
+                                                    {"probe-xy-circular-hole-with-z", 48},
+                                                    {"probing-xy-pcd-boss", 53},
+                                                    {"turning-TNR", 69},
+                                                    {"tool-call", 71},
+                                                    {"probe-x", 0},
+                                                    {"Drilling", 0},
+                                                    {TARN_PRIMARY_ROOT "nc/cycledrilling", 0},
+                                                    {"", 0},
+                                                    {nullptr, 0}};
+  for (const auto& [uri, value] : cases) {
+    EXPECT_EQ(NCCycle::getWellKnownCycle(uri), value) << show(uri);
+  }
+  EXPECT_EQ(drillingCycles().size(), 21u);
+}
+
+TEST(Drilling, CyclesComeOutAsAMachinistWouldWriteThem) {
+  // What follows the rapids to (10, 20, 50) and (10, 20, 5).
+  const std::pair<NCCycle::Cycle, std::vector<std::string>> cases[] = {
+      {NCCycle::CYCLE_DRILLING,
+       {"onLinear((10, 20, -10), 100, 0x20003)", "onRapid((10, 20, 50), 0x0)", "onRapid((10, 20, 50), 0x0)"}},
+      {NCCycle::CYCLE_LEFT_TAPPING,
+       {"onCommand(5)", "onCommand(12)", "onLinear((10, 20, -10), 100, 0x20001)", "onDwell(0.5, 0x0)", "onCommand(4)",
+        "onLinear((10, 20, 5), 100, 0x30002)", "onCommand(13)", "onRapid((10, 20, 50), 0x0)"}},
+      {NCCycle::CYCLE_FINE_BORING,
+       {"onLinear((10, 20, -10), 100, 0x20003)", "onDwell(0.5, 0x0)", "onCommand(7)", "onCommand(8)",
+        "onLinear((11, 20, -10), 100, 0x20000)", "onRapid((11, 20, 50), 0x0)", "onRapid((10, 20, 50), 0x0)",
+        "onCommand(6)", "onRapid((10, 20, 50), 0x0)"}},
+      {NCCycle::CYCLE_CHIP_BREAKING,
+       {"onLinear((10, 20, -4), 100, 0x20003)", "onLinear((10, 20, -3.75), 100, 0x20000)",
+        "onRapid((10, 20, -3.875), 0x8000000)", "onLinear((10, 20, -8), 100, 0x20003)", "onRapid((10, 20, 5), 0x0)",
+        "onRapid((10, 20, -7.875), 0x8000000)", "onLinear((10, 20, -10), 100, 0x20003)", "onDwell(0.5, 0x0)",
+        "onRapid((10, 20, 50), 0x0)"}},
+      {NCCycle::CYCLE_BACK_BORING,
+       {"onRapid((11, 20, 5), 0x0)", "onCommand(7)", "onRapid((11, 20, -10), 0x0)", "onRapid((10, 20, -10), 0x0)",
+        "onCommand(6)", "onLinear((10, 20, -8), 100, 0x20003)", "onDwell(0.5, 0x0)", "onCommand(7)", "onCommand(8)",
+        "onRapid((11, 20, -8), 0x0)", "onRapid((11, 20, 5), 0x0)", "onRapid((10, 20, 5), 0x0)", "onCommand(6)",
+        "onRapid((10, 20, 50), 0x0)"}},
+  };
+  for (auto [kind, expected] : cases) {
+    RecordingCycle cycle;
+    EXPECT_TRUE(cycle.onDrilling(sampleHole(kind)));
+    expected.insert(expected.begin(), {"onRapid((10, 20, 50), 0x0)", "onRapid((10, 20, 5), 0x0)"});
+    EXPECT_THAT(cycle.out.texts(), ElementsAreArray(expected)) << kind;
+  }
+}
+
+TEST(Drilling, EveryCycleReachesTheBottomAndRapidsSafely) {
+  Random random;
+  for (const NCCycle::Cycle kind : drillingCycles()) {
+    for (int i = 0; i < 10; ++i) {
+      auto hole = sampleHole(kind);
+      hole.stock = random.real(-5, 5);
+      hole.retract = hole.stock + (i % 3) * 2;
+      hole.clearance = hole.retract + (i % 2) * 20;
+      hole.depth = random.real(1, 20);
+      hole.incrementalDepthReduction = random.real(0, 1);
+      hole.minimumIncrementalDepth = 0.5;
+      Vector3D at(-30, 0, hole.retract + random.real(0, 40));
+      RecordingCycle cycle(at);
+      ASSERT_TRUE(cycle.onDrilling(hole)) << kind;
+
+      double lowest = at.z;
+      for (const NCMove& move : cycle.out.moves()) {
+        if (move.isRapid() && move.end.getXY() != at.getXY() && kind != NCCycle::CYCLE_BACK_BORING) {
+          EXPECT_GE(std::min(at.z, move.end.z), hole.retract) << kind;
+        }
+        at = move.end;
+        lowest = std::min(lowest, at.z);
+      }
+      EXPECT_EQ(lowest, hole.stock - hole.depth) << kind;
+      EXPECT_EQ(at, Vector3D(10, 20, hole.clearance)) << kind;
+      EXPECT_EQ(cycle.getCurrentPosition(), at) << kind;
+    }
+  }
+}
+
+TEST(Drilling, ReturnsToAKnownStartOnly) {
+  for (const NCCycle::Cycle kind : drillingCycles()) {
+    for (const bool known : {true, false}) {
+      auto hole = sampleHole(kind);
+      hole.flags = NCCycle::FLAG_RETURN_TO_START;
+      RecordingCycle cycle(known ? Vector3D(0, 0, 80) : Vector3D::getInfinity());
+      ASSERT_TRUE(cycle.onDrilling(hole));
+      EXPECT_EQ(cycle.out.moves().back().end, Vector3D(10, 20, known ? 80 : 50)) << kind;
+    }
+  }
+}
+
+TEST(Drilling, StopsAtARefusal) {
+  for (const NCCycle::Cycle kind : drillingCycles()) {
+    RecordingCycle whole;
+    whole.onDrilling(sampleHole(kind));
+    for (std::size_t k = 0; k < whole.out.events.size(); ++k) {
+      RecordingCycle cycle;
+      cycle.out.refuseAt(k);
+      EXPECT_FALSE(cycle.onDrilling(sampleHole(kind))) << kind << " at " << k;
+      EXPECT_EQ(cycle.out.events.size(), k + 1) << kind;
+    }
+  }
+  const NormalRun normal;
+  EXPECT_THROW(NCCycle().onRapid({}, 0), NullPointerException);
+}
+
+TEST(Drilling, TheApproachMovesTheCurrentPosition) {
+  // The tool starts where the retract point is, rises for the approach, and must rapid down again.
+  RecordingCycle cycle({10, 20, 5});
+  cycle.onDrilling(sampleHole(NCCycle::CYCLE_DRILLING));
+  EXPECT_EQ(cycle.out.events[2].text, "onRapid((10, 20, 5), 0x0)");
+}
+
+TEST(Drilling, PecksShrinkToTheirMinimum) {
+  RecordingCycle cycle;
+  cycle.setUnit(NCUnit::UNIT_INCHES);
+  cycle.onDeepDrilling({}, 50, 5, 0, 11, 100, 4, 1.5, 2, 0, 0);
+  std::vector<double> levels;
+  for (const NCMove& move : cycle.out.moves()) {
+    if (move.flags != 0) {
+      levels.push_back(move.end.z);
+    }
+  }
+  EXPECT_THAT(levels, ElementsAre(-4, -4 + 0.005, -6.5, -6.5 + 0.005, -8.5, -8.5 + 0.005, -10.5, -10.5 + 0.005, -11));
+}
+
+TEST(Drilling, OnALatheTheHeightIsX) {
+  RecordingCycle cycle({20, 7, 3});
+  cycle.setTurning(true);
+  EXPECT_TRUE(cycle.onReaming({0, 1, 9}, 30, 5, 0, 10, 100, 0, NCCycle::FLAG_RETURN_TO_START));
+  EXPECT_THAT(cycle.out.texts(), ElementsAre("onRapid((30, 7, 0), 0x0)", "onRapid((30, 1, 0), 0x0)",
+                                             "onRapid((5, 1, 0), 0x0)", "onLinear((-10, 1, 0), 100, 0x20001)",
+                                             "onLinear((5, 1, 0), 100, 0x20002)", "onRapid((20, 1, 0), 0x0)"));
+  EXPECT_FALSE(cycle.onDrilling(sampleHole(NCCycle::CYCLE_BACK_BORING)));
+  EXPECT_THAT(cycle.errors, ElementsAre(NCCycle::ERROR_NOT_FOR_TURNING));
+}
+
+TEST(Drilling, FollowsTheSpindleAxis) {
+  const std::pair<unsigned, Vector3D> shiftedBottoms[] = {
+      {0, {-10, 0, 1}}, {1, {0, -10, 1}}, {2, {0, 1, -10}}, {7, {0, 1, -10}}};
+  for (const auto& [axis, expected] : shiftedBottoms) {
+    RecordingCycle cycle(Vector3D::getInfinity());
+    cycle.setSpindleAxis(axis);
+    cycle.onFineBoring({}, 50, 5, 0, 10, 100, 0, 1, Math::HALF_PI, 0);
+    EXPECT_THAT(cycle.out.moves().at(3).end, IsNear(expected)) << axis;
+  }
+}
+
+TEST(NCCycleDefinition, KeepsOneParameterForEachName) {
+  NCCycleDefinition definition("drilling");
+  definition.setParameter("depth", L"Depth", 1);
+  definition.setParameter("dwell", L"Dwell", 2);
+  definition.setParameter("depth", L"Hole depth", 3);
+  NCController controller;
+  controller.setCycleDefinitions({definition});
+
+  const NCCycleDefinition& kept = controller.getCycleDefinitions().at(0);
+  ASSERT_EQ(kept.getParameters().size(), 2u);
+  EXPECT_EQ(kept.getParameters()[0].defaultValue, 3);
+  EXPECT_FALSE(kept.hasParameter("Depth"));
+  EXPECT_EQ(kept.getParameter("shift").name, "");
+}
+
+}  // namespace
+}  // namespace Tarn::Testing

@@ -1,0 +1,172 @@
+#include "Cycles.h"
+
+namespace Tarn::Testing {
+namespace {
+
+using testing::ElementsAre;
+
+/// The circular moves of a recording as helices.
+std::vector<Helix> arcsOf(const NCRecorder& out) {
+  std::vector<Helix> arcs;
+  Vector3D at;
+  for (const NCMove& move : out.moves()) {
+    if (move.isCircular()) {
+      arcs.push_back(move.getHelix(at));
+    }
+    at = move.end;
+  }
+  return arcs;
+}
+
+TEST(Milling, HelicesHaveTheRadiusPitchAndHandAsked) {
+  for (const auto kind :
+       {NCCycle::CYCLE_BORE_MILLING, NCCycle::CYCLE_THREAD_MILLING, NCCycle::CYCLE_LEFT_THREAD_MILLING}) {
+    for (const auto direction : {NCCycle::DIRECTION_CLIMB, NCCycle::DIRECTION_CONVENTIONAL}) {
+      auto hole = sampleHole(kind);
+      hole.direction = direction;
+      hole.depth = 9;
+      RecordingCycle cycle;
+      ASSERT_TRUE(cycle.onDrilling(hole));
+
+      const double sense = direction == NCCycle::DIRECTION_CLIMB ? 1 : -1;
+      // The rise of one turn counter-clockwise about +Z. A bore always descends.
+      const double lead = kind == NCCycle::CYCLE_BORE_MILLING     ? -4 * sense
+                          : kind == NCCycle::CYCLE_THREAD_MILLING ? 4
+                                                                  : -4;
+      double turns = 0;
+      for (const Helix& arc : arcsOf(cycle.out)) {
+        EXPECT_NEAR(arc.getStartRadius(), arc.getEndRadius(), 1e-9);
+        EXPECT_EQ(arc.getNormal().z, sense);
+        if (arc.getHeight() != 0) {
+          EXPECT_NEAR(arc.getStartRadius(), 7, 1e-9);
+          EXPECT_NEAR(arc.getHeight() / arc.getSweep() * Math::TWO_PI, lead, 1e-9) << kind << direction;
+          turns += arc.getSweep() / Math::TWO_PI;
+        }
+      }
+      EXPECT_NEAR(turns, 2.25, 1e-9);
+    }
+  }
+}
+
+TEST(Milling, CompensationChoosesRadiusAndSide) {
+  struct Case {
+    NCCycle::Compensation compensation;
+    bool force;
+    double radius;
+    unsigned side;
+  };
+  for (const Case c : {Case{NCCycle::COMPENSATION_COMPUTER, false, 7, 0},
+                       {NCCycle::COMPENSATION_CONTROL, false, 10, 0x80},
+                       {NCCycle::COMPENSATION_WEAR, false, 7, 0x80},
+                       {NCCycle::COMPENSATION_INVERSE_WEAR, false, 7, 0x100},
+                       {NCCycle::COMPENSATION_CONTROL, true, 7, 0}}) {
+    auto hole = sampleHole(NCCycle::CYCLE_BORE_MILLING);
+    hole.compensation = c.compensation;
+    RecordingCycle cycle;
+    cycle.setForceComputerCompensation(c.force);
+    ASSERT_TRUE(cycle.onDrilling(hole));
+    const std::vector<NCMove> moves = cycle.out.moves();
+    const NCMove circle = *std::ranges::find(moves, NCMove::CCW_CIRCLE, &NCMove::kind);
+    EXPECT_EQ(circle.end, Vector3D(10 + c.radius, 20, -10));
+    EXPECT_EQ(circle.flags, 0x20002 | c.side);
+  }
+}
+
+TEST(Milling, PassesWidenAndOnlyTheLastIsRepeated) {
+  const auto circleRadii = [](NCCycle::Cycle kind) {
+    auto hole = sampleHole(kind);
+    hole.numberOfSteps = 3;
+    hole.pitch = 40;
+    hole.incrementalDepth = 6;
+    hole.flags = NCCycle::FLAG_REPEAT_PASS;
+    RecordingCycle cycle;
+    EXPECT_TRUE(cycle.onDrilling(hole));
+    std::vector<double> radii;
+    for (const NCMove& move : cycle.out.moves()) {
+      if (move.kind == (kind == NCCycle::CYCLE_THREAD_MILLING ? NCMove::CCW_ARC : NCMove::CCW_CIRCLE)) {
+        radii.push_back(std::round(distance(move.end.getXY(), {10, 20}) * 1e6) / 1e6);
+      }
+    }
+    return radii;
+  };
+  EXPECT_THAT(circleRadii(NCCycle::CYCLE_BORE_MILLING), ElementsAre(3, 5, 7, 7));
+  EXPECT_THAT(circleRadii(NCCycle::CYCLE_THREAD_MILLING), ElementsAre(3, 5, 7, 7));
+  EXPECT_THAT(circleRadii(NCCycle::CYCLE_CIRCULAR_POCKET_MILLING), ElementsAre(7, 7, 7));
+}
+
+TEST(Milling, APocketLevelSpiralsOutInHalfCircles) {
+  RecordingCycle cycle({0, 0, -2});
+  ASSERT_TRUE(cycle.onClearCircularPocket({0, 0, 9}, 2, 11, 100, NCCycle::DIRECTION_CLIMB, 0));
+  EXPECT_THAT(cycle.out.texts(), ElementsAre("onCCWArc((0, 0.5, -2), (0, 1, -2), (0, 0, 1), 100, 0x20001)",
+                                             "onCCWArc((0, -0.5, -2), (0, -2, -2), (0, 0, 1), 100, 0x20000)",
+                                             "onCCWArc((0, 0.25, -2), (0, 2.5, -2), (0, 0, 1), 100, 0x20000)",
+                                             "onCCWCircle((0, 0, -2), (0, 2.5, -2), (0, 0, 1), 100, 0x20002)"));
+}
+
+TEST(Milling, ABoreStartsOnItsOwnCircleWhenAllHeightsAreEqual) {
+  auto hole = sampleHole(NCCycle::CYCLE_BORE_MILLING);
+  hole.clearance = hole.retract = hole.stock;
+  RecordingCycle cycle({-100, 0, 0});
+  ASSERT_TRUE(cycle.onDrilling(hole));
+  EXPECT_NEAR(arcsOf(cycle.out).front().getMaximumRadius(), 7, 1e-9);
+}
+
+TEST(Milling, ATiltedCycleIsTheUprightOneTurned) {
+  Random random;
+  for (const NCCycle::Cycle kind : drillingCycles()) {
+    const auto radiiAndHeights = [&](const Vector3D& axis, unsigned spindleAxis, bool pointHasAxis) {
+      RecordingCycle cycle(axis * 50);
+      cycle.setSpindleAxis(spindleAxis);
+      EXPECT_TRUE(cycle.onCycle(kind, {{axis * 50, axis, pointHasAxis}}, sampleParameters()));
+      std::vector<double> values;
+      for (const NCMove& move : cycle.out.moves()) {
+        values.insert(values.end(), {move.end.getAcross(axis).getModulus(), Vector3D::dot(move.end, axis)});
+      }
+      return values;
+    };
+    const auto same = testing::Pointwise(testing::DoubleNear(1e-9), radiiAndHeights(Vector3D::Z, 2, false));
+    EXPECT_THAT(radiiAndHeights(Vector3D::X, 0, false), same) << kind;
+    EXPECT_THAT(radiiAndHeights(Vector3D::Y, 1, false), same) << kind;
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_THAT(radiiAndHeights(random.direction(), 2, true), same) << kind;
+    }
+  }
+}
+
+TEST(Milling, BadValuesAreReportedBeforeAnyMove) {
+  using Hole = NCCycle::DrillCycleProperties;
+  struct Case {
+    NCCycle::Cycle kind;
+    double Hole::*field;
+    double value;
+    NCCycle::ErrorCode error;
+  };
+  const Case cases[] = {
+      {NCCycle::CYCLE_BORE_MILLING, &Hole::pitch, 1e-10, NCCycle::ERROR_BAD_PITCH},
+      {NCCycle::CYCLE_BORE_MILLING, &Hole::depth, 5000, NCCycle::ERROR_TOO_MANY_TURNS},
+      {NCCycle::CYCLE_BORE_MILLING, &Hole::stepover, Math::NOT_A_NUMBER, NCCycle::ERROR_BAD_STEPOVER},
+      {NCCycle::CYCLE_THREAD_MILLING, &Hole::depth, -5000, NCCycle::ERROR_TOO_MANY_TURNS},
+      {NCCycle::CYCLE_THREAD_MILLING, &Hole::pitch, Math::NOT_A_NUMBER, NCCycle::ERROR_TOO_MANY_TURNS},
+      {NCCycle::CYCLE_CIRCULAR_POCKET_MILLING, &Hole::incrementalDepth, 0, NCCycle::ERROR_BAD_STEPDOWN},
+      {NCCycle::CYCLE_CIRCULAR_POCKET_MILLING, &Hole::diameter, 0, NCCycle::ERROR_BAD_DIAMETER},
+      {NCCycle::CYCLE_CIRCULAR_POCKET_MILLING, &Hole::stepover, Math::NOT_A_NUMBER, NCCycle::ERROR_BAD_STEPOVER},
+      {NCCycle::CYCLE_CIRCULAR_POCKET_MILLING, &Hole::stepover, 1e-6, NCCycle::ERROR_BAD_STEPOVER},
+      {NCCycle::CYCLE_SLOT_MILLING, &Hole::depth, 10, NCCycle::ERROR_CANNOT_EXPAND},
+  };
+  for (const Case& c : cases) {
+    Hole hole = sampleHole(c.kind);
+    hole.*c.field = c.value;
+    RecordingCycle cycle;
+    EXPECT_FALSE(cycle.onDrilling(hole));
+    EXPECT_THAT(cycle.errors, ElementsAre(c.error)) << c.kind << ' ' << c.value;
+    EXPECT_TRUE(cycle.out.events.empty());
+  }
+
+  RecordingCycle lost(Vector3D::getInfinity());
+  EXPECT_FALSE(lost.onClearCircularPocket({}, 2, 20, 100, NCCycle::DIRECTION_CLIMB, 0));
+  EXPECT_FALSE(lost.onThreadTurning({}, 30, 0, -20, 1.5, 0));
+  EXPECT_TRUE(lost.out.events.empty());
+}
+
+}  // namespace
+}  // namespace Tarn::Testing

@@ -1,0 +1,142 @@
+#include <tarn/nc/cycles/EmberCycleExpansionFilter.h>
+
+#include "Cycles.h"
+#include "support/Reports.h"
+
+namespace Tarn::Testing {
+namespace {
+
+using testing::ElementsAre;
+
+const Vector3D START(100, 200, 10);
+
+/// A 4 mm probe and a feature of 40 by 20.
+NCCycle::ProbeCycleProperties sampleProbe(unsigned cycle) {
+  return {.position = &START,
+          .cycle = NCCycle::Cycle(cycle),
+          .feedrate = 300,
+          .probeDiameter = 4,
+          .clearance = 50,
+          .featureClearance = 10,
+          .depth = 6,
+          .approachDistance = 3,
+          .touchSpacing = 5,
+          .planeAngle = Math::PI / 4,
+          .pcdStartAngle = 90,
+          .sizeX = 40,
+          .sizeY = 20,
+          .angle1 = 0,
+          .angle2 = Math::HALF_PI,
+          .angle3 = Math::PI,
+          .featureCount = 1,
+          .positiveX = true};
+}
+
+/// Where the probe turns from leading in to leading out, seen from above the start.
+std::vector<Vector2D> contacts(const NCCycle::ProbeCycleProperties& probe) {
+  RecordingCycle cycle;
+  EXPECT_TRUE(cycle.onProbing(probe));
+  EXPECT_EQ(cycle.out.count("onLinear"), cycle.out.events.size());
+  const std::vector<NCMove> moves = cycle.out.moves();
+  std::vector<Vector2D> result;
+  for (std::size_t i = 1; i < moves.size(); ++i) {
+    if (moves[i - 1].flags == 0x10000 && moves[i].flags == 0x30000) {
+      EXPECT_EQ(moves[i - 1].end.z, 4);
+      result.push_back((moves[i - 1].end - START).getNiceVector().getXY());
+    }
+  }
+  return result;
+}
+
+TEST(Probing, ContactsLieHalfAProbeFromTheFeature) {
+  const double slant = 3 * std::sqrt(2);
+  const std::pair<std::vector<unsigned>, std::vector<Vector2D>> cases[] = {
+      {{27}, {{3, 0}}},
+      {{28}, {{0, 3}}},
+      {{29}, {{0, 0}}},
+      {{30, 32}, {{18, 0}, {-18, 0}}},
+      {{35, 37}, {{0, 18}, {0, -18}}},
+      {{33}, {{22, 0}, {-22, 0}}},
+      {{38}, {{0, 22}, {0, -22}}},
+      {{40}, {{0, -3}, {-5, -3}, {3, 0}, {3, 5}}},
+      {{41}, {{10, -3}, {15, -3}, {3, -10}, {3, -15}}},
+      {{42, 43}, {{0, 18}, {0, -18}, {18, 0}, {-18, 0}}},
+      {{44}, {{0, 22}, {0, -22}, {22, 0}, {-22, 0}}},
+      {{45, 47}, {{18, 0}, {0, 18}, {-18, 0}}},
+      {{46}, {{22, 0}, {0, 22}, {-22, 0}}},
+      {{51, 52}, {{0, 28}, {0, 12}, {8, 20}, {-8, 20}}},
+      {{53}, {{0, 32}, {0, 8}, {12, 20}, {-12, 20}}},
+      {{54, 55}, {{0, 8}, {0, -8}, {18, 0}, {-18, 0}}},
+      {{56}, {{0, 12}, {0, -12}, {22, 0}, {-22, 0}}},
+      {{61}, {{slant - 2.5, -2.5}, {slant + 2.5, 2.5}}},
+      {{62}, {{-2.5, slant - 2.5}, {2.5, slant + 2.5}}},
+  };
+  for (const auto& [cycles, expected] : cases) {
+    for (const unsigned cycle : cycles) {
+      const std::vector<Vector2D> found = contacts(sampleProbe(cycle));
+      ASSERT_EQ(found.size(), expected.size()) << cycle;
+      for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_THAT(found[i], IsNear(expected[i])) << cycle;
+      }
+    }
+  }
+}
+
+TEST(Probing, DescendsBesideAWallAndCrossesAboveIt) {
+  auto probe = sampleProbe(NCCycle::CYCLE_PROBING_X_WALL);
+  probe.featureClearance = 15;
+  RecordingCycle cycle;
+  cycle.onProbing(probe);
+  std::vector<std::string> firstSide = cycle.out.texts();
+  firstSide.resize(8);
+  EXPECT_THAT(firstSide,
+              ElementsAre("onLinear((100, 200, 50), 300, 0x0)", "onLinear((100, 200, 15), 300, 0x10000)",
+                          "onLinear((125, 200, 10), 300, 0x10000)", "onLinear((125, 200, 4), 300, 0x10000)",
+                          "onLinear((122, 200, 4), 300, 0x10000)", "onLinear((125, 200, 4), 300, 0x30000)",
+                          "onLinear((125, 200, 10), 300, 0x30000)", "onLinear((100, 200, 15), 300, 0x30000)"));
+}
+
+TEST(Probing, StopsAtARefusalAndWritesNothingWithoutAPath) {
+  std::vector<unsigned> pathless;
+  for (unsigned kind = NCCycle::CYCLE_PROBE; kind <= NCCycle::CYCLE_INSPECT; ++kind) {
+    RecordingCycle whole;
+    if (!whole.onProbing(sampleProbe(kind))) {
+      EXPECT_TRUE(whole.out.events.empty());
+      pathless.push_back(kind);
+    }
+    for (std::size_t k = 0; k < whole.out.events.size(); ++k) {
+      RecordingCycle cycle;
+      cycle.out.refuseAt(k);
+      EXPECT_FALSE(cycle.onProbing(sampleProbe(kind)));
+      EXPECT_EQ(cycle.out.events.size(), k + 1) << kind;
+    }
+  }
+  EXPECT_THAT(pathless, ElementsAre(26, 31, 34, 36, 39, 48, 49, 50, 57, 58, 59, 60, 63));
+
+  RecordingCycle cycle;
+  auto edgeOn = sampleProbe(NCCycle::CYCLE_PROBING_Y_PLANE_ANGLE);
+  edgeOn.planeAngle = Math::HALF_PI;
+  EXPECT_FALSE(cycle.onProbing(edgeOn));
+  EXPECT_TRUE(cycle.out.events.empty());
+  const NormalRun normal;
+  EXPECT_THROW(cycle.onProbing({}), NullPointerException);
+}
+
+TEST(EmberCycleExpansionFilter, PassesMovesAndParametersInsideALevelOnly) {
+  for (const NCEvent& event : everyEvent()) {
+    NCRecorder out;
+    EmberCycleExpansionFilter filter(&out);
+    filter.onCommand(EmberCycleExpansionFilter::CLOSE_LEVEL);
+    filter.onCommand(EmberCycleExpansionFilter::OPEN_LEVEL);
+    EXPECT_TRUE(event.sendTo(filter));
+    EXPECT_EQ(out.events.empty(), event.name == "onParameter" || (event.move && !event.move->isCurve())) << event;
+
+    out.events.clear();
+    filter.onCommand(EmberCycleExpansionFilter::OPEN_LEVEL);
+    event.sendTo(filter);
+    EXPECT_THAT(out.events, ElementsAre(event));
+  }
+}
+
+}  // namespace
+}  // namespace Tarn::Testing

@@ -1,0 +1,214 @@
+#include <tarn/nc/io/XMLNCWriter.h>
+#include <tarn/nc/machinedata/AxisOrdering.h>
+#include <tarn/nc/tool/NCTool.h>
+#include <tarn/nc/values/NCContext.h>
+#include <tarn/nc/values/TaggedFrame.h>
+#include <tarn/utils/io/MemoryStream.h>
+
+#include <clocale>
+
+#ifdef TARN_HAS_LIBXML2
+#include <libxml/parser.h>
+#endif
+
+#include "support/Geometry.h"
+#include "support/NCRecorder.h"
+#include "support/Reports.h"
+
+namespace Tarn::Testing {
+namespace {
+
+const std::string HEAD =
+    "<?xml version='1.0' encoding='utf-8' standalone='yes'?>\n"
+    "<nc xmlns='http://kernel.tarn.example/xml/2008/nc' version='1.0'>\n";
+
+/// The lines that some events leave, without the document around them.
+std::string body(const std::function<void(XMLNCWriter&)>& send) {
+  MemoryOutputStream memory;
+  XMLNCWriter writer(&memory, true);
+  send(writer);
+  writer.onClose();
+  return memory.getBytes().substr(0, memory.getBytes().rfind("</nc>\n"));
+}
+
+TEST(XMLNCWriter, WritesEveryEventThatItHasAPlaceFor) {
+  MemoryOutputStream memory;
+  XMLNCWriter writer(&memory, true);
+  writer.setResult(false);
+  for (const NCEvent& event : everyEvent()) {
+    const bool accepted = event.sendTo(writer);
+    const bool written = !body(event.sendTo).empty();
+    EXPECT_EQ(accepted, written || event.name == "onBezier" || event.name == "onNURBS") << event;
+  }
+  EXPECT_EQ(memory.getBytes(), HEAD + R"(<parameter name='point' value='4 5 6' type='point3d'/>
+<parameter name='kind' value='3' type='integer'/>
+<parameter name='angle' value='1.5' type='float'/>
+<parameter name='real' value='2.5' type='float'/>
+<parameter name='integer' value='-3' type='integer'/>
+<parameter name='wide' value='wide value' type='string'/>
+<parameter name='narrow' value='narrow value' type='string'/>
+<context unit='millimeters' compensation='tip' origin='7 8 9' plane='1 0 0 0 1 0 0 0 1' wcs-origin='0 0 0' wcs-plane='1 0 0 0 1 0 0 0 1' work-offset='0'/>
+)" + body([](NCStream& s) { everyEvent()[20].sendTo(s); }) +
+                                   R"(<tool-change/>
+<section>
+<group id='http://nc.tarn-system.example/namespace/nc/cycle/drilling'>
+</group>
+</section>
+<dwell revolutions='0.75'/>
+<rapid to='1 2 3'/>
+<rapid5d to='2 2 3' direction='0 0.6 0.8' xAxis='1 0 0' contactNormal='0.8 0 0.6'/>
+<rapid5d to='3 2 3' direction='0 0.6 0.8'/>
+<linear to='4 2 3' feed='104'/>
+<linear5d to='5 2 3' zAxis='0 0.6 0.8' xAxis='1 0 0' contactNormal='0.8 0 0.6' feed='105'/>
+<linear5d to='6 2 3' direction='0 0.6 0.8' feed='106'/>
+<arc-cw to='8 2 3' center='0.5 0.25 -1' feed='108'/>
+<arc-ccw to='9 2 3' center='0.5 0.25 -1' feed='109'/>
+<circular to='10 2 3' center='0.5 0.25 -1' sweep='-1.25' feed='110'/>
+<arc-cw to='14 2 3' center='0.5 0.25 -1' feed='114' circle='yes'/>
+<arc-ccw to='15 2 3' center='0.5 0.25 -1' feed='115' circle='yes'/>
+<line number='250'/>
+<axis-ordering values='"C" "B"' />
+<axis-values values='90 -15' />
+<tagged-frame tag="WorkCS" base-frame-tag="ModelCS" frame-origin='1 2 4' frame-xaxis='0 1 0' frame-zaxis='0 0 1' />
+</nc>
+)");
+}
+
+TEST(XMLNCWriter, NamesTheSideWhereItChanges) {
+  EXPECT_EQ(body([](NCStream& s) {
+              s.onLinear({5e-10, -0.0, Math::NOT_A_NUMBER}, 1234567, 0x81);
+              s.onCWArc({}, {1, 0, 0}, {0, 0, -1}, 0.0001, 0x80);
+              s.onRapid5D({}, Vector3D::Z, Vector3D::X, {}, 0x182);
+              s.onRapid({}, 0x103);
+              s.onSection();
+              s.onRapid({}, 0x100);
+              s.onParameter("tenth", 0.1);
+            }),
+            R"(<linear to='0 0 0' feed='1.23457e+06' start='yes' compensation='left'/>
+<arc-cw to='1 0 0' center='0 0 0' normal='0 0 -1' feed='0.0001'/>
+<rapid5d to='0 0 0' direction='0 0 1' xAxis='1 0 0' end='yes' compensation='off'/>
+<rapid to='0 0 0' start='yes' end='yes' compensation='right'/>
+<section>
+<rapid to='0 0 0' compensation='right'/>
+<parameter name='tenth' value='0.10000000000000001' type='float'/>
+)");
+}
+
+TEST(XMLNCWriter, NumbersAreThoseOfPrintf) {
+  Random random;
+  for (int i = 0; i < 3000; ++i) {
+    const double scale = std::pow(10, random.below(17) - 8.0);
+    // Every third value lies on or next to a tie of the sixth digit.
+    const double value = i % 3 == 0 ? (100000 + random.below(900000) + 0.5) / 1e5 * scale : random.real(1, 10) * -scale;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "<dwell seconds='%g'/>\n", value);
+    ASSERT_EQ(body([&](NCStream& s) { s.onDwell(value, 0); }), expected);
+  }
+}
+
+TEST(XMLNCWriter, ListsPlanesColumnByColumn) {
+  NCContext context;
+  context.setUnit(NCUnit::UNIT_INCHES);
+  context.setCompensation(NCContext::COMPENSATION_CENTER);
+  context.setPlane(Matrix3x3::fromRows({1, 2, 3}, {4, 5, 6}, {7, 8, 9}));
+  context.setWCSOrigin({0, 0, 2});
+  context.setWorkOffset(0xFFFFFFFF);
+  context.setAxisSubstitution(true);
+  context.setAxisSubstitutionRadius(50);
+  EXPECT_EQ(body([&](NCStream& s) { s.onContext(context); }),
+            "<context unit='inches' compensation='center' origin='0 0 0' plane='1 4 7 2 5 8 3 6 9' wcs-origin='0 0 2' "
+            "wcs-plane='1 0 0 0 1 0 0 0 1' work-offset='-1' axis-substitution='yes' axis-substitution-radius='50'/>\n");
+}
+
+TEST(XMLNCWriter, DescribesCuttersAndJets) {
+  NCTool tool;
+  tool.setType(ToolGeometry::TOOL_FLAT_END_MILL);
+  tool.setNumber(3);
+  tool.setCutterDiameter(10);
+  tool.setCornerRadius(1);
+  tool.setFluteLength(20);
+  tool.setShoulderLength(25);
+  tool.setBodyLength(40);
+  tool.setThreadPitch(2);
+  tool.setDiameterOffset(4);
+  tool.setLengthOffset(5);
+  tool.setSpindleRPM(8000);
+  tool.setSpindleDirection(false);
+  tool.setCoolant(NCTool::Coolant(5));
+  tool.setVendor(L"A & B");
+  tool.setShaft({{5, 10}, {15, 12}});
+  tool.setHolder({{30, 40}});
+  EXPECT_EQ(body([&](NCStream& s) { s.onTool(tool); }),
+            "<tool type='flat end mill' number='3' diameter='10' corner-radius='1' taper-angle='0' taper-angle2='0' "
+            "flute-length='20' shoulder-length='25' body-length='40' shaft-diameter='12' thread-pitch='2' "
+            "diameter-offset='4' length-offset='5' spindle-rpm='8000' spindle-direction='ccw' "
+            "coolant='air through tool' unit='millimeters'>\n"
+            "  <vendor>A &amp; B</vendor>\n"
+            "  <shaft>\n    <section diameter='10' length='5'/>\n    <section diameter='12' length='15'/>\n  </shaft>\n"
+            "  <holder>\n    <section diameter='40' length='30'/>\n  </holder>\n"
+            "</tool>\n");
+
+  const NormalRun normal;
+  tool.setCoolant(NCTool::Coolant(99));
+  EXPECT_THAT(body([&](NCStream& s) { s.onTool(tool); }), testing::HasSubstr(" coolant='' "));
+
+  tool.setCutHeight(1.5);
+  tool.setJetDiameter(0.3);
+  tool.setKerfWidth(0.4);
+  tool.setMachineQualityControl(L"fine");
+  tool.setPierceTime(2);
+  tool.setPressure(3);
+  tool.setAbrasiveFlowRate(4);
+  tool.setAssistGas(L"N2");
+  tool.setPierceHeight(5);
+  tool.setPiercePower(6);
+  const std::string common =
+      " number='3' cut-height='1.5' diameter='0.3' kerf-width='0.4' machine-quality-control='fine' pierce-time='2' "
+      "pressure='3' ";
+  tool.setType(ToolGeometry::TOOL_WATERJET);
+  EXPECT_THAT(body([&](NCStream& s) { s.onTool(tool); }), testing::HasSubstr(common + "abrasive-flow-rate='4' unit="));
+  tool.setType(ToolGeometry::TOOL_LASER_CUTTER);
+  EXPECT_THAT(body([&](NCStream& s) { s.onTool(tool); }),
+              testing::HasSubstr(common + "assist-gas='N2' pierce-height='5' pierce-power='6' unit="));
+}
+
+#ifdef TARN_HAS_LIBXML2
+TEST(XMLNCWriter, HostileTextsSurviveAnIndependentParserUnderACommaLocale) {
+  const char* hostile = "<a href=\"x\">&'\t\r\n]]>\x01\xFF\xED\xA0\x80\xEF\xBF\xBF\xF0\x9F\x94\xA7\xC3";
+  const std::string bad = "\xEF\xBF\xBD";
+  const std::wstring wide = {L'<', 0x1B, 0xD800, 0xFFFE, L'\n'};
+  NCTool tool;
+  tool.setComment(wide);
+
+  ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8")) << "The package locales-all is missing.";
+  MemoryOutputStream memory;
+  XMLNCWriter writer(&memory);
+  writer.onOpen();
+  writer.onParameter(hostile, wide.c_str());
+  writer.onTool(tool);
+  writer.onGroup(hostile);
+  writer.onFrame(TaggedFrame(hostile, hostile, {}));
+  writer.onMachineAxisOrdering({AxisInfo("", hostile)});
+  writer.onLinear({0.5, 0, 0}, 1, 0);
+  writer.onGroupEnd();
+  writer.onClose();
+  std::setlocale(LC_ALL, "C");
+
+  const std::string& text = memory.getBytes();
+  EXPECT_EQ(std::ranges::count(text, '\n'), 15);
+  EXPECT_THAT(text, testing::HasSubstr("to='0.5 0 0'"));
+  const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> document(
+      xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET), xmlFreeDoc);
+  ASSERT_TRUE(document);
+  const auto attribute = [&](const char* name) {
+    xmlNode* meta = xmlFirstElementChild(xmlDocGetRootElement(document.get()));
+    const std::unique_ptr<xmlChar, xmlFreeFunc> value(xmlGetProp(xmlNextElementSibling(meta), BAD_CAST name), xmlFree);
+    return std::string(reinterpret_cast<char*>(value.get()));
+  };
+  EXPECT_EQ(attribute("name"), "<a href=\"x\">&'\t\r\n]]>" + bad + bad + bad + bad + "\xF0\x9F\x94\xA7" + bad);
+  EXPECT_EQ(attribute("value"), "<" + bad + bad + bad + "\n");
+}
+#endif
+
+}  // namespace
+}  // namespace Tarn::Testing
