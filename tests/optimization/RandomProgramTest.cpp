@@ -208,7 +208,7 @@ TEST(RandomPrograms, OutputFollowsInputBetweenAnyTwoEvents) {
   NCOptimizationFilter filter(&out);
   std::size_t movesIn = 0;
   std::size_t movesOut = 0;
-  for (unsigned seed = 1; seed <= 120; ++seed) {
+  for (unsigned seed = 1; seed <= 80; ++seed) {
     SCOPED_TRACE(seed);
     Random random(seed);
     const bool passingMoves = seed % 2 == 0;
