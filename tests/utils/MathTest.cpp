@@ -2,7 +2,9 @@
 #include <tarn/utils/math/Frame.h>
 #include <tarn/utils/math/Line.h>
 #include <tarn/utils/math/Line2D.h>
+#include <tarn/utils/math/Plane.h>
 #include <tarn/utils/math/Region.h>
+#include <tarn/utils/math/Transform2D.h>
 
 #include "support/Geometry.h"
 
@@ -143,6 +145,36 @@ TEST(Line2D, IntersectsUnlessParallelOrWithoutLength) {
   EXPECT_FALSE(Line2D::getIntersection(diagonal, {{0.1, 0.3}, {0.4, 0.6}}));
   EXPECT_FALSE(Line2D::getIntersection(diagonal, {{2, 0}, {2, 0}}));
   EXPECT_EQ(diagonal.getProjection({4, 0}), Vector2D(2, 2));
+}
+
+TEST(Line2D, SegmentsCrossOnlyBetweenTheirEnds) {
+  const Line2D diagonal({0, 0}, {4, 4});
+  EXPECT_TRUE(Line2D::areSegmentsIntersecting(diagonal, {{6, 0}, {0, 6}}));
+  EXPECT_TRUE(Line2D::areSegmentsIntersecting(diagonal, {{6, 0}, {3, 3}}));
+  EXPECT_FALSE(Line2D::areSegmentsIntersecting(diagonal, {{6, 0}, {5, 1}}));
+  EXPECT_FALSE(Line2D::areSegmentsIntersecting(diagonal, {{10, 0}, {0, 10}}));
+  EXPECT_FALSE(Line2D::areSegmentsIntersecting(diagonal, {{1, 1}, {2, 2}}));
+  EXPECT_EQ(Line2D({1, 2}, {3, 6}).getY(7), 14);
+  EXPECT_EQ(Line2D({1, 2}, {1, 6}).getY(7), 2);
+}
+
+TEST(Plane, IsPiercedByALineThatIsNotParallel) {
+  const Plane plane({0, 2, 2}, {9, 1, 0});
+  EXPECT_THAT(plane.getIntersectionPoint({{5, 0, 4}, {5, 3, 4}}).value(), IsNear(Point3D(5, -3, 4)));
+  EXPECT_FALSE(plane.getIntersectionPoint({{0, 0, 0}, {1, 1, -1}}));
+}
+
+TEST(Transform2D, ComposesRightToLeft) {
+  const Transform2D turn({0, 1}, {-1, 0}, {10, 0});
+  const Transform2D mirror({-1, 0}, {0, 1}, {0, 3});
+  EXPECT_EQ(compose(turn, mirror).transformPoint({1, 2}), Vector2D(5, -1));
+  EXPECT_TRUE(compose(turn, mirror).isOrientationReversing());
+  EXPECT_FALSE(compose(mirror, mirror).isOrientationReversing());
+}
+
+TEST(Circle2D, FitsIntoACorner) {
+  EXPECT_THAT(Circle2D::getCircleByRadius2Lines(1, {0, 3}, {4, 0}, {0, 0}).getCenter(), IsNear(Vector2D(1, 1)));
+  EXPECT_EQ(Circle2D::getCircleByRadius2Lines(1, {0, 0}, {1, 1}, {2, 2}).getRadius(), 0);
 }
 
 TEST(Circle2D, ThroughThreePointsAndSweeps) {

@@ -39,9 +39,9 @@ bool isAccepted(const char* fault) {
 
 /// How far an arc turns from its start until it points along `direction`, in (0, 2π].
 double getSweepTo(const Point3D& start, const ToolProfile3DArc& arc, const Vector3D& direction) {
-  double sweep = Vector3D::getAngleAround(start - arc.center, direction, arc.normal);
+  Radian sweep(Vector3D::getAngleAround(start - arc.center, direction, arc.normal));
   ToolProfile3D::normaliseAngle(sweep);
-  return sweep;
+  return sweep.get();
 }
 
 Point3D getArcExtent(const Point3D& start, const ToolProfile3DArc& arc, const Vector3D& direction) {
@@ -240,10 +240,10 @@ void ToolProfile3D::debugDump(std::ostream& out) const {
   }
 }
 
-void ToolProfile3D::normaliseAngle(double& radians) {
-  if (radians <= 0) {
-    const double wrapped = Math::wrapAngle(radians);
-    radians = wrapped > 0 ? wrapped : Math::TWO_PI;
+void ToolProfile3D::normaliseAngle(Radian& angle) {
+  if (angle.get() <= 0) {
+    const double wrapped = Math::wrapAngle(angle.get());
+    angle = Radian(wrapped > 0 ? wrapped : Math::TWO_PI);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <tarn/nc/tool/profile/ToolProfile.h>
 #include <tarn/utils/math/Frame.h>
 #include <tarn/utils/math/Plane.h>
+#include <tarn/utils/math/Quantity.h>
 
 #include <iosfwd>
 #include <variant>
@@ -58,14 +59,14 @@ class TARN_API ToolProfile3D {
   ToolProfile3D linearize(double tolerance) const;
 
   /// The point farthest along a unit direction. Of points equally far, within 1e-9, the one nearest to `reference`, or
-  /// else the first, counting from the end point round to it again. The profile must not be empty.
+  /// else the outline's end or the first of them. The profile must not be empty.
   Point3D getProfileExtent(const Vector3D& direction, const std::optional<Point3D>& reference = {}) const;
 
   /// Writes the points of the linearised outline, one "x,y,z" to a line.
   void debugDump(std::ostream& out) const;
 
   /// Raises an angle that is not positive by whole turns, into (0, 2π].
-  static void normaliseAngle(double& radians);
+  static void normaliseAngle(Radian& angle);
 
  private:
   /// What the entities so far say about their plane. Either vector is zero until it is known.
