@@ -226,7 +226,7 @@ bool XMLNCWriter::onDwell(double time, unsigned flags) {
 bool XMLNCWriter::onMove(const NCMove& move) {
   const std::string_view start = getElementStart(move.kind);
   if (start.empty()) {
-    return getResult() || move.kind == NCMove::BEZIER || move.kind == NCMove::NURBS;
+    return getDefaultAnswer(move);
   }
   LineBuilder line(m_line, start);
   line.attribute("to", move.end);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tarn/nc/stream/NCStream.h>
+#include <tarn/nc/stream/NCMove.h>
 
 namespace Tarn {
 
@@ -79,6 +79,12 @@ class TARN_API NCStreamDefaultImpl : public NCStream {
   bool onMachineAxisValues(const AxisValues&) override { return m_result; }
   bool onFrame(const TaggedFrame&) override { return m_result; }
   bool onClose() override { return m_result; }
+
+ protected:
+  /// What this class answers to a move, for a consumer that gathers them in `onMove` and leaves some alone.
+  bool getDefaultAnswer(const NCMove& move) const {
+    return m_result || move.kind == NCMove::BEZIER || move.kind == NCMove::NURBS;
+  }
 
  private:
   bool m_result = true;

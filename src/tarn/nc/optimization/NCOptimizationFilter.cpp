@@ -1,0 +1,296 @@
+#include <tarn/nc/optimization/NCOptimizationFilter.h>
+#include <tarn/utils/diagnostics/Contract.h>
+
+#include <utility>
+
+namespace Tarn {
+namespace {
+
+constexpr double RAPID_FEED = -1;
+
+/// An arc of less sweep leaves as lines: a control could mistake it for a full turn.
+constexpr double TINY_SWEEP = 0.005;
+
+}  // namespace
+
+bool NCOptimizationFilter::onOpen() {
+  if (getLookAhead() == 0) {
+    return false;
+  }
+  initialize();
+  m_group = m_fiveAxisSeen = m_cuttingActive = m_cuttingStartEmitted = false;
+  m_lastOutputPosition = {};
+  return next().onOpen();
+}
+
+bool NCOptimizationFilter::onClose() {
+  TARN_CHECK(!m_group, "!group");
+  if (!flush(true)) {
+    return false;
+  }
+  release();
+  m_cuttingActive = m_cuttingStartEmitted = false;
+  return next().onClose();
+}
+
+bool NCOptimizationFilter::onContext(const NCContext& context) {
+  m_context = context;
+  return flush(true) && next().onContext(context);
+}
+
+bool NCOptimizationFilter::onTool(const NCTool& tool) {
+  m_tool = tool;
+  return flush(true) && next().onTool(tool);
+}
+
+bool NCOptimizationFilter::onSection() {
+  if (!reset()) {
+    return false;
+  }
+  const double factor = NCUnit::getUnitConversionFactor(m_tool.getUnit(), m_context.getUnit());
+  setCutterRadius(factor * m_tool.getCutterDiameter() / 2);
+  setCornerRadius(factor * m_tool.getCornerRadius());
+  invalidateState();
+  return next().onSection();
+}
+
+bool NCOptimizationFilter::onSectionEnd() {
+  TARN_CHECK(!m_group, "!group");
+  return flush(true) && next().onSectionEnd();
+}
+
+bool NCOptimizationFilter::onGroup(const char* uri) {
+  return !std::exchange(m_group, true) && flush(true) && next().onGroup(uri);
+}
+
+bool NCOptimizationFilter::onGroupEnd() { return std::exchange(m_group, false) && next().onGroupEnd(); }
+
+bool NCOptimizationFilter::onMove(const NCMove& move) {
+  if (!beginMove(move)) {
+    return false;
+  }
+  if (!isFilteringAllowed()) {
+    return passOn(move);
+  }
+  if (move.isRapid()) {
+    m_cuttingActive = false;
+  }
+  switch (move.kind) {
+    case NCMove::RAPID:
+      return push(
+          {.type = MOTION_RAPID, .end = move.end, .feed = RAPID_FEED, .movement = MOVE_RAPID, .flags = move.flags});
+    case NCMove::RAPID_5D: return passOnRapid5D(move);
+    case NCMove::LINEAR: return push(takeFeedMove(move, MOTION_LINEAR));
+    case NCMove::LINEAR_5D: return push(takeFeedMove(move, MOTION_LINEAR_5D));
+    case NCMove::CCW_ARC: return filterArc(takeFeedMove(move, MOTION_ARC_CCW));
+    case NCMove::CW_ARC: return filterArc(takeFeedMove(move, MOTION_ARC_CW));
+    case NCMove::CCW_CIRCLE: return filterCircle(takeFeedMove(move, MOTION_CIRCLE_CCW));
+    case NCMove::CW_CIRCLE: return filterCircle(takeFeedMove(move, MOTION_CIRCLE_CW));
+    case NCMove::CIRCULAR: return filterCircular(move);
+    default: return passOn(move);
+  }
+}
+
+/// What holds for every move, filtered or not.
+bool NCOptimizationFilter::beginMove(const NCMove& move) {
+  if (hasUnknownState() && move.hasEnd()) {
+    setState(move.end, {}, move.isFiveAxis() ? move.direction : Vector3D::getForward());
+  }
+  if (move.flags & FLAG_BREAK) {
+    if (!reset()) {
+      return false;
+    }
+    if (move.kind == NCMove::CW_ARC || move.kind == NCMove::CCW_ARC || move.kind == NCMove::CIRCULAR) {
+      m_cuttingActive = false;
+    }
+  }
+  m_fiveAxisSeen = m_fiveAxisSeen || move.kind == NCMove::LINEAR_5D;
+  return true;
+}
+
+bool NCOptimizationFilter::passOn(const NCMove& move) {
+  if (!flush(true) || !restoreStart(move)) {
+    return false;
+  }
+  if (!move.isRapid()) {
+    updateCuttingMovement(move.flags);
+  }
+  if (move.isFiveAxis()) {
+    moveTo(move.end, move.direction);
+  }
+  if (move.hasEnd()) {
+    continueFrom(move.end);
+    m_lastOutputPosition = move.end;
+  }
+  return move.sendTo(next());
+}
+
+/// An arc that passes through reads its sweep from where the output stands, which a fit or a drop may have moved to the
+/// other side of the arc's end. Then a line leads back to its true start.
+bool NCOptimizationFilter::restoreStart(const NCMove& move) {
+  const Vector3D& start = getCurrentPositionInput();
+  if (!move.isCircular() || start == m_lastOutputPosition || (move.flags & FLAG_BREAK)) {
+    return true;
+  }
+  const bool spoiled =
+      std::abs(move.getHelix(m_lastOutputPosition).getSweep() - move.getHelix(start).getSweep()) > Math::PI;
+  return !spoiled || next().onLinear(start, move.feedrate, getPieceFlags(move.flags, false, false));
+}
+
+bool NCOptimizationFilter::passOnRapid5D(const NCMove& move) {
+  m_fiveAxisSeen = true;
+  if (!flush(true)) {
+    return false;
+  }
+  setState(move.end, getDirection(getCurrentPositionInput(), move.end), move.direction);
+  return passOn(move);
+}
+
+NCOptimizationFilter::Movement NCOptimizationFilter::updateCuttingMovement(unsigned flags) {
+  const bool cutting = m_cuttingActive || (flags & FLAG_START_CUTTING);
+  m_cuttingActive = cutting && !(flags & FLAG_END_CUTTING);
+  return cutting ? MOVE_CUTTING : MOVE_NON_CUTTING;
+}
+
+NCOptimizationFilter::Entity NCOptimizationFilter::takeFeedMove(const NCMove& move, EntityType type) {
+  return {.type = type,
+          .end = move.end,
+          .toolAxis = move.direction,
+          .centre = move.center,
+          .normal = move.normal,
+          .feed = move.feedrate,
+          .movement = updateCuttingMovement(move.flags),
+          .flags = move.flags};
+}
+
+bool NCOptimizationFilter::filterArc(Entity arc) {
+  const Helix helix = getHelix(arc, getCurrentPositionInput());
+  arc.sweep = helix.getSweep();
+  // By its length, not its chord: the ends of a nearly full arc are close as well.
+  if (helix.getLength2() < 0.01 * getMaximumError2() && isAlreadyAt(arc.end) && !(arc.flags & FLAG_BREAK)) {
+    setCurrentPositionInput(arc.end);
+    return true;
+  }
+  if (arc.sweep < TINY_SWEEP) {
+    return outputLines(arc, helix, getArcLinearizationTolerance());
+  }
+  if (getPreserveArcs()) {
+    return push(arc);
+  }
+  const bool isShort = (arc.end - helix.getStart()).getSquareModulus() < Math::square(getMinimumChordLength());
+  return isShort || !isWanted(arc, helix) ? outputLines(arc, helix, getArcLinearizationTolerance())
+                                          : outputPieces(arc, helix, getNumberOfPieces(arc.sweep));
+}
+
+bool NCOptimizationFilter::filterCircle(Entity circle) {
+  circle.sweep = Math::TWO_PI;
+  if (getPreserveArcs()) {
+    return push(circle);
+  }
+  const Helix helix = getHelix(circle, getCurrentPositionInput());
+  if (!isWanted(circle, helix)) {
+    return outputLines(circle, helix, getMaximumError());
+  }
+  if (getEffectiveMaximumSweep() >= Math::TWO_PI) {
+    return getPreserveFullCircles() ? outputPieces(circle, helix, 1) : flush(true) && pushOutputEntity(circle);
+  }
+  // A circle event is always a whole turn, so the pieces are arcs.
+  circle.type = circle.type == MOTION_CIRCLE_CCW ? MOTION_ARC_CCW : MOTION_ARC_CW;
+  return outputPieces(circle, helix, getNumberOfPieces(Math::TWO_PI));
+}
+
+/// Whether an arc or a circle that need not be preserved lies within the limits for fitted arcs.
+bool NCOptimizationFilter::isWanted(const Entity& entity, const Helix& helix) const {
+  return isRadiusAllowed(helix.getMaximumRadius()) && helix.getSweep() >= getMinimumSweep() &&
+         !doLinearizeCircularMove(entity.normal);
+}
+
+/// Becomes counter-clockwise arcs of at most a half turn, whose sweep follows from their ends.
+bool NCOptimizationFilter::filterCircular(const NCMove& move) {
+  const Vector3D start = getCurrentPositionInput();
+  const Vector3D normal = move.sweep >= 0 ? move.normal : -move.normal;
+  const Helix helix(move.center, start, move.end, std::abs(move.sweep), normal);
+  const double halfTurns = std::ceil((helix.getSweep() - Math::EPSILON) / Math::PI);
+  if (!(halfTurns <= Helix::MAXIMUM_SEGMENTS)) {
+    return passOn(move);
+  }
+  const auto count = static_cast<unsigned>(halfTurns);
+  if (count == 0 && start == move.end && !(move.flags & FLAG_BREAK)) {
+    updateCuttingMovement(move.flags);
+    return true;
+  }
+  // Rounding can put the end of a tiny sweep just behind its start, where an arc would go all the way round.
+  const auto wrapsAround = [&] {
+    return Helix(move.center, start, move.end, normal, Helix::ARC_CCW).getSweep() > helix.getSweep() + Math::PI;
+  };
+  if (count == 0 || wrapsAround()) {
+    return onLinear(move.end, move.feedrate, move.flags);
+  }
+  for (unsigned i = 1; i <= count; ++i) {
+    const Vector3D end = helix.getP(static_cast<double>(i) / count);
+    if (!onCCWArc(move.center, end, normal, move.feedrate, getFlagsOfPiece(move.flags, i, count))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool NCOptimizationFilter::outputLines(Entity entity, const Helix& helix, double tolerance) {
+  entity.type = MOTION_LINEAR;
+  return outputPieces(entity, helix, helix.getNumberOfSegments(tolerance));
+}
+
+/// Goes past the buffer, so that what was split on purpose is not fitted together again.
+bool NCOptimizationFilter::outputPieces(const Entity& entity, const Helix& helix, unsigned count) {
+  bool accepted = flush(true);
+  Entity piece = entity;
+  piece.sweep = helix.getSweep() / count;
+  for (unsigned i = 1; accepted && i <= count; ++i) {
+    const double t = static_cast<double>(i) / count;
+    piece.end = helix.getP(t);
+    piece.centre = helix.getC(t);
+    piece.flags = getFlagsOfPiece(entity.flags, i, count);
+    accepted = pushOutputEntity(piece);
+  }
+  return accepted;
+}
+
+bool NCOptimizationFilter::dispatchEntity(const Entity& entity, unsigned nextMovement) {
+  const unsigned flags = updateCuttingFlags(entity, nextMovement);
+  const Vector3D start = std::exchange(m_lastOutputPosition, entity.end);
+  switch (entity.type) {
+    case MOTION_RAPID: return next().onRapid(entity.end, 0);
+    case MOTION_LINEAR: return next().onLinear(entity.end, entity.feed, flags);
+    case MOTION_RAPID_5D: return next().onRapid5D(entity.end, entity.toolAxis, 0);
+    case MOTION_LINEAR_5D: return next().onLinear5D(entity.end, entity.toolAxis, entity.feed, flags);
+    case MOTION_ARC_CCW:
+    case MOTION_ARC_CW: return dispatchArc(entity, start, flags);
+    case MOTION_CIRCLE_CCW: return next().onCCWCircle(entity.centre, entity.end, entity.normal, entity.feed, flags);
+    case MOTION_CIRCLE_CW: return next().onCWCircle(entity.centre, entity.end, entity.normal, entity.feed, flags);
+    default: return false;
+  }
+}
+
+/// The entity's flags, with start and end of cutting where the output has them.
+unsigned NCOptimizationFilter::updateCuttingFlags(const Entity& entity, unsigned nextMovement) {
+  const bool cutting = entity.movement == MOVE_CUTTING;
+  const bool starts = cutting && !m_cuttingStartEmitted;
+  const bool ends = cutting && nextMovement != MOVE_CUTTING;
+  m_cuttingStartEmitted = cutting && !ends;
+  return getPieceFlags(entity.flags | FLAG_START_CUTTING | FLAG_END_CUTTING, starts, ends);
+}
+
+bool NCOptimizationFilter::dispatchArc(const Entity& arc, const Vector3D& start, unsigned flags) {
+  const Helix helix = getHelix(arc, start);
+  const auto event = arc.type == MOTION_ARC_CCW ? &NCStream::onCCWArc : &NCStream::onCWArc;
+  const unsigned count = getNumberOfPieces(helix.getSweep());
+  for (unsigned i = 1; i <= count; ++i) {
+    const double t = static_cast<double>(i) / count;
+    if (!(next().*event)(helix.getC(t), helix.getP(t), arc.normal, arc.feed, getFlagsOfPiece(flags, i, count))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace Tarn

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <tarn/nc/optimization/CommonOptimizationFilter.h>
+#include <tarn/nc/stream/FilterNCStream.h>
+#include <tarn/nc/stream/NCMoveStream.h>
+#include <tarn/nc/tool/NCTool.h>
+#include <tarn/nc/values/NCContext.h>
+
+namespace Tarn {
+
+/// Shortens an NC program by replacing runs of short moves with arcs and longer lines. Set the maximum error first.
+///
+/// Input and output lie within twice the maximum error of each other, both ways, plus twice the maximum linear error,
+/// plus a thousandth of the maximum error for each move merged into the line that it continues.
+///
+/// Moves are held back until an event arrives that must keep its place among them, which is whatever acts on the
+/// machine or structures the program. Comments, line numbers, entity indices, stock, frames and skips pass at once.
+///
+/// These moves pass through unchanged: all inside a group; five-axis rapids, four-vector moves, extrusions and curves;
+/// and, with `getPreserve5D`, all from the first five-axis move with a tool axis to the end of the program. On the
+/// others, FLAG_START_CUTTING and FLAG_END_CUTTING are set anew around each run of cutting moves, and rapids lose their
+/// flags. Nothing is fitted across a FLAG_BREAK.
+class TARN_API NCOptimizationFilter : public NCMoveStream<FilterNCStream>, public CommonOptimizationFilter {
+ public:
+  /// The classes of moves that are kept apart.
+  enum Movement : std::uint32_t { MOVE_RAPID = 0, MOVE_NON_CUTTING = 1, MOVE_CUTTING = 2 };
+
+  NCOptimizationFilter() = default;
+  explicit NCOptimizationFilter(SafePointer<NCStream> next) : NCMoveStream(next) {}
+
+  /// False with a look-ahead of 0.
+  bool onOpen() override;
+  bool onClose() override;
+
+  bool onContext(const NCContext& context) override;
+  bool onTool(const NCTool& tool) override;
+  /// Takes the cutter radius and the corner radius from the section's tool, in the section's unit.
+  bool onSection() override;
+  bool onSectionEnd() override;
+
+  /// False for a group inside a group, and for an end without a group.
+  bool onGroup(const char* uri) override;
+  bool onGroupEnd() override;
+
+  using NCStream::onParameter;
+
+  bool passThrough(const wchar_t* text) override { return flush(true) && next().passThrough(text); }
+  bool passThrough(const char* text) override { return flush(true) && next().passThrough(text); }
+  bool onCommand(Command command) override { return flush(true) && next().onCommand(command); }
+  bool onMachineCommand(unsigned command) override { return flush(true) && next().onMachineCommand(command); }
+  bool onCoolant(unsigned coolant, CoolantLevel level) override {
+    return flush(true) && next().onCoolant(coolant, level);
+  }
+  bool onSpindleSpeed(double speed) override { return flush(true) && next().onSpindleSpeed(speed); }
+  bool onRadiusCompensationMode(bool enable) override { return flush(true) && next().onRadiusCompensationMode(enable); }
+  bool onRadiusCompensation(Compensation side) override { return flush(true) && next().onRadiusCompensation(side); }
+  bool onParameter(const char* name, const Point3D& value) override {
+    return flush(true) && next().onParameter(name, value);
+  }
+  bool onParameter(const char* name, double value) override { return flush(true) && next().onParameter(name, value); }
+  bool onParameter(const char* name, int value) override { return flush(true) && next().onParameter(name, value); }
+  bool onParameter(const char* name, const wchar_t* value) override {
+    return flush(true) && next().onParameter(name, value);
+  }
+  bool onParameter(const char* name, const char* value) override {
+    return flush(true) && next().onParameter(name, value);
+  }
+  bool onToolChange() override { return flush(true) && next().onToolChange(); }
+  bool onTurnGroup(const char* uri) override { return flush(true) && next().onTurnGroup(uri); }
+  bool onTurnGroupEnd() override { return flush(true) && next().onTurnGroupEnd(); }
+  bool onDwell(double time, unsigned flags) override { return flush(true) && next().onDwell(time, flags); }
+  bool onMachineAxisOrdering(const AxisOrdering& ordering) override {
+    return flush(true) && next().onMachineAxisOrdering(ordering);
+  }
+  bool onMachineAxisValues(const AxisValues& values) override {
+    return flush(true) && next().onMachineAxisValues(values);
+  }
+
+ protected:
+  bool onMove(const NCMove& move) override;
+  bool dispatchEntity(const Entity& entity, unsigned nextMovement) override;
+
+  /// False while all moves pass through.
+  bool isFilteringAllowed() const { return !m_group && !(m_fiveAxisSeen && getPreserve5D()); }
+
+  /// Follows the cutting flags of the input, and tells the class of the feed move that carries these.
+  Movement updateCuttingMovement(unsigned flags);
+
+ private:
+  bool beginMove(const NCMove& move);
+  bool passOn(const NCMove& move);
+  bool restoreStart(const NCMove& move);
+  bool passOnRapid5D(const NCMove& move);
+  Entity takeFeedMove(const NCMove& move, EntityType type);
+
+  bool filterArc(Entity arc);
+  bool filterCircle(Entity circle);
+  bool filterCircular(const NCMove& move);
+  bool isWanted(const Entity& entity, const Helix& helix) const;
+  bool outputLines(Entity entity, const Helix& helix, double tolerance);
+  bool outputPieces(const Entity& entity, const Helix& helix, unsigned count);
+
+  unsigned updateCuttingFlags(const Entity& entity, unsigned nextMovement);
+  bool dispatchArc(const Entity& arc, const Vector3D& start, unsigned flags);
+
+  NCContext m_context;
+  NCTool m_tool;
+  bool m_group = false;
+  bool m_fiveAxisSeen = false;
+  bool m_cuttingActive = false;        // in the input
+  bool m_cuttingStartEmitted = false;  // and no end since
+  Vector3D m_lastOutputPosition;
+};
+
+}  // namespace Tarn

@@ -1,0 +1,125 @@
+#include <tarn/utils/math/LMFit.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include <Eigen/Cholesky>
+#include <Eigen/LU>
+
+namespace Tarn {
+namespace {
+
+// Damping starts at next to nothing. Where parameters nearly stand in for each other, as the centre and the radius of a
+// flat arc do, a damped step is so short that it would pass for convergence.
+constexpr double LEAST_DAMPING = 1e-14;
+constexpr double LEAST_DAMPING_AFTER_FAILURE = 1e-9;
+constexpr double DAMPING_RISE = 100;
+constexpr double DAMPING_FALL = 10;
+
+/// The square root of the machine precision, which balances rounding against curvature.
+constexpr double RELATIVE_DIFFERENCE = 0x1p-26;
+
+/// Overwrites the right-hand side with the solution and uses the matrix as workspace. False when there is no solution.
+bool solveInPlace(std::vector<double>& matrix, std::vector<double>& rightHandSide) {
+  const auto size = static_cast<Eigen::Index>(rightHandSide.size());
+  if (size == 3) {
+    // The common size, in closed form: factorising would take as long as the rest of a small fit.
+    Eigen::Map<Eigen::Vector3d> solution(rightHandSide.data());
+    solution = Eigen::Matrix3d(matrix.data()).inverse() * solution;
+    return solution.allFinite();
+  }
+  Eigen::Map<Eigen::MatrixXd> storage(matrix.data(), size, size);
+  Eigen::Map<Eigen::VectorXd> solution(rightHandSide.data(), size);
+  const Eigen::LLT<Eigen::Ref<Eigen::MatrixXd>> factors(storage);
+  factors.solveInPlace(solution);
+  return factors.info() == Eigen::Success;
+}
+
+double dot(const double* a, const double* b, std::size_t size) { return std::inner_product(a, a + size, b, 0.0); }
+
+}  // namespace
+
+LMFit::LMFit(unsigned numberOfParameters)
+    : m_first(numberOfParameters),
+      m_second(numberOfParameters),
+      m_factors(m_first.matrix.size()),
+      m_step(numberOfParameters) {}
+
+unsigned LMFit::fit(double* parameters, unsigned size, const void* data, double tolerance, unsigned maxIterations) {
+  if (size == 0) {
+    return 0;
+  }
+  const auto complete = [&](Estimate& estimate) {
+    estimate.cost = linearize(estimate.matrix.data(), estimate.gradient.data(), estimate.parameters.data(), size, data);
+  };
+  Estimate* best = &m_first;
+  Estimate* trial = &m_second;
+  std::copy_n(parameters, m_step.size(), best->parameters.begin());
+  complete(*best);
+
+  double damping = LEAST_DAMPING;
+  unsigned iterations = 0;
+  while (iterations < maxIterations) {
+    ++iterations;
+    if (findStep(*best, damping)) {
+      if (dot(m_step.data(), m_step.data(), m_step.size()) < tolerance * tolerance) {
+        applyStep(best->parameters.data(), m_step.data(), data);
+        break;
+      }
+      trial->parameters = best->parameters;
+      applyStep(trial->parameters.data(), m_step.data(), data);
+      complete(*trial);
+      if (trial->cost < best->cost) {
+        std::swap(best, trial);
+        damping = std::max(damping / DAMPING_FALL, LEAST_DAMPING);
+        continue;
+      }
+    }
+    damping = std::max(damping * DAMPING_RISE, LEAST_DAMPING_AFTER_FAILURE);
+  }
+  std::ranges::copy(best->parameters, parameters);
+  return iterations;
+}
+
+bool LMFit::findStep(const Estimate& from, double damping) {
+  const std::size_t count = m_step.size();
+  std::ranges::copy(from.matrix, m_factors.begin());
+  for (std::size_t i = 0; i < count; ++i) {
+    // A parameter without effect has an empty row, and stays where it is.
+    double& diagonal = m_factors[i * count + i];
+    diagonal = diagonal == 0 ? 1 : diagonal * (1 + damping);
+    m_step[i] = -from.gradient[i];
+  }
+  return solveInPlace(m_factors, m_step);
+}
+
+void LMFit::applyStep(double* parameters, const double* step, const void*) {
+  std::transform(parameters, parameters + m_step.size(), step, parameters, std::plus());
+}
+
+double LMFit::linearize(double* matrix, double* gradient, const double* parameters, unsigned size, const void* data) {
+  const std::size_t count = m_step.size();
+  m_differences.resize(count + (count + 1) * size);
+  double* const shifted = m_differences.data();
+  double* const residuals = shifted + count;
+  const auto derivatives = [&](std::size_t parameter) { return residuals + (parameter + 1) * size; };
+
+  evaluate(residuals, parameters, size, data);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::copy_n(parameters, count, shifted);
+    shifted[i] += RELATIVE_DIFFERENCE * std::max(std::abs(parameters[i]), 1.0);
+    const double shift = shifted[i] - parameters[i];
+    double* const column = derivatives(i);
+    evaluate(column, shifted, size, data);
+    std::transform(column, column + size, residuals, column, [&](double a, double b) { return (a - b) / shift; });
+
+    gradient[i] = dot(column, residuals, size);
+    for (std::size_t j = 0; j <= i; ++j) {
+      matrix[i * count + j] = matrix[j * count + i] = dot(column, derivatives(j), size);
+    }
+  }
+  return dot(residuals, residuals, size);
+}
+
+}  // namespace Tarn

@@ -1,0 +1,323 @@
+#include <tarn/nc/analysis/NCAnalyze.h>
+#include <tarn/nc/analysis/NCBoundingBox.h>
+
+#include "support/Geometry.h"
+#include "support/NCRecorder.h"
+
+#define PARAMETER(name) TARN_PRIMARY_ROOT "nc/parameter/" name
+
+namespace Tarn::Testing {
+namespace {
+
+using Math::PI;
+using Stats = NCAnalyze::Stats;
+
+constexpr unsigned START = NCStream::FLAG_START_CUTTING;
+constexpr unsigned END = NCStream::FLAG_END_CUTTING;
+
+void section(NCStream& stream, const std::function<void(NCStream&)>& moves, const NCContext& context = {},
+             const NCTool& tool = {}) {
+  stream.onContext(context);
+  stream.onTool(tool);
+  stream.onSection();
+  moves(stream);
+  stream.onSectionEnd();
+}
+
+Stats analyze(const std::function<void(NCStream&)>& moves, NCAnalyze analyzer = {}, const NCContext& context = {},
+              const NCTool& tool = {}) {
+  analyzer.onOpen();
+  section(analyzer, moves, context, tool);
+  return analyzer.getStats();
+}
+
+void expectBox(const BoundingBox3D& box, const BoundingBox3D& expected, double tolerance = 1e-9) {
+  EXPECT_THAT(box.getLower(), IsNear(expected.getLower(), tolerance));
+  EXPECT_THAT(box.getUpper(), IsNear(expected.getUpper(), tolerance));
+}
+
+/// A flat circular move of a random kind in the plane of `axes`, and dense samples of it.
+struct RandomArc {
+  RandomArc(Random& random, const Matrix3x3& axes) {
+    const NCMove::Kind kinds[] = {NCMove::CW_ARC, NCMove::CCW_ARC, NCMove::CIRCULAR, NCMove::CW_CIRCLE,
+                                  NCMove::CCW_CIRCLE};
+    const int kind = random.below(5);
+    const double turns[] = {-random.real(0, 1), random.real(0, 1), random.real(-1.5, 1.5), -1, 1};
+    const double radius = random.real(1, 20);
+    const double first = random.real(0, 2 * PI);
+    move = {.kind = kinds[kind],
+            .center = random.position(),
+            .normal = axes.getForward(),
+            .sweep = 2 * PI * turns[kind],
+            .feedrate = 100,
+            .flags = START};
+    for (int i = 0; i <= 5000; ++i) {
+      samples.push_back(move.center +
+                        axes * Vector3D::getFromVector(Vector2D::getPolar(radius, first + move.sweep * i / 5000)));
+    }
+    move.end = samples.back();
+    length = radius * std::abs(move.sweep);
+  }
+
+  void sendTo(NCStream& stream) const {
+    stream.onRapid(samples.front(), 0);
+    move.sendTo(stream);
+  }
+
+  BoundingBox3D box(const Matrix4x4& mapping = {}) const {
+    BoundingBox3D result;
+    for (const Vector3D& sample : samples) {
+      result.expandTo(mapping * sample);
+    }
+    return result;
+  }
+
+  NCMove move;
+  std::vector<Vector3D> samples;
+  double length;
+};
+
+TEST(NCBoundingBox, EqualsDenseSamplingInAnyFrameViewAndUnit) {
+  Random random;
+  for (int i = 0; i < 100; ++i) {
+    NCContext context;
+    context.setUnit(i % 2 ? NCUnit::UNIT_INCHES : NCUnit::UNIT_MILLIMETERS);
+    context.setOrigin(random.position());
+    context.setPlane(random.rotation());
+    const Matrix3x3 viewAxes = random.rotation() * Matrix3x3::getScale(i % 3 ? 1 : -1, 1, 1);
+    const Vector3D viewOrigin = random.position();
+    const RandomArc arc(random, random.rotation());
+
+    NCBoundingBox box;
+    box.setView(Matrix4x4(viewAxes, viewOrigin));
+    section(
+        box, [&](NCStream& s) { arc.sendTo(s); }, context);
+    expectBox(box.getBoundingBox(),
+              arc.box(Matrix4x4(viewAxes.getTranspose()) * Matrix4x4(-viewOrigin) * context.getTransformation()), 1e-3);
+  }
+}
+
+TEST(NCBoundingBox, LeavesOutRapidsAndForgetsStarts) {
+  NCBoundingBox box;
+  box.setIncludeRapidMoves(false);
+  section(box, [](NCStream& s) {
+    s.onRapid({-99, 0, 50}, 0);
+    s.onRapid({0, 0, 50}, 0);
+    s.onLinear({10, 0, 0}, 100, 0);
+    s.onRapid({99, 0, 0}, 0);
+  });
+  section(box, [](NCStream& s) { s.onLinear({5, 5, 5}, 100, 0); });
+  expectBox(box.getBoundingBox(), {{0, 0, 0}, {10, 5, 50}});
+  box.onOpen();
+  EXPECT_TRUE(box.getBoundingBox().isEmpty());
+}
+
+TEST(Analysers, StartTheNextMoveWhereAnyMoveEnded) {
+  for (const NCEvent& event : everyEvent()) {
+    if (!event.move || !(event.move->isFourVector() || event.move->isExtrusion() || event.move->isCurve())) {
+      continue;
+    }
+    const Vector3D end = event.move->end;
+    const auto moves = [&](NCStream& s) {
+      event.sendTo(s);
+      s.onLinear(end + Vector3D(0, 3, 4), 100, 0);
+    };
+    NCBoundingBox box;
+    section(box, moves);
+    expectBox(box.getBoundingBox(), {end, end + Vector3D(0, 3, 4)});
+    const Stats stats = analyze(moves);
+    EXPECT_EQ(stats.getTotalDistance(), 5) << event;
+    EXPECT_EQ(stats.getNumberOfLinearMoves(), event.move->isFourVector() ? 2u : 1u) << event;
+  }
+}
+
+TEST(NCAnalyze, CountsASmallProgramAsOneWouldByHand) {
+  const Stats stats = analyze([](NCStream& s) {
+    s.onDwell(6, 0);
+    s.onRapid({0, 0, 20}, 0);
+    s.onRapid({0, 0, 10}, 0);
+    s.onLinear({0, 0, 0}, 50, 0);
+    s.onLinear({30, 40, 0}, 100, START);
+    s.onCWArc({30, 30, 0}, {40, 30, 0}, Vector3D::Z, 100, END);
+    s.onCCWCircle({40, 30, 2}, {40, 35, 0}, Vector3D::Y, 200, 0);
+    s.onCCWArc({40, 35, 0}, {40, 35, 1}, Vector3D::X, 50, 0);
+    s.onToolChange();
+  });
+  const double helix = std::hypot(5, 4 * PI);
+  EXPECT_EQ(stats.getRapidDistance(), 10);
+  EXPECT_DOUBLE_EQ(stats.getCuttingDistance(), 50 + 5 * PI);
+  EXPECT_DOUBLE_EQ(stats.getLeadDistance(), 11 + helix);
+  EXPECT_EQ(stats.getLinearDistance(), 71);
+  const double feedTime = 11.0 / 50 + (50 + 5 * PI) / 100 + helix / 200;
+  EXPECT_DOUBLE_EQ(stats.getFeedTime(), feedTime);
+  EXPECT_DOUBLE_EQ(stats.machiningTimeInMinutes(1000, 0.5, 30), 0.01 + 2 * feedTime + 0.5 + 0.1);
+  EXPECT_DOUBLE_EQ(stats.machiningTimeInMinutes(0, 0, 0), 0.1);
+
+  const std::vector<unsigned> counts = {
+      stats.getNumberOfRapidFragments(),  stats.getNumberOfLeadFragments(),   stats.getNumberOfCuttingFragments(),
+      stats.getNumberOfRapidMoves(),      stats.getNumberOfLeadMoves(),       stats.getNumberOfCuttingMoves(),
+      stats.getNumberOfLinearMoves(),     stats.getNumberOfArcMoves(),        stats.getNumberOfCWCircularMoves(),
+      stats.getNumberOfCircularXYMoves(), stats.getNumberOfCircularXZMoves(), stats.getNumberOfCircularYZMoves(),
+      stats.getNumberOfTotalMoves(),      stats.getNumberOfEntities()};
+  EXPECT_THAT(counts, testing::ElementsAre(1, 2, 1, 2, 3, 2, 5, 1, 1, 1, 1, 0, 9, 8));
+  EXPECT_EQ(stats.getCircularRadiusRange(), Range<double>(2, 10));
+  EXPECT_EQ(stats.getArcSweepRange(), Range<double>(PI / 2, 2 * PI));
+  EXPECT_EQ(stats.getSlopeRange(), Range<double>(-PI / 2, PI / 2));
+  EXPECT_EQ(stats.getFeedrateRange(), Range<double>(50, 200));
+  expectBox(stats.getCuttingBoundingBox(), {{0, 0, 0}, {42, 40, 10}});
+}
+
+TEST(NCAnalyze, ArcsInTheMainPlanesEqualDenseSampling) {
+  const Matrix3x3 planes[] = {
+      {}, Matrix3x3::getByXY(Vector3D::Z, Vector3D::X), Matrix3x3::getByXY(Vector3D::Z, Vector3D::Y)};
+  Random random;
+  for (int i = 0; i < 150; ++i) {
+    const RandomArc arc(random, planes[i % 3]);
+    const Stats stats = analyze([&](NCStream& s) { arc.sendTo(s); });
+    expectBox(stats.getCuttingBoundingBox(), arc.box(), 1e-4);
+    EXPECT_NEAR(stats.getCircularDistance(), arc.length, 1e-9);
+  }
+  const Stats endless = analyze([](NCStream& s) {
+    s.onRapid({1, 0, 0}, 0);
+    s.onCircular({}, {1, 0, 0}, Vector3D::Z, Math::INFINITE_VALUE, 100, START);
+  });
+  expectBox(endless.getCuttingBoundingBox(), {{-1, -1, 0}, {1, 1, 0}});
+}
+
+TEST(NCAnalyze, ThePathMeasuresTheSameInAnyFrameAndUnit) {
+  struct Summing : NCAnalyze {
+    bool onSectionStats(const Stats& stats) override { return distance += stats.getTotalDistance(), true; }
+    double distance = 0;
+  };
+  Random random;
+  std::vector<Vector3D> path(40);
+  double length = 0;
+  BoundingBox3D box;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    path[i] = random.position();
+    length += i > 0 ? distance(path[i], path[i - 1]) : 0;
+    box.expandTo(path[i]);
+  }
+
+  Summing analyzer;
+  analyzer.onOpen();
+  for (std::size_t first = 0; first < path.size(); first += 10) {
+    NCContext context;
+    context.setUnit(first % 20 ? NCUnit::UNIT_INCHES : NCUnit::UNIT_MILLIMETERS);
+    context.setOrigin(random.position());
+    context.setPlane(Matrix3x3::getAxisRotation(first % 20 ? Vector3D::X : Vector3D::Z, PI / 2));
+    const double feed = 600 / NCUnit::getMillimeters(1, context.getUnit());
+    section(
+        analyzer,
+        [&](NCStream& s) {
+          for (std::size_t i = first; i < first + 10; ++i) {
+            s.onLinear(context.getGlobalTransformation() * path[i], feed, START);
+          }
+        },
+        context);
+  }
+  const Stats& total = analyzer.getStats();
+  EXPECT_EQ(total.getNumberOfSections(), 4u);
+  EXPECT_NEAR(total.getCuttingDistance(), length, 1e-8);
+  EXPECT_NEAR(analyzer.distance, length, 1e-8);
+  EXPECT_NEAR(total.getAverageFeedrate(), 600, 1e-9);
+  expectBox(total.getBoundingBox(), box);
+}
+
+TEST(NCAnalyze, AxisLimitsAndFeedModesSetTheTime) {
+  const auto minutes = [](bool partial, int feedUnit, const NCMove& move) {
+    NCAnalyze analyzer;
+    analyzer.setMaximumFeed({10000, 10000, 100});
+    analyzer.setPartialAxisSynchronization(partial);
+    return analyze(
+               [&](NCStream& s) {
+                 s.onRapid({}, 0);
+                 s.onParameter(PARAMETER("spindle-speed"), -500.0);
+                 s.onParameter(PARAMETER("feed-unit"), feedUnit);
+                 s.onParameter(PARAMETER("feed-unit"), 7);
+                 move.sendTo(s);
+               },
+               analyzer)
+        .getFeedTime();
+  };
+  EXPECT_DOUBLE_EQ(minutes(false, 0, {.kind = NCMove::RAPID, .end = {300, 400, 2}}), 0.04);
+  EXPECT_DOUBLE_EQ(minutes(true, 0, {.kind = NCMove::RAPID, .end = {300, 400, 2}}), 0.06);
+  EXPECT_DOUBLE_EQ(minutes(false, 0, {.kind = NCMove::LINEAR, .end = {0, 0, -50}, .feedrate = 1000}), 0.5);
+  EXPECT_DOUBLE_EQ(minutes(false, 1, {.kind = NCMove::LINEAR, .end = {30, 40, 0}, .feedrate = 0.2}), 0.5);
+  EXPECT_DOUBLE_EQ(minutes(false, 2, {.kind = NCMove::LINEAR, .end = {30, 40, 0}, .feedrate = 4}), 0.25);
+  EXPECT_DOUBLE_EQ(minutes(false, 2, {.kind = NCMove::LINEAR, .end = {30, 40, 0}, .feedrate = 0}), 0);
+}
+
+TEST(NCAnalyze, TurnsAtConstantSurfaceSpeed) {
+  NCContext lathe;
+  lathe.setType(NCContext::TYPE_TURNING);
+  lathe.setFeedMode(NCContext::FEED_PER_REVOLUTION);
+  NCTool tool;
+  tool.setUnit(NCUnit::UNIT_INCHES);
+  tool.setSpindleMode(NCTool::SPINDLE_CONSTANT_SURFACE_SPEED);
+  tool.setSurfaceSpeed(200000 / 25.4);
+  tool.setMaximumSpindleSpeed(3000);
+  const double rpm = 200000 / (50 * PI);
+
+  const Stats stats = analyze(
+      [](NCStream& s) {
+        s.onRapid({5, 0, 0}, 0);
+        s.onLinear({5, 0, 0}, 0.1, 0);
+        s.onLinear({25, 0, 0}, 0.1, 0);
+        s.onCCWCircle({25, 0, -4}, {25, 0, 0}, Vector3D::Y, 0.1, 0);
+        s.onParameter(PARAMETER("constant-surface-speed"), 0);
+        s.onDwell(10, NCStream::FLAG_DWELL_REVOLUTIONS);
+      },
+      {}, lathe, tool);
+  // The time is the swept area over the area cut in a minute: an annulus, and a torus.
+  EXPECT_NEAR(stats.getFeedTime(), (PI * (25 * 25 - 5 * 5) + 4 * PI * PI * 25 * 4) / (200000 * 0.1), 3e-4);
+  EXPECT_NEAR(stats.getFeedrateRange().getMinimum(), rpm * 0.1, 1e-9);
+  EXPECT_NEAR(stats.getFeedrateRange().getMaximum(), 300, 1e-9);
+  EXPECT_NEAR(stats.getDwellingTime(), 10 / rpm * 60, 1e-12);
+}
+
+TEST(NCAnalyze, StartsEachProgramAfresh) {
+  NCAnalyze analyzer;
+  NCTool tool;
+  const auto cut = [](NCStream& s) {
+    for (int i = 0; i < 2; ++i) {
+      s.onLinear({10.0 + 10 * i, 5, 5}, 100, START);
+    }
+  };
+  analyzer.onOpen();
+  for (const unsigned number : {5, 5, 7}) {
+    tool.setNumber(number);
+    section(analyzer, cut, {}, tool);
+  }
+  analyzer.onParameter(PARAMETER("feed-unit"), 2);
+  EXPECT_EQ(analyzer.getStats().getNumberOfToolChanges(), 1u);
+
+  const Stats again = analyze(cut, analyzer);
+  EXPECT_EQ(again.getNumberOfToolChanges(), 0u);
+  EXPECT_DOUBLE_EQ(again.getFeedTime(), 0.1);
+  expectBox(again.getBoundingBox(), {{10, 5, 5}, {20, 5, 5}});
+
+  NCContext shifted;
+  shifted.setOrigin({1, 2, 3});
+  EXPECT_TRUE(analyze([](NCStream&) {}, analyzer, shifted).getBoundingBox().isEmpty());
+}
+
+TEST(NCAnalyze, EqualMovesHaveNoDeviation) {
+  struct Probe : NCAnalyze {
+    bool onSectionStats(const Stats& stats) override { return last = stats, true; }
+    Stats last;
+  } analyzer;
+  section(analyzer, [](NCStream& s) { s.onRapid({}, 0); });
+  for (int count = 1; count < 30; ++count) {
+    section(analyzer, [&](NCStream& s) {
+      for (int i = 0; i < 2 * count; ++i) {
+        s.onLinear({i % 2 ? 0 : 0.1, 0, 0}, 100, 0);
+      }
+    });
+    EXPECT_NEAR(analyzer.last.getDistancePerEntity(), 0.1, 1e-12);
+    EXPECT_NEAR(analyzer.last.getDistancePerEntityDeviation(), 0, 1e-7);
+  }
+}
+
+}  // namespace
+}  // namespace Tarn::Testing

@@ -1,0 +1,362 @@
+#include <tarn/nc/optimization/NCOptimizationFilter.h>
+
+#include <set>
+
+#include "support/Geometry.h"
+#include "support/NCRecorder.h"
+#include "support/Reports.h"
+
+namespace Tarn::Testing {
+namespace {
+
+using Math::PI;
+using testing::ElementsAre;
+
+constexpr unsigned START = NCStream::FLAG_START_CUTTING;
+constexpr unsigned END = NCStream::FLAG_END_CUTTING;
+constexpr unsigned BREAK = NCStream::FLAG_BREAK;
+constexpr double FEED = 500;
+constexpr Vector3D Z = Vector3D::Z;
+
+Vector3D onCircle(double angle, double radius = 10) {
+  return Vector3D::getFromVector(Vector2D::getPolar(radius, angle));
+}
+
+/// A filter at a maximum error of 0.01, inside a section, with the tool at (10, 0, 0) and nothing recorded yet.
+struct Chain {
+  Chain() {
+    filter.setMaximumError(0.01);
+    filter.onOpen();
+    filter.onSection();
+    filter.onRapid(onCircle(0), 0);
+    filter.flush(true);
+    out.events.clear();
+  }
+
+  std::vector<NCMove> finish() {
+    EXPECT_TRUE(filter.onSectionEnd());
+    return out.moves();
+  }
+
+  template <typename T>
+  std::vector<T> finish(T NCMove::*field) {
+    std::vector<T> values;
+    for (const NCMove& move : finish()) {
+      values.push_back(move.*field);
+    }
+    return values;
+  }
+
+  NCRecorder out;
+  NCOptimizationFilter filter{&out};
+};
+
+/// The sweep of each move, as a control would read it; 0 for lines.
+std::vector<double> getSweeps(const std::vector<NCMove>& moves) {
+  std::vector<double> sweeps;
+  Vector3D position = onCircle(0);
+  for (const NCMove& move : moves) {
+    sweeps.push_back(move.isCircular() ? move.getHelix(position).getSweep() : 0);
+    position = move.end;
+  }
+  return sweeps;
+}
+
+auto AreNear(const std::vector<double>& values, double tolerance = 1e-9) {
+  return testing::Pointwise(testing::DoubleNear(tolerance), values);
+}
+
+TEST(NCOptimizationFilter, EventsKeepTheirPlaceOrPassAtOnce) {
+  const std::set<std::string> atOnce{"onComment", "onLineNumber", "onToolpathEntityIndex",
+                                     "onStock",   "onFrame",      "onSkip"};
+  for (const NCEvent& event : everyEvent()) {
+    const bool isFiltered = event.move && !event.move->isFourVector() && !event.move->isExtrusion() &&
+                            !event.move->isCurve() && !event.move->isFiveAxis();
+    if (isFiltered || event.name == "onOpen" || event.name == "onGroupEnd") {
+      continue;
+    }
+    SCOPED_TRACE(event.text);
+    NCRecorder direct;
+    FilterNCStream plain(&direct);
+    event.sendTo(plain);
+
+    Chain chain;
+    chain.filter.onLinear({}, FEED, 0);
+    EXPECT_TRUE(event.sendTo(chain.filter));
+    std::vector<std::string> expected = direct.texts();
+    if (!atOnce.contains(event.name)) {
+      expected.insert(expected.begin(), "onLinear((0, 0, 0), 500, 0x0)");
+
+      Chain refused;
+      refused.filter.onLinear({}, FEED, 0);
+      refused.out.refuseAt(0);
+      EXPECT_FALSE(event.sendTo(refused.filter));
+      EXPECT_EQ(refused.out.events.size(), 1u);
+    }
+    EXPECT_EQ(chain.out.texts(), expected);
+  }
+}
+
+TEST(NCOptimizationFilter, RefusesWhatItCannotDo) {
+  Chain chain;
+  EXPECT_FALSE(chain.filter.onGroupEnd());
+  EXPECT_TRUE(chain.filter.onGroup("a"));
+  EXPECT_FALSE(chain.filter.onGroup("b"));
+  {
+    ExpectedReports reports;
+    chain.filter.onSectionEnd();
+    EXPECT_THAT(reports.take(), ElementsAre("!group"));
+  }
+  EXPECT_TRUE(chain.filter.onGroupEnd());
+  EXPECT_TRUE(chain.filter.onClose());
+  EXPECT_FALSE(chain.filter.onLinear({}, FEED, 0));
+  chain.filter.setLookAhead(0);
+  EXPECT_FALSE(chain.filter.onOpen());
+  EXPECT_THAT(chain.out.names(), ElementsAre("onGroup", "onSectionEnd", "onGroupEnd", "onClose"));
+}
+
+TEST(NCOptimizationFilter, MarksTheRunsOfCuttingMovesAnew) {
+  Chain chain;
+  chain.filter.onLinear({10, 0, -1}, FEED, 0);
+  chain.filter.onLinear({10, 0, -2}, FEED, START);
+  chain.filter.onLinear({10, 0, -3}, FEED, 0);
+  chain.filter.onLinear({11, 0, -3}, FEED, START | 0x40);
+  chain.filter.onLinear({11, 1, -3}, FEED, 0);
+  chain.filter.onRapid({11, 1, 5}, 0x40);
+  chain.filter.onLinear({0, 0, 0}, FEED, START | END);
+  chain.filter.onLinear({0, 0, 5}, FEED, 0);
+  chain.filter.onSpline({}, {}, {0, 5, 5}, FEED, START);
+  chain.filter.onLinear({5, 5, 5}, FEED, END);
+  EXPECT_THAT(chain.finish(&NCMove::flags), ElementsAre(0, START, 0x40, END, 0, START | END, 0, START, START | END));
+}
+
+TEST(NCOptimizationFilter, GroupsAndFiveAxisProgramsPassUnchanged) {
+  NCRecorder in;
+  const auto moves = [&] {
+    in.onRapid({1, 0, 0}, 0x40);
+    in.onLinear({2, 0, 0}, FEED, START);
+    in.onLinear({3, 0, 0}, FEED, START);
+    in.onCircular({}, {3, 0, 0}, Z, 4 * PI, FEED, 0);
+  };
+  in.onGroup("cycle");
+  moves();
+  in.onGroupEnd();
+  in.onRapid5D({}, Z, 0);
+  in.onSectionEnd();
+  in.onSection();
+  moves();
+
+  Chain chain;
+  in.replay(chain.filter);
+  EXPECT_EQ(chain.out.texts(), in.texts());
+
+  chain.filter.onOpen();
+  chain.filter.setPreserve5D(false);
+  chain.out.events.clear();
+  for (const double x : {0, 1, 2, 3}) {
+    chain.filter.onLinear5D({x, 0, 0}, Z, FEED, 0);
+  }
+  chain.filter.onLinear5D({3, 0, 0}, Vector3D::X, FEED, 0);
+  EXPECT_THAT(chain.finish(&NCMove::direction), ElementsAre(Z, Z, Vector3D::X));
+}
+
+TEST(NCOptimizationFilter, FirstMoveOfASectionOrAfterABreakStays) {
+  for (const unsigned flags : {0u, BREAK}) {
+    Chain chain;
+    chain.filter.onLinear({11, 0, 0}, FEED, 0);
+    if (flags == 0) {
+      chain.filter.onSection();
+    }
+    chain.filter.onLinear({12, 0, 0}, FEED, flags);
+    chain.filter.onLinear({13, 0, 0}, FEED, 0);
+    EXPECT_THAT(chain.finish(&NCMove::flags), ElementsAre(0, flags, 0));
+  }
+}
+
+TEST(NCOptimizationFilter, MovesThatPassTheBufferByAreTheStartOfTheNext) {
+  const Vector3D there = onCircle(PI / 2);
+  const Vector3D points[] = {{}, there};
+  const std::function<void(NCOptimizationFilter&)> ways[] = {
+      [&](auto& f) { f.onGroup("g") && f.onRapid(there, 0) && f.onGroupEnd(); },
+      [&](auto& f) { f.onRapid5D(there, Z, 0); },
+      [&](auto& f) { f.onLinear5D(there, Z, Z, Z, FEED, 0); },
+      [&](auto& f) { f.onLinearExtrude(there, FEED, 1); },
+      [&](auto& f) { f.onNURBS(points, 2, nullptr, 0, FEED, 0); },
+      [&](auto& f) { f.onCCWArc({}, there, Z, FEED, 0); },
+  };
+  for (const auto& goThere : ways) {
+    Chain arcs, lines;
+    for (Chain* chain : {&arcs, &lines}) {
+      chain->filter.setPreserve5D(false);
+      chain->filter.setPreserveArcs(false);
+      chain->filter.setMaximumSweep(PI);
+      goThere(chain->filter);
+    }
+    // From the old position this arc would have no length, and these lines would be one.
+    arcs.filter.onCCWArc({}, onCircle(0), Z, FEED, 0);
+    EXPECT_THAT(arcs.finish(&NCMove::end), ElementsAre(there, IsNear(onCircle(1.25 * PI)), onCircle(0)));
+    lines.filter.onLinear({10, 0, -1}, FEED, 0);
+    lines.filter.onLinear({10, 0, -2}, FEED, 0);
+    EXPECT_THAT(lines.finish(&NCMove::end), ElementsAre(there, Vector3D(10, 0, -1), Vector3D(10, 0, -2)));
+  }
+}
+
+TEST(NCOptimizationFilter, SplitsLongArcsAndCircles) {
+  for (const bool preserve : {true, false}) {
+    for (const double maximumSweep : {0.0, -1.0, Chain().filter.getMaximumSweep()}) {
+      Chain chain;
+      chain.filter.setPreserveArcs(preserve);
+      chain.filter.setMaximumSweep(maximumSweep);
+      chain.filter.onCWArc({}, onCircle(-6.2) + Z, Z, FEED, START | END);
+      const std::vector<NCMove> moves = chain.finish();
+      ASSERT_THAT(getSweeps(moves), AreNear({3.1, 3.1}));
+      EXPECT_THAT(moves[0].center, IsNear(Z / 2));
+      EXPECT_THAT(chain.finish(&NCMove::flags), ElementsAre(START, END));
+    }
+  }
+
+  const struct {
+    bool preserve;
+    double maximumSweep;
+    std::vector<NCMove::Kind> kinds;
+  } circles[] = {
+      {true, 1, {NCMove::CW_CIRCLE}},
+      {false, 2 * PI, {NCMove::CW_CIRCLE}},
+      {false, 6, {NCMove::CW_ARC, NCMove::CW_ARC}},
+      {false, PI / 3, std::vector(6, NCMove::CW_ARC)},
+  };
+  for (const auto& c : circles) {
+    Chain chain;
+    chain.filter.setPreserveArcs(c.preserve);
+    chain.filter.setMaximumSweep(c.maximumSweep);
+    chain.filter.onCWCircle({}, onCircle(0), Z, FEED, 0);
+    EXPECT_EQ(chain.finish(&NCMove::kind), c.kinds);
+    EXPECT_THAT(getSweeps(chain.finish()), AreNear(std::vector(c.kinds.size(), 2 * PI / c.kinds.size())));
+  }
+}
+
+TEST(NCOptimizationFilter, NoArcLeavesWithMoreThanATurn) {
+  Chain chain;
+  chain.filter.setMaximumSweep(100);
+  chain.filter.setState(onCircle(0), Vector3D::Y, Z);
+  for (int i = 1; i <= 250; ++i) {
+    chain.filter.onLinear(onCircle(i * PI / 100), FEED, 0);
+  }
+  EXPECT_THAT(getSweeps(chain.finish()), AreNear({1.25 * PI, 1.25 * PI}));
+}
+
+TEST(NCOptimizationFilter, UnwantedArcsBecomeLines) {
+  const std::function<void(NCOptimizationFilter&)> limits[] = {
+      [](auto& f) { f.setMinimumRadius(11); },   [](auto& f) { f.setMaximumRadius(9); },
+      [](auto& f) { f.setMinimumSweep(1.1); },   [](auto& f) { f.setMinimumChordLength(10); },
+      [](auto& f) { f.setCreateXYArcs(false); },
+  };
+  for (const auto& limit : limits) {
+    Chain chain;
+    limit(chain.filter);
+    chain.filter.onCCWArc({}, onCircle(1), Z, FEED, 0);
+    chain.filter.setPreserveArcs(false);
+    chain.filter.onCCWArc({}, onCircle(2), Z, FEED, 0);
+    // A chord of 1/36 is the longest within a tenth of the maximum error.
+    std::vector<double> expected(37);
+    expected[0] = 1;
+    EXPECT_THAT(getSweeps(chain.finish()), AreNear(expected));
+  }
+}
+
+TEST(NCOptimizationFilter, DropsOnlyArcsThatGoNowhere) {
+  const auto run = [](const std::vector<double>& angles) {
+    Chain chain;
+    for (const double angle : angles) {
+      chain.filter.onCCWArc({}, onCircle(angle), Z, FEED, 0);
+    }
+    return chain.finish();
+  };
+  EXPECT_TRUE(run({0.00009}).empty());
+  EXPECT_THAT(getSweeps(run({0.004})), AreNear({0}));
+  EXPECT_THAT(getSweeps(run({-0.00002})), AreNear({PI - 0.00001, PI - 0.00001}));
+
+  std::vector<double> chain;
+  for (int i = 1; i <= 1000; ++i) {
+    chain.push_back(i * 0.00009);
+  }
+  const std::vector<NCMove> moves = run(chain);
+  ASSERT_FALSE(moves.empty());
+  EXPECT_THAT(moves.back().end, IsNear(onCircle(0.09), 0.001));
+}
+
+TEST(NCOptimizationFilter, ArcKeepsItsSweepWhenADropHasMovedItsStart) {
+  Chain chain;
+  chain.filter.onLinear({}, FEED, 0);
+  chain.filter.onLinear(onCircle(0), FEED, 0);
+  chain.filter.onLinear(onCircle(0.000008), FEED, 0);
+  chain.filter.onCCWArc({}, onCircle(0.000004), Z, FEED, 0);
+  EXPECT_THAT(getSweeps(chain.finish()), AreNear({0, 0, 0, PI - 0.000002, PI - 0.000002}));
+}
+
+TEST(NCOptimizationFilter, ArcKeepsItsSweepWhenAFitHasMovedItsStart) {
+  // The fit pulls the last point in by about 0.004, past the end of the short arc, which runs inwards too.
+  for (const NCMove::Kind kind : {NCMove::CCW_ARC, NCMove::CCW_ARC_EXTRUDE}) {
+    Chain chain;
+    for (int i = 1; i <= 40; ++i) {
+      chain.filter.onLinear(onCircle(i * PI / 80, i == 40 ? 10.005 : 10), FEED, 0);
+    }
+    const Vector3D center(0.1, 10.005, 0);
+    NCMove{.kind = kind, .end = center + onCircle(PI + 0.02, 0.1), .center = center, .normal = Z}.sendTo(chain.filter);
+    EXPECT_THAT(getSweeps(chain.finish()), AreNear({0, PI * 39 / 80, 0, 0.02}, 0.005));
+  }
+}
+
+TEST(NCOptimizationFilter, CircularMovesLeaveAsArcsOfAtMostAHalfTurn) {
+  Chain chain;
+  chain.filter.onCircular({}, onCircle(-2.5 * PI), Z, -2.5 * PI, FEED, START | END | BREAK);
+  chain.filter.onLinear({}, FEED, 0);
+  EXPECT_THAT(getSweeps(chain.finish()), AreNear({2.5 * PI / 3, 2.5 * PI / 3, 2.5 * PI / 3, 0}));
+  EXPECT_THAT(chain.finish(&NCMove::flags), ElementsAre(START | BREAK, 0, END, 0));
+  EXPECT_EQ(chain.out.moves()[0].normal, -Z);
+
+  const struct {
+    Vector3D end;
+    double sweep;
+    std::vector<NCMove::Kind> kinds;
+  } degenerate[] = {
+      {onCircle(0), 0, {}},
+      {onCircle(0) + Z, 0, {NCMove::LINEAR}},
+      {onCircle(-1e-7) + Z, 1e-7, {NCMove::LINEAR}},
+      {onCircle(0), 1e300, {NCMove::CIRCULAR}},
+      {onCircle(0), Math::NOT_A_NUMBER, {NCMove::CIRCULAR}},
+  };
+  for (const auto& c : degenerate) {
+    Chain other;
+    EXPECT_TRUE(other.filter.onCircular({}, c.end, Z, c.sweep, FEED, 0));
+    EXPECT_EQ(other.finish(&NCMove::kind), c.kinds) << c.sweep;
+  }
+}
+
+TEST(NCOptimizationFilter, TakesTheToolsRadiiInTheUnitOfTheSection) {
+  NCTool tool;
+  tool.setUnit(NCUnit::UNIT_INCHES);
+  tool.setCutterDiameter(1);
+  tool.setCornerRadius(0.1);
+  Chain chain;
+  chain.filter.onTool(tool);
+  chain.filter.onContext(NCContext());
+  chain.filter.onSection();
+  EXPECT_DOUBLE_EQ(chain.filter.getCutterRadius(), 12.7);
+  EXPECT_DOUBLE_EQ(chain.filter.getCornerRadius(), 2.54);
+}
+
+TEST(NCOptimizationFilter, NoPointThatIsNotFiniteHidesInAnArcOrALine) {
+  for (const double bad : {Math::NOT_A_NUMBER, Math::INFINITE_VALUE, 1e300}) {
+    Chain chain;
+    chain.filter.setMaximumLinearError(0.01);
+    for (int i = 1; i <= 40; ++i) {
+      chain.filter.onLinear(i == 20 ? Vector3D(bad, 0, 0) : onCircle(i * 0.01), FEED, 0);
+    }
+    const std::vector<Vector3D> ends = chain.finish(&NCMove::end);
+    EXPECT_EQ(std::ranges::count_if(ends, [](const Vector3D& end) { return !(end.x <= 11); }), 1) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace Tarn::Testing

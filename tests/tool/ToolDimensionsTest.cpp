@@ -1,0 +1,172 @@
+#include <tarn/nc/tool/sketch/ShoulderSketch.h>
+#include <tarn/nc/tool/sketch/SliceShadowTool.h>
+
+#include "Sketches.h"
+#include "support/Reports.h"
+
+namespace Tarn::Testing {
+namespace {
+
+using namespace ToolSketching;
+using enum ToolGeometry::Type;
+using enum ToolGeometry::ToolSegment;
+using Math::PI;
+using T = ToolGeometry;
+using testing::ElementsAre;
+
+constexpr double SAMPLING_ERROR = 1e-4;
+
+struct Radii {
+  double at = 0;
+  double shadow = 0;
+};
+
+Radii sliceSamples(const SketchRecorder& outline, double z) {
+  double shadow = 0;
+  Vector2D from;
+  for (const auto& [to, segment] : outline.samples) {
+    if (to.y > z) {
+      const double at = from.x + (to.x - from.x) * (z - from.y) / (to.y - from.y);
+      return {at, std::max(shadow, at)};
+    }
+    shadow = std::max(shadow, to.x);
+    from = to;
+  }
+  return {0, shadow};
+}
+
+TEST(ToolDimensions, RadiiEqualThoseOfTheSampledOutline) {
+  Random random;
+  for (const T& tool : makeAllSketchTools()) {
+    const SketchRecorder outline = recordSketch(tool, TOOL_HOLDER);
+    SCOPED_TRACE(outline.text);
+    for (int i = 0; i < 300; ++i) {
+      const double z = random.real(0.05, i < 100 ? 2.5 : i < 200 ? 20 : 70);
+      const Radii expected = sliceSamples(outline, z);
+      ASSERT_NEAR(tool.getZRadius(z), expected.at, SAMPLING_ERROR) << z;
+      ASSERT_NEAR(tool.getShadowZRadius(z), expected.shadow, SAMPLING_ERROR) << z;
+    }
+  }
+}
+
+TEST(ToolDimensions, BoxesEqualThoseOfTheSampledOutline) {
+  for (const T& tool : makeAllSketchTools()) {
+    const SketchRecorder outline = recordSketch(tool, TOOL_HOLDER);
+    for (const T::ToolSegment last : {TOOL_PROBE_TIP, TOOL_FLUTE, TOOL_SHOULDER, TOOL_SHAFT, TOOL_HOLDER}) {
+      SCOPED_TRACE(outline.text + " to " + std::to_string(last));
+      double r = 0;
+      double z = 0;
+      for (const auto& [point, segment] : outline.samples) {
+        if (segment <= last) {
+          r = std::max(r, point.x);
+          z = std::max(z, point.y);
+        }
+      }
+      EXPECT_THAT(tool.getBoundingBox(last).getLower(), IsNear(Vector3D(-r, -r, 0), SAMPLING_ERROR));
+      EXPECT_THAT(tool.getBoundingBox(last).getUpper(), IsNear(Vector3D(r, r, z), SAMPLING_ERROR));
+      EXPECT_THAT(tool.getBoundingCylinder(last).getDimension(), IsNear(Vector3D(r, r, z), SAMPLING_ERROR));
+      if (!tool.isTurning()) {
+        EXPECT_THAT(tool.getDimension(last), IsNear(Vector3D(2 * r, 2 * r, z), SAMPLING_ERROR));
+      }
+    }
+  }
+}
+
+TEST(ToolDimensions, ALollipopIsAsWideAsItsBall) {
+  const T tool = makeSketchTool(TOOL_LOLLIPOP_MILL, {{&T::setShoulderDiameter, 4}});
+  EXPECT_EQ(tool.getShadowShoulderRadius(), 5);
+  EXPECT_EQ(tool.getDimension(TOOL_FLUTE).x, 10);
+  EXPECT_DOUBLE_EQ(tool.getShadowZRadius(2), 4);
+  EXPECT_EQ(tool.getShadowZRadius(8), 5);
+  EXPECT_DOUBLE_EQ(tool.getZRadius(8), 4);
+}
+
+TEST(ToolDimensions, ShoulderRadiiIgnoreTheShaftAndTheClosingStep) {
+  T tool = makeSketchTool(TOOL_BALL_END_MILL, {{&T::setShaftDiameter, 16}});
+  EXPECT_EQ(tool.getShoulderRadius(), 4);
+  EXPECT_EQ(tool.getShadowShoulderRadius(), 5);
+  tool.setShoulderLength(20);
+  EXPECT_EQ(tool.getShoulderRadius(), 5);
+}
+
+TEST(ToolDimensions, RadiusAtTheTip) {
+  const std::pair<T, double> cases[] = {
+      {makeSketchTool(TOOL_FLAT_END_MILL), 5},
+      {makeSketchTool(TOOL_BALL_END_MILL, {{&T::setCornerRadius, 0}}), 0},
+      {makeSketchTool(TOOL_BULL_NOSE_END_MILL), 3},
+      {makeSketchTool(TOOL_BULL_NOSE_END_MILL, {{&T::setCornerRadius, 5}}), 0},
+      {makeSketchTool(TOOL_REAMER), 0},
+      {makeSketchTool(TOOL_TAP_RIGHT_HAND, {{&T::setTaperAngle, 0}}), 5},  // a level line in the slice
+  };
+  for (const auto& [tool, radius] : cases) {
+    EXPECT_EQ(tool.getZRadius(0), radius) << T::getToolTypeAsString(tool.getType());
+  }
+  EXPECT_EQ(makeSketchTool(TOOL_DRILL, {{&T::setTaperAngle, 180}}).getShadowZRadius(0), 5);
+}
+
+TEST(ToolDimensions, ATurningToolIsMeasuredOnItsProfiles) {
+  using E = ToolProfileEntity;
+  T tool = makeSketchTool(TOOL_TURNING_GENERAL);
+  tool.setTurningHolder({E::makeLine({4, 5}), E::makeLine({20, 100})});
+  EXPECT_EQ(tool.getTurningRegion(TOOL_HOLDER), Region({4, 5}, {20, 100}));
+
+  tool.setTurningCutter({E::makeLine({3, 0}), E::makeArc({3, 0}, {0, 0}, true)});
+  EXPECT_EQ(tool.getDimension(TOOL_PROBE_TIP), Vector3D());
+  EXPECT_EQ(tool.getDimension(TOOL_SHAFT), Vector3D(6, 6, 0));
+  EXPECT_EQ(tool.getDimension(TOOL_HOLDER), Vector3D(23, 103, 0));
+
+  ExpectedReports reports;
+  tool.setType(TOOL_DRILL);
+  EXPECT_TRUE(tool.getTurningRegion(TOOL_HOLDER).isEmpty());
+  EXPECT_THAT(reports.take(), ElementsAre("isTurning()"));
+}
+
+TEST(SketchReceivers, PassOverEmptyArcsAndReportIllegalSteps) {
+  CollectToolDimension collector(TOOL_HOLDER);
+  SliceTool slicer(0);
+  SliceShadowTool shadow(0);
+  for (IToolSketch* sketch : std::initializer_list<IToolSketch*>{&collector, &slicer, &shadow}) {
+    EXPECT_TRUE(sketch->circularTo(1e-10, 1, 0));
+    EXPECT_TRUE(sketch->circularCWTo(1e6, 1e-10, PI));
+    EXPECT_EQ(Vector2D(sketch->getRadius(), sketch->getZ()), Vector2D());
+
+    ExpectedReports reports;
+    sketch->linearTo(-1, -1);
+    sketch->circularTo(0, 4, 0);
+    EXPECT_THAT(reports.take(),
+                testing::IsSupersetOf({"EXPECTS:radius >= 0", "EXPECTS:dz >= 0", "EXPECTS:sweep <= Math::getPi()"}));
+  }
+}
+
+TEST(SketchReceivers, TheCollectorKeepsTheSmallestRadiusUntilItsLastSegmentEnds) {
+  CollectToolDimension collector(TOOL_FLUTE);
+  EXPECT_TRUE(collector.verticalTo(1));
+  EXPECT_EQ(collector.getMinimumRadius(), std::numeric_limits<double>::max());
+  EXPECT_TRUE(collector.circularTo(5, PI / 2, 3 * PI / 2));
+  collector.setSegment(TOOL_SHOULDER);
+  EXPECT_FALSE(collector.horizontalTo(1));
+  EXPECT_FALSE(collector.verticalTo(1));
+  EXPECT_FALSE(collector.circularCWTo(1, 1, PI));
+  EXPECT_NEAR(collector.getMinimumRadius(), 5 * std::sqrt(0.5), 1e-12);
+  EXPECT_EQ(collector.getDimension(), Vector3D(10, 10, 6));
+}
+
+TEST(SketchReceivers, ShoulderSketchHandsOnTheShoulderOnly) {
+  const auto filter = [](T::Type type, T::ToolSegment last, double height) {
+    SketchRecorder inner;
+    inner.samples[0].point.y = height;
+    ShoulderSketch sketch(&inner);
+    sketchTool(sketch, makeSketchTool(type), 0, last);
+    return inner.text;
+  };
+  EXPECT_EQ(filter(TOOL_BALL_END_MILL, TOOL_SHOULDER, 20), "h(5) h(4) v(10) h(0)");
+  EXPECT_EQ(filter(TOOL_DRILL, TOOL_HOLDER, 20), "h(5) v(10) h(3)");
+  EXPECT_EQ(filter(TOOL_PROBE, TOOL_HOLDER, 20), "");
+
+  ExpectedReports reports;
+  filter(TOOL_DRILL, TOOL_SHOULDER, 0);
+  EXPECT_THAT(reports.take(), ElementsAre("EXPECTS:Math::areSame(m_sketch->getZ(), m_fluteDimension.getZ())"));
+}
+
+}  // namespace
+}  // namespace Tarn::Testing
