@@ -1,0 +1,137 @@
+#include "Tables.h"
+
+namespace Tarn::Testing {
+namespace {
+
+using T = NCTable;
+using Math::toRadians;
+
+constexpr double TOLERANCE = 0.01;
+const Vector3D& Z = Vector3D::Z;
+
+TEST(TableArcs, MergeOnlyWhereOneArcContinuesTheOther) {
+  struct Case {
+    const char* what;
+    bool merges;
+    void (*change)(NCMove&);
+  };
+  const Case cases[] = {
+      {"plain", true, [](NCMove&) {}},
+      {"with a sweep", true, [](NCMove& m) { m.kind = NCMove::CIRCULAR, m.sweep = toRadians(90); }},
+      {"centre higher on the axis", true, [](NCMove& m) { m.center.z = 7; }},
+      {"centre within tolerance", true, [](NCMove& m) { m.center.x = 0.002; }},
+      {"centre beyond it", false, [](NCMove& m) { m.center.x = 0.02, m.end.x += 0.02; }},
+      {"other way round", false, [](NCMove& m) { m.kind = NCMove::CW_ARC; }},
+      {"other feed", false, [](NCMove& m) { m.feedrate += 0.001; }},
+      {"tilted", false, [](NCMove& m) { m.normal.x = 0.002; }},
+      {"tilted, with a long normal", false,
+       [](NCMove& m) {
+         m.normal = {0.004, 0, 2};
+       }},
+      {"rising", false, [](NCMove& m) { m.end.z = 0.1; }},
+      {"widening", false, [](NCMove& m) { m.end *= 1.01; }},
+      {"without sweep", false, [](NCMove& m) { m.end = at(90); }},
+      {"with a whole turn more", false, [](NCMove& m) { m.kind = NCMove::CIRCULAR, m.sweep = toRadians(450); }},
+      {"a circle", false, [](NCMove& m) { m.kind = NCMove::CCW_CIRCLE; }},
+      {"extruding", false, [](NCMove& m) { m.kind = NCMove::CCW_ARC_EXTRUDE; }},
+      {"compensated", false, [](NCMove& m) { m.flags |= T::FLAG_COMPENSATION_RIGHT; }},
+  };
+  for (const Case& c : cases) {
+    for (const double tolerance : {0.0, TOLERANCE}) {
+      NCTable table = startedTable(tolerance);
+      NCMove second{.kind = NCMove::CCW_ARC, .end = at(180), .normal = Z, .feedrate = 100};
+      c.change(second);
+      ASSERT_TRUE(table.onCCWArc({}, at(90), Z, 100, 0) && second.sendTo(table));
+      const bool merged = c.merges && tolerance > 0;
+      EXPECT_EQ(table.getNumberOfRecords(), merged ? 3u : 4u) << c.what;
+      EXPECT_NEAR(table.getRecord(2).circular.angle, toRadians(merged ? 180 : 90), 1e-3) << c.what;
+    }
+  }
+}
+
+TEST(TableArcs, QuartersBecomeACircleThatStillEndsTheCut) {
+  for (const double sense : {1.0, -1.0}) {
+    NCTable table = startedTable(TOLERANCE);
+    const auto arc = sense > 0 ? &NCStream::onCCWArc : &NCStream::onCWArc;
+    const unsigned flags = CUTTING | T::FLAG_START_CUTTING | T::FLAG_END_CUTTING;
+    for (int i = 1; i <= 4; ++i) {
+      ASSERT_TRUE((table.*arc)({}, at(sense * 90 * i), Z, 100, T::getPieceFlags(flags, i == 1, i == 4)));
+    }
+    const auto moves = exported(table).moves();
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[1].kind, sense > 0 ? NCMove::CCW_CIRCLE : NCMove::CW_CIRCLE);
+    EXPECT_EQ(moves[1].flags, flags);
+  }
+}
+
+TEST(TableArcs, AMergedHelixReplaysAsTheSamePath) {
+  for (const bool bigArcs : {false, true}) {
+    NCTable table = startedTable(TOLERANCE);
+    table.setAllowBigArcs(bigArcs);
+    for (int i = 1; i <= 10; ++i) {
+      ASSERT_TRUE(table.onCWArc({}, at(-90 * i, -i), Z, 100, CUTTING));
+    }
+    ASSERT_EQ(table.getNumberOfRecords(), 3u);
+    EXPECT_NEAR(table.getLength(2), std::hypot(10 * toRadians(900), 10), 1e-9);
+
+    // Starting at the arc's own record, the replay still has to know where the rapid left the tool.
+    NCRecorder target;
+    ASSERT_TRUE(table.exportTo(&target, 2, 3, nullptr));
+    const auto moves = target.moves();
+    ASSERT_EQ(moves.size(), bigArcs ? 1u : 4u);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      const double fraction = (i + 1.0) / moves.size();
+      EXPECT_THAT(moves[i].end, IsNear(at(-900 * fraction, -10 * fraction)));
+      EXPECT_EQ(moves[i].kind, bigArcs ? NCMove::CIRCULAR : NCMove::CW_ARC);
+      EXPECT_NEAR(moves[i].sweep, bigArcs ? toRadians(-900) : 0, 1e-9);
+    }
+  }
+}
+
+TEST(TableArcs, MergedExtrusionsCanAlwaysBeReplayed) {
+  struct Case {
+    double step;
+    bool bigArcs;
+    std::vector<double> extrusions;
+  };
+  for (const Case& c :
+       {Case{90, false, {3, 5}}, Case{90, true, {3, 5}}, Case{80, false, {4, 5}}, Case{80, true, {5}}}) {
+    NCTable table = startedTable(TOLERANCE);
+    table.setAllowBigArcs(c.bigArcs);
+    for (int i = 1; i <= 5; ++i) {
+      ASSERT_TRUE(table.onCCWArcExtrude({}, at(c.step * i), Z, 100, i, 0));
+    }
+    std::vector<double> extrusions;
+    for (const NCMove& move : exported(table).moves()) {
+      if (move.isExtrusion()) {
+        extrusions.push_back(move.extrusion);
+      }
+    }
+    EXPECT_EQ(extrusions, c.extrusions) << c.step << ' ' << c.bigArcs;
+  }
+}
+
+TEST(TableArcs, OnlyASweepUpToTheLimitStaysOneArc) {
+  struct Case {
+    NCMove::Kind kind;
+    double degrees;
+    std::size_t arcs;  // none where the replay fails
+  };
+  const Case cases[] = {
+      {NCMove::CIRCULAR, 358.9, 1},         {NCMove::CIRCULAR, -359.5, 2},
+      {NCMove::CCW_ARC, 359.5, 2},          {NCMove::CIRCULAR_EXTRUDE, -358.9, 1},
+      {NCMove::CIRCULAR_EXTRUDE, 359.5, 0}, {NCMove::CIRCULAR, Math::NOT_A_NUMBER, 0},
+      {NCMove::CIRCULAR, 1e300, 0},
+  };
+  for (const Case& c : cases) {
+    NCTable table = startedTable();
+    const NCMove move{.kind = c.kind, .end = at(c.degrees), .normal = Z, .sweep = toRadians(c.degrees), .feedrate = 1};
+    ASSERT_TRUE(move.sendTo(table));
+    NCRecorder target;
+    EXPECT_EQ(table.exportTo(&target, nullptr), c.arcs > 0) << c.degrees;
+    EXPECT_EQ(target.moves().size(), 1 + c.arcs) << c.degrees;
+  }
+}
+
+}  // namespace
+}  // namespace Tarn::Testing
