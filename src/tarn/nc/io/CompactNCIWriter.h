@@ -1,0 +1,83 @@
+#pragma once
+
+#include <tarn/nc/stream/NCMoveStream.h>
+#include <tarn/nc/stream/NCStreamDefaultImpl.h>
+#include <tarn/utils/io/BufferedOutputStream.h>
+
+#include <vector>
+
+namespace Tarn {
+
+/// Writes a program in the compact NC format, the library's own binary form, for CompactNCIReader to read back.
+///
+/// Positions, axes, feeds, sweeps and times are rounded to 32-bit floats. Parameters, frames, machine axis values and
+/// the dimensions of a cutter stay exact.
+///
+/// The format has NO place for splines, Bézier curves and NURBS, for the radius compensation events, skips, line
+/// numbers and toolpath entity indices. Such events write nothing and answer as NCStreamDefaultImpl does. A turning
+/// group becomes a plain group, and one of tool nose radius compensation leaves only what is inside it.
+///
+/// Of a context, the names, the model frame, the tilt and multi-axis modes and the unknown-system flag are lost. Of a
+/// tool: outlines and solid models, overall length, tip offset, thread tips, material, limits on steps and ramps,
+/// product links, mounting, and an id that is no number (except that of a jet cutter).
+///
+/// The writer checks no order and no value, but a text of more than 131072 bytes or UTF-16 units throws IOException
+/// and leaves its record unfinished. Only `onClose` flushes. The stream stays the caller's, to keep alive and to
+/// close, and what it throws reaches the caller of the event.
+class TARN_API CompactNCIWriter : public NCMoveStream<NCStreamDefaultImpl> {
+ public:
+  explicit CompactNCIWriter(OutputStream* stream) : m_output(stream) {}
+
+  std::wstring getUri() const;
+
+  /// Writes the contexts that follow as `NCContext::convertWorkViewToWCS` leaves them. Off at first.
+  void setMapToWCS(bool value) { m_mapToWCS = value; }
+
+  /// A text as the format holds it: a count and UTF-16 units.
+  static void writeString(std::wstring_view text, BufferedOutputStream& output);
+
+  using NCStreamDefaultImpl::onParameter;
+
+  bool passThrough(const wchar_t* text) override;
+  bool passThrough(const char* text) override;
+  bool onComment(const wchar_t* text) override;
+  bool onComment(const char* text) override;
+  bool onCommand(Command command) override;
+  bool onMachineCommand(unsigned command) override;
+  bool onCoolant(unsigned coolant, CoolantLevel level) override;
+  bool onSpindleSpeed(double speed) override;
+  bool onOpen() override;
+  bool onParameter(const char* name, const Point3D& value) override;
+  bool onParameter(const char* name, double value) override;
+  /// "nc/parameter/force-tool-change" is not written. Unless it is 0, it marks the contexts up to the next `onSection`.
+  bool onParameter(const char* name, int value) override;
+  bool onParameter(const char* name, const wchar_t* value) override;
+  bool onParameter(const char* name, const char* value) override;
+  bool onStock(const Vector3D& corner, const Vector3D& oppositeCorner) override;
+  bool onContext(const NCContext& context) override;
+  bool onTool(const NCTool& tool) override;
+  bool onToolChange() override;
+  bool onSection() override;
+  bool onGroup(const char* uri) override;
+  bool onTurnGroup(const char* uri) override;
+  bool onGroupEnd() override;
+  bool onTurnGroupEnd() override;
+  bool onSectionEnd() override;
+  bool onDwell(double time, unsigned flags) override;
+  bool onMachineAxisOrdering(const AxisOrdering& ordering) override;
+  bool onMachineAxisValues(const AxisValues& values) override;
+  bool onFrame(const TaggedFrame& frame) override;
+  bool onClose() override;
+
+ protected:
+  bool onMove(const NCMove& move) override;
+
+ private:
+  BufferedOutputStream m_output;
+  bool m_mapToWCS = false;
+  bool m_forceToolChange = false;
+  /// For each open turning group, innermost last: whether it is left out of the file.
+  std::vector<bool> m_skipTurnGroup;
+};
+
+}  // namespace Tarn

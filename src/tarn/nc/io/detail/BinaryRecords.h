@@ -1,0 +1,168 @@
+#pragma once
+
+// What the binary NC formats are built from.
+//
+// A file is a header and then records up to the end of the data, with no count and no end mark:
+//
+//     header    string: the format's URI; u32: 1; three bytes: major, minor and patch version
+//     record    u32: its code; the payload that the code calls for
+//
+// Everything is little-endian and packed. A record does not state its length, so an unknown one cannot be skipped.
+
+#include <tarn/nc/stream/NCStream.h>
+#include <tarn/utils/diagnostics/Exception.h>
+#include <tarn/utils/io/BufferedInputStream.h>
+#include <tarn/utils/io/BufferedOutputStream.h>
+
+#include <functional>
+#include <optional>
+
+namespace Tarn::detail {
+
+// An encoding says how one field lies in a file. It has `write(output, value)` and `read(input)`.
+
+template <typename Stored>
+struct NumberEncoding {
+  static void write(BufferedOutputStream& output, auto value) { output.writeLE(static_cast<Stored>(value)); }
+  static Stored read(BufferedInputStream& input) { return input.readLE<Stored>(); }
+};
+/// Also for enumerations, and for a bool: it is written as 0 or 1, and anything but 0 reads as true.
+inline constexpr NumberEncoding<std::uint32_t> U32;
+inline constexpr NumberEncoding<std::int32_t> I32;
+inline constexpr NumberEncoding<float> F32;
+inline constexpr NumberEncoding<double> F64;
+
+/// x, y and z.
+template <typename Stored>
+struct TripleEncoding {
+  static void write(BufferedOutputStream& output, const auto& v) {
+    output.writeLE(static_cast<Stored>(v.x), static_cast<Stored>(v.y), static_cast<Stored>(v.z));
+  }
+  static Vector3D read(BufferedInputStream& input) {
+    return {input.readLE<Stored>(), input.readLE<Stored>(), input.readLE<Stored>()};
+  }
+};
+inline constexpr TripleEncoding<float> VECTOR;
+inline constexpr TripleEncoding<double> EXACT_VECTOR;
+
+/// A u32 count, then that many bytes or UTF-16 units. Both ways, a text beyond the limit throws IOException.
+template <typename Char>
+struct TextEncoding {
+  std::uint32_t limit;
+
+  void write(BufferedOutputStream& output, const Char* text) const { write(output, Messages::orEmpty(text)); }
+
+  void write(BufferedOutputStream& output, std::basic_string_view<Char> text) const {
+    if constexpr (std::is_same_v<Char, char>) {
+      U32.write(output, checked(text.size()));
+      output.write(text);
+    } else {
+      const std::u16string units = Messages::toUTF16(text);
+      U32.write(output, checked(units.size()));
+      output.writeUTF16(units);
+    }
+  }
+
+  std::basic_string<Char> read(BufferedInputStream& input) const {
+    const std::size_t length = checked(U32.read(input));
+    if constexpr (std::is_same_v<Char, char>) {
+      return input.readBytes(length);
+    } else {
+      return input.readUTF16(length);
+    }
+  }
+
+  std::size_t checked(std::size_t length) const {
+    if (length > limit) {
+      throw IOException("String too long.");
+    }
+    return length;
+  }
+};
+
+/// Takes pairs of an encoding and a value.
+void writeFields(BufferedOutputStream& output, const auto& encoding, const auto& value, const auto&... rest) {
+  encoding.write(output, value);
+  if constexpr (sizeof...(rest) > 0) {
+    writeFields(output, rest...);
+  }
+}
+
+/// Answers true, as every event does that a writer handles.
+bool writeRecord(BufferedOutputStream& output, std::uint32_t code, const auto&... fields) {
+  writeFields(output, U32, code, fields...);
+  return true;
+}
+
+// A layout is a function that names the fields of a record in their order: `field(encoding, variable)`, or
+// `field(encoding, object, getter, setter)`. Given a FieldWriter it writes them, given a FieldReader it reads them.
+
+struct FieldWriter {
+  BufferedOutputStream& output;
+
+  void operator()(const auto& encoding, const auto& value) const { encoding.write(output, value); }
+  void operator()(const auto& encoding, const auto& object, auto get, auto) const {
+    encoding.write(output, std::invoke(get, object));
+  }
+  /// Words that are written as `value` and never looked at.
+  void unused(std::size_t bytes, std::uint32_t value = 0) const {
+    for (std::size_t done = 0; done < bytes; done += sizeof value) {
+      output.writeLE(value);
+    }
+  }
+};
+
+struct FieldReader {
+  BufferedInputStream& input;
+
+  template <typename T>
+  void operator()(const auto& encoding, T& value) const {
+    value = static_cast<T>(encoding.read(input));
+  }
+  void operator()(const auto& encoding, auto& object, auto get, auto set) const {
+    using Value = std::remove_cvref_t<decltype(std::invoke(get, object))>;
+    std::invoke(set, object, static_cast<Value>(encoding.read(input)));
+  }
+  void unused(std::size_t bytes, std::uint32_t = 0) const { input.skip(bytes); }
+};
+
+struct FormatVersion {
+  std::uint8_t major;
+  std::uint8_t minor;
+  std::uint8_t patch;
+};
+
+/// What follows the URI in a header. Reads as nothing when its leading word is wrong.
+struct VersionEncoding {
+  static constexpr std::uint32_t MARK = 1;
+
+  static void write(BufferedOutputStream& output, FormatVersion version) {
+    output.writeLE(MARK, version.major, version.minor, version.patch);
+  }
+  static std::optional<FormatVersion> read(BufferedInputStream& input) {
+    if (U32.read(input) != MARK) {
+      return std::nullopt;
+    }
+    return FormatVersion{input.readLE<std::uint8_t>(), input.readLE<std::uint8_t>(), input.readLE<std::uint8_t>()};
+  }
+};
+inline constexpr VersionEncoding HEADER_VERSION;
+
+/// Sends a program whose header has been read. `sendRecords` answers true when the data ended between two records.
+/// Its false ends the import on the spot; when it throws, as it does for a record cut short, the target is closed.
+bool importProgram(NCStream& target, auto sendRecords) {
+  if (!target.onOpen()) {
+    return false;
+  }
+  try {
+    if (!sendRecords()) {
+      return false;
+    }
+  } catch (...) {
+    target.onClose();
+    return false;
+  }
+  return target.onClose();
+}
+
+}  // namespace Tarn::detail
