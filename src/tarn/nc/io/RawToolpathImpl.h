@@ -15,10 +15,12 @@ class RawToolpathImpl {
   static constexpr const char* getUri() { return TARN_PRIMARY_ROOT "nc/format/raw-toolpath"; }
 
   /// Rounds to single precision, though the format could hold more.
-  static constexpr Vector toVector(const Vector3D& v) {
-    return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
+  static Vector toVector(const Vector3D& v) {
+    // Without volatile, GCC 12 drops the rounding when it converts two numbers at once.
+    const volatile float x = static_cast<float>(v.x), y = static_cast<float>(v.y), z = static_cast<float>(v.z);
+    return {x, y, z};
   }
-  static constexpr Vector toVector(const Point3D& p) { return toVector(p.getAsVector()); }
+  static Vector toVector(const Point3D& p) { return toVector(p.getAsVector()); }
 };
 
 }  // namespace Tarn

@@ -3,8 +3,8 @@
 #include <tarn/nc/io/detail/RawToolpathFormat.h>
 #include <tarn/nc/machinedata/AxisOrdering.h>
 #include <tarn/nc/machinedata/AxisValues.h>
-#include <tarn/nc/toolpath/ToolpathMove.h>
 
+#include <optional>
 #include <utility>
 
 namespace Tarn {
@@ -45,9 +45,9 @@ class Decoder {
       case GROUP: return m_target.onGroup(readText().c_str());
       case GROUP_END: return m_target.onGroupEnd();
       case BREAK: return m_target.onBreak();
-      case LINEAR: return sendWithOwnMovement(readLinear());
-      case CIRCULAR: return sendWithOwnMovement(readCircular());
-      case LINEAR_5D: return sendWithOwnMovement(readLinear5D());
+      case LINEAR: return sendLinear(code);
+      case CIRCULAR: return sendCircular(code);
+      case LINEAR_5D: return sendLinear5D(code);
       case COMMAND: return m_target.onCommand(U32.read(m_input));
       case FLOAT_PARAMETER:
       case INTEGER_PARAMETER:
@@ -63,14 +63,14 @@ class Decoder {
     switch (code) {
       case TURN_GROUP: return m_target.onTurnGroup(readText().c_str());
       case TURN_GROUP_END: return m_target.onTurnGroupEnd();
-      case LINEAR_ZXN: return sendWithOwnMovement(readLinearZXN());
-      case NEXT_LINEAR: return send(readLinear());
-      case NEXT_CIRCULAR: return send(readCircular());
-      case NEXT_LINEAR_5D: return send(readLinear5D());
-      case NEXT_LINEAR_ZXN: return send(readLinearZXN());
-      case LEVEL_LINEAR: return send({.kind = ToolpathMove::LINEAR, .end = readLevelPoint()});
-      case LEVEL_CCW_ARC: return send(readLevelArc({0, 0, 1}));
-      case LEVEL_CW_ARC: return send(readLevelArc({0, 0, -1}));
+      case NEXT_LINEAR:
+      case LEVEL_LINEAR: return sendLinear(code);
+      case NEXT_CIRCULAR: return sendCircular(code);
+      case LEVEL_CCW_ARC:
+      case LEVEL_CW_ARC: return sendLevelArc(code);
+      case NEXT_LINEAR_5D: return sendLinear5D(code);
+      case LINEAR_ZXN:
+      case NEXT_LINEAR_ZXN: return sendLinearZXN(code);
       case TOOL_AXIS: return m_target.onToolAxis(readVector());
       case CONTACT_NORMAL: return m_target.onContactNormal(readVector());
       case MARKING: return m_target.onMarking(NCStream::MarkingFlags{m_input.readLE<std::uint8_t>()});
@@ -96,36 +96,44 @@ class Decoder {
     }
   }
 
-  bool sendWithOwnMovement(ToolpathMove&& move) {
-    m_movement = m_input.readLE<NCStream::Movement>();
-    return send(std::move(move));
+  bool sendLinear(Code code) {
+    const Vector3D end = code == LEVEL_LINEAR ? readLevelPoint() : readEnd();
+    return finishMove(code, [&](auto... rest) { return m_target.onLinearMove(end, rest...); });
   }
 
-  bool send(ToolpathMove&& move) {
-    move.movement = m_movement;
-    move.feedrate = std::exchange(m_feed, std::nullopt);
-    m_height = move.end.z;
-    return move.sendTo(m_target);
+  bool sendCircular(Code code) {
+    const Vector3D end = readEnd(), center = readVector(), normal = readVector();
+    return finishMove(code, [&](auto... rest) { return m_target.onCircularMove(center, end, normal, rest...); });
   }
 
-  // The members of a braced list are read in their order.
+  bool sendLevelArc(Code code) {
+    const Vector3D end = readLevelPoint(), center = readLevelPoint(), normal(0, 0, code == LEVEL_CCW_ARC ? 1 : -1);
+    return finishMove(code, [&](auto... rest) { return m_target.onCircularMove(center, end, normal, rest...); });
+  }
 
-  ToolpathMove readLinear() { return {.kind = ToolpathMove::LINEAR, .end = readVector()}; }
-  ToolpathMove readLinear5D() {
-    return {.kind = ToolpathMove::LINEAR_5D, .end = readVector(), .direction = readVector()};
+  bool sendLinear5D(Code code) {
+    const Vector3D end = readEnd(), toolAxis = readVector();
+    return finishMove(code, [&](auto... rest) { return m_target.onLinear5DMove(end, toolAxis, rest...); });
   }
-  ToolpathMove readLinearZXN() {
-    return {.kind = ToolpathMove::LINEAR_ZXN,
-            .end = readVector(),
-            .direction = readVector(),
-            .xAxis = readVector(),
-            .contactNormal = readVector()};
+
+  bool sendLinearZXN(Code code) {
+    const Vector3D end = readEnd(), zAxis = readVector(), xAxis = readVector(), normal = readVector();
+    return finishMove(code, [&](auto... rest) { return m_target.onLinear5DMove(end, zAxis, xAxis, normal, rest...); });
   }
-  ToolpathMove readCircular() {
-    return {.kind = ToolpathMove::CIRCULAR, .end = readVector(), .center = readVector(), .normal = readVector()};
+
+  /// Reads the movement if the record has one, and calls `send` with the pending feed, if any, and the movement.
+  template <typename Send>
+  bool finishMove(Code code, Send send) {
+    if (code < NEXT_LINEAR) {
+      m_movement = m_input.readLE<NCStream::Movement>();
+    }
+    return m_feed ? send(*std::exchange(m_feed, std::nullopt), m_movement) : send(m_movement);
   }
-  ToolpathMove readLevelArc(const Vector3D& normal) {
-    return {.kind = ToolpathMove::CIRCULAR, .end = readLevelPoint(), .center = readLevelPoint(), .normal = normal};
+
+  Vector3D readEnd() {
+    const Vector3D end = readVector();
+    m_height = end.z;
+    return end;
   }
 
   // Nothing limits the number of axes, so both lists grow only as their items arrive.

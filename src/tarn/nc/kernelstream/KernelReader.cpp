@@ -1,6 +1,5 @@
 #include <tarn/nc/kernelstream/KernelReader.h>
 #include <tarn/nc/kernelstream/detail/KernelFormat.h>
-#include <tarn/nc/toolpath/ToolpathMove.h>
 #include <tarn/utils/diagnostics/Contract.h>
 #include <tarn/utils/diagnostics/Exception.h>
 #include <tarn/utils/text/LocaleRegistry.h>
@@ -102,28 +101,25 @@ bool KernelReader::onToolpathOpen(std::uint32_t, std::uint32_t) {
 
 bool KernelReader::onToolpathClose() { return !std::exchange(m_toolpathOpen, false) || m_session->onClose(); }
 
-bool KernelReader::sendMove(ToolpathMove move) {
+template <typename Send>
+bool KernelReader::sendMove(Movement movement, Send send) {
   if (m_adaptiveFeed) {
-    move.feedrate = std::exchange(m_adaptiveFeed, std::nullopt);
-    move.movement = NCStream::MOVEMENT_REDUCED;
-  } else if (m_customFeed) {
-    move.feedrate = std::exchange(m_customFeed, std::nullopt);
+    return send(*std::exchange(m_adaptiveFeed, std::nullopt), NCStream::MOVEMENT_REDUCED);
   }
-  return move.sendTo(*m_session);
+  return m_customFeed ? send(*std::exchange(m_customFeed, std::nullopt), movement) : send(movement);
 }
 
 bool KernelReader::onLinearMove(const Vector3D& end, Movement movement) {
-  return sendMove({.kind = ToolpathMove::LINEAR, .end = end, .movement = movement});
+  return sendMove(movement, [&](auto... rest) { return m_session->onLinearMove(end, rest...); });
 }
 
 bool KernelReader::onLinear5DMove(const Vector3D& end, const Vector3D& toolAxis, Movement movement) {
-  return sendMove({.kind = ToolpathMove::LINEAR_5D, .end = end, .direction = toolAxis, .movement = movement});
+  return sendMove(movement, [&](auto... rest) { return m_session->onLinear5DMove(end, toolAxis, rest...); });
 }
 
 bool KernelReader::onCircularMove(const Vector3D& center, const Vector3D& end, const Vector3D& normal,
                                   Movement movement) {
-  return sendMove(
-      {.kind = ToolpathMove::CIRCULAR, .end = end, .center = center, .normal = normal, .movement = movement});
+  return sendMove(movement, [&](auto... rest) { return m_session->onCircularMove(center, end, normal, rest...); });
 }
 
 bool KernelReader::onTaskId(const std::wstring& id) {

@@ -8,8 +8,6 @@
 
 namespace Tarn {
 
-struct ToolpathMove;
-
 /// Reads the binary output of the CAM kernel, from a file or live from a pipe, and plays it into the host's session.
 ///
 ///     KernelReader reader(&session);
@@ -144,7 +142,9 @@ class TARN_API KernelReader : public BufferedInputStream {
   bool readMachineAxisValues();
   void keepUnknownRecord(std::uint32_t code);
 
-  bool sendMove(ToolpathMove move);
+  /// Calls `send` with the feed that is due, if any, and the movement.
+  template <typename Send>
+  bool sendMove(Movement movement, Send send);
   bool onTaskId(const std::wstring& id);
   bool onKernelWarning(const std::wstring& text);
   bool onKernelError(const std::wstring& text);
