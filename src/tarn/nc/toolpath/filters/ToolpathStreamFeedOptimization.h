@@ -26,7 +26,7 @@ class TARN_API ToolpathStreamFeedOptimization : public ToolpathMoveStream<Toolpa
   /// Points closer together than this give no direction, and no shorter piece is split off a move.
   void setResolution(double resolution);
   /// A sharper corner is slowed, in radians. Turns below a tenth of the smallest value ever set, or below 3° if that is
-  /// less, count as straight.
+  /// less, count as straight, and so do those that come as close to a reversal.
   void setMaximumAngularChange(double angle);
   /// A tighter arc is slowed.
   void setMinimumRadius(double radius);
