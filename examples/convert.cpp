@@ -8,11 +8,14 @@
 #include <tarn/nc/cycles/NCExpansionStream.h>
 #include <tarn/nc/io/CompactNCIReader.h>
 #include <tarn/nc/io/CompactNCIWriter.h>
+#include <tarn/nc/io/CutterLocationDataReader.h>
+#include <tarn/nc/io/KernelCLDReader.h>
 #include <tarn/nc/io/MastercamNCIReader.h>
 #include <tarn/nc/io/XMLNCWriter.h>
 #include <tarn/nc/optimization/NCOptimizationFilter.h>
 #include <tarn/nc/stream/NCParseException.h>
 #include <tarn/nc/table/NCTable.h>
+#include <tarn/nc/validation/NCValidateStream.h>
 #include <tarn/utils/io/FileStream.h>
 #include <tarn/utils/io/FileSystem.h>
 
@@ -99,8 +102,10 @@ NCTable readFile(const path& name) {
     throw IOException("there is no such file");
   }
   CompactNCIReader compact;
+  CutterLocationDataReader cutterLocations;
+  KernelCLDReader kernelText;
   MastercamNCIReader ascii;
-  for (NCReader* reader : std::initializer_list<NCReader*>{&compact, &ascii}) {
+  for (NCReader* reader : std::initializer_list<NCReader*>{&compact, &cutterLocations, &kernelText, &ascii}) {
     if (reader->isValid(FileSystem::fromPath(name))) {
       NCTable table;
       reader->setNCStream(&table);
@@ -115,6 +120,16 @@ NCTable readFile(const path& name) {
 }
 
 // Chains: each stage is given the next one, so they are built from the end.
+
+void check(const NCTable& table) {
+  NCStreamDefaultImpl end;
+  NCValidateStream validator;
+  validator.setNCStream(&end);
+  validator.setUseLog(true);
+  table.exportTo(&validator, nullptr);
+  const bool clean = !validator.hasError() && !validator.hasWarning();
+  std::printf("%s\n", clean ? "Checked without a finding" : Messages::getAsString(validator.getLog()).c_str());
+}
 
 void measure(const char* title, const NCTable& table, bool fitArcs) {
   NCAnalyze analyzer;
@@ -141,6 +156,7 @@ int main(int argc, char** argv) {
       writeFile<CompactNCIWriter>(input, writeSampleProgram);
     }
     const NCTable table = readFile(input);
+    check(table);
     measure("As programmed", table, false);
     measure("With arcs fitted", table, true);
     writeFile<XMLNCWriter>(input.filename() += ".xml",

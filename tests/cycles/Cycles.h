@@ -71,6 +71,30 @@ inline std::vector<NCCycle::Parameter> sampleParameters() {
   return parameters;
 }
 
+inline constexpr Vector3D PROBE_START(100, 200, 10);
+
+/// A 4 mm probe and a feature of 40 by 20.
+inline NCCycle::ProbeCycleProperties sampleProbe(unsigned cycle) {
+  return {.position = &PROBE_START,
+          .cycle = NCCycle::Cycle(cycle),
+          .feedrate = 300,
+          .probeDiameter = 4,
+          .clearance = 50,
+          .featureClearance = 10,
+          .depth = 6,
+          .approachDistance = 3,
+          .touchSpacing = 5,
+          .planeAngle = Math::PI / 4,
+          .pcdStartAngle = 90,
+          .sizeX = 40,
+          .sizeY = 20,
+          .angle1 = 0,
+          .angle2 = Math::HALF_PI,
+          .angle3 = Math::PI,
+          .featureCount = 1,
+          .positiveX = true};
+}
+
 inline std::vector<NCCycle::Cycle> drillingCycles() {
   std::vector<NCCycle::Cycle> cycles;
   for (unsigned value = 0; value <= NCCycle::CYCLE_TOOL_CALL; ++value) {

@@ -8,30 +8,6 @@ namespace {
 
 using testing::ElementsAre;
 
-const Vector3D START(100, 200, 10);
-
-/// A 4 mm probe and a feature of 40 by 20.
-NCCycle::ProbeCycleProperties sampleProbe(unsigned cycle) {
-  return {.position = &START,
-          .cycle = NCCycle::Cycle(cycle),
-          .feedrate = 300,
-          .probeDiameter = 4,
-          .clearance = 50,
-          .featureClearance = 10,
-          .depth = 6,
-          .approachDistance = 3,
-          .touchSpacing = 5,
-          .planeAngle = Math::PI / 4,
-          .pcdStartAngle = 90,
-          .sizeX = 40,
-          .sizeY = 20,
-          .angle1 = 0,
-          .angle2 = Math::HALF_PI,
-          .angle3 = Math::PI,
-          .featureCount = 1,
-          .positiveX = true};
-}
-
 /// Where the probe turns from leading in to leading out, seen from above the start.
 std::vector<Vector2D> contacts(const NCCycle::ProbeCycleProperties& probe) {
   RecordingCycle cycle;
@@ -42,7 +18,7 @@ std::vector<Vector2D> contacts(const NCCycle::ProbeCycleProperties& probe) {
   for (std::size_t i = 1; i < moves.size(); ++i) {
     if (moves[i - 1].flags == 0x10000 && moves[i].flags == 0x30000) {
       EXPECT_EQ(moves[i - 1].end.z, 4);
-      result.push_back((moves[i - 1].end - START).getNiceVector().getXY());
+      result.push_back((moves[i - 1].end - PROBE_START).getNiceVector().getXY());
     }
   }
   return result;

@@ -1,6 +1,7 @@
 #include <tarn/utils/text/Format.h>
 #include <tarn/utils/text/LocaleRegistry.h>
 #include <tarn/utils/text/Messages.h>
+#include <tarn/utils/text/StringParser.h>
 #include <tarn/utils/text/Variant.h>
 
 #include "support/Geometry.h"
@@ -63,6 +64,20 @@ TEST(LocaleRegistry, AnEarlierTranslationHolds) {
   LocaleRegistry::registerMessage(L"Spindle", L"Spindel");
   EXPECT_EQ(LocaleRegistry::localize(L"Spindle").getText(), L"Spindel");
   EXPECT_EQ(LocaleRegistry::localize(L"Turret").getText(), L"Turret");
+}
+
+TEST(StringParser, StepsThroughAText) {
+  StringParser parser(" [ -1.5e1,\tsome text ;x ");
+  EXPECT_FALSE(parser.accept('('));
+  parser.expect('[');
+  EXPECT_EQ(parser.getValue(), -15);
+  EXPECT_TRUE(parser.accept(','));
+  EXPECT_EQ(parser.getUntil(';'), "\tsome text ");
+  EXPECT_THROW(parser.getValue(), ParseException);
+  EXPECT_THROW(parser.expect('x'), ParseException);
+  EXPECT_EQ(parser.getUntil('?'), ";x ");
+  EXPECT_TRUE(parser.isAtEnd());
+  EXPECT_FALSE(parser.accept('\0'));
 }
 
 }  // namespace

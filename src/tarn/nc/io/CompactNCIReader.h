@@ -22,8 +22,9 @@ class BufferedInputStream;
 /// Only a file that cannot be opened, a missing target, `onOpen` and `onClose` let an exception out. Comments are
 /// always passed on, line numbers never, and `abort` has no effect.
 ///
-/// A context gets the inverse of its WCS plane, and its negated WCS origin, as its model frame. A tool without an id
-/// gets "T" and its number, and a mill without a shoulder diameter gets the one that follows from its shape.
+/// A context gets the inverse of its WCS plane, and its negated WCS origin, as its model frame. A mill without a
+/// shoulder diameter gets the one that follows from its shape. A tool written without an id gets "T" and its number,
+/// or "0" where the file holds the id as a number.
 class TARN_API CompactNCIReader : public NCReader {
  public:
   struct Version {

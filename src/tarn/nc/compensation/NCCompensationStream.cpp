@@ -1,0 +1,44 @@
+#include <tarn/nc/compensation/NCCompensationStream.h>
+#include <tarn/nc/tool/NCTool.h>
+
+namespace Tarn {
+
+bool NCCompensationStream::onContext(const NCContext& context) {
+  m_programmed = context.getCompensation();
+  return next().onContext(context);
+}
+
+bool NCCompensationStream::onTool(const NCTool& tool) {
+  m_centerOffset = tool.getCenterOffset();
+  return next().onTool(tool);
+}
+
+bool NCCompensationStream::onSection() {
+  if (m_programmed == m_compensation) {
+    m_offset = 0;
+  } else if (m_programmed == NCContext::COMPENSATION_TIP) {
+    m_offset = m_centerOffset;
+  } else if (m_programmed == NCContext::COMPENSATION_CENTER) {
+    m_offset = -m_centerOffset;
+  }
+  return next().onSection();
+}
+
+bool NCCompensationStream::onMove(const NCMove& move) {
+  if (m_offset == 0) {
+    return move.sendTo(next());
+  }
+  const Vector3D shift = (move.isFiveAxis() ? move.direction : Vector3D::Z) * m_offset;
+  NCMove shifted = move;
+  for (Vector3D* point : {&shifted.end, &shifted.center, &shifted.first, &shifted.second}) {
+    *point += shift;
+  }
+  m_controlPoints.clear();
+  for (const Vector3D& point : move.points) {
+    m_controlPoints.push_back(point + shift);
+  }
+  shifted.points = m_controlPoints;
+  return shifted.sendTo(next());
+}
+
+}  // namespace Tarn

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <tarn/nc/stream/FilterNCStream.h>
+#include <tarn/nc/stream/NCMoveStream.h>
+#include <tarn/nc/values/NCContext.h>
+
+#include <vector>
+
+namespace Tarn {
+
+/// Delivers every section as positions of the tool's tip, or of the centre of the tip's rounding.
+///
+/// A section that is programmed for the other point is shifted by `ToolGeometry::getCenterOffset` of its tool: along
+/// the tool axis for five-axis moves, else along Z. The shift is fixed at `onSection`. The context goes on UNCHANGED,
+/// and so still names the point that was programmed.
+class TARN_API NCCompensationStream : public NCMoveStream<FilterNCStream> {
+ public:
+  NCCompensationStream() = default;
+  explicit NCCompensationStream(SafePointer<NCStream> next) : NCMoveStream(next) {}
+
+  /// The point that the next stream is to get. The tip at first.
+  NCContext::Compensation getCompensation() const { return m_compensation; }
+  void setCompensation(NCContext::Compensation compensation) { m_compensation = compensation; }
+
+  bool onContext(const NCContext& context) override;
+  bool onTool(const NCTool& tool) override;
+  bool onSection() override;
+
+ protected:
+  bool onMove(const NCMove& move) override;
+
+ private:
+  NCContext::Compensation m_compensation = NCContext::COMPENSATION_TIP;
+  NCContext::Compensation m_programmed = NCContext::COMPENSATION_TIP;
+  double m_centerOffset = 0;
+  double m_offset = 0;
+  std::vector<Vector3D> m_controlPoints;
+};
+
+}  // namespace Tarn

@@ -1,0 +1,170 @@
+// Each entity is moved sideways as it enters the buffer, and joined to the one before it.
+
+#include <tarn/nc/compensation/detail/EntityGeometry.h>
+
+#include <utility>
+
+namespace Tarn {
+
+using namespace EntityGeometry;
+
+namespace {
+
+/// Shorter than this in the plane, a move has no direction to be offset from.
+constexpr double SHORTEST_MOVE = 1e-6;
+
+/// An inner arc that leaves the cutter's centre a smaller radius than this is left out.
+constexpr double SMALLEST_ARC = 0.001;
+
+}  // namespace
+
+/// From the contour to the cutter's centre, where the contour runs in a unit direction.
+Vector3D NCRadiusCompensationStream::getOffset(const Vector2D& direction) const {
+  return direction.isProper() ? Vector3D::getFromVector(direction.getLeftNormal() * (getSideSign() * m_radius))
+                              : Vector3D();
+}
+
+bool NCRadiusCompensationStream::pushEntity(Entity entity) {
+  m_position = entity.end;
+  m_lastFeed = entity.rapid ? m_lastFeed : entity.feed;
+  if (isArc(entity)) {
+    entity.sweep = entity.fullCircle ? Math::TWO_PI : getSweep(entity, entity.begin.getXY(), entity.end.getXY());
+  }
+  entity.length = getLength(entity);
+
+  const bool isApproach = std::exchange(m_approachPending, false);
+  if (isApproach && !isArc(entity)) {
+    return pushApproach(entity);
+  }
+  if (isApproach) {
+    m_heading = {};
+    m_compensatedPosition = entity.begin;
+  }
+  const double extent = std::max(getDistance(entity.begin, entity.end), entity.fullCircle ? getRadius(entity) : 0);
+  if (extent < SHORTEST_MOVE) {
+    entity.type = Entity::ENTITY_LINEAR;
+    return pushInPlace(entity);
+  }
+  return isArc(entity) ? pushCircular(entity) : pushLine(entity);
+}
+
+/// From the programmed start to beside the programmed end. Without a length in the plane it stays where it is.
+bool NCRadiusCompensationStream::pushApproach(Entity entity) {
+  m_heading = {entity.length >= SHORTEST_MOVE ? getTangent(entity, {}) : Vector2D()};
+  entity.first = true;
+  entity.end += getOffset(m_heading.direction);
+  return store(entity);
+}
+
+/// A plunge or a dwell happens where the cutter is.
+bool NCRadiusCompensationStream::pushInPlace(Entity entity) {
+  entity.begin = Vector3D::getFromVector(m_compensatedPosition.getXY(), entity.begin.z);
+  entity.end = Vector3D::getFromVector(m_compensatedPosition.getXY(), entity.end.z);
+  return store(entity);
+}
+
+bool NCRadiusCompensationStream::pushLine(Entity entity) {
+  const Vector3D corner = entity.begin;
+  const Heading heading{getTangent(entity, {})};
+  entity.begin += getOffset(heading.direction);
+  entity.end += getOffset(heading.direction);
+
+  if (!m_entities.isEmpty() && m_entities.newest().first) {
+    // The approach runs straight to where the offset path begins, and so needs no corner.
+    m_entities.newest().end = entity.begin;
+  } else if (!pushCorner(entity, corner, heading)) {
+    return false;
+  }
+  m_heading = heading;
+  return store(entity);
+}
+
+bool NCRadiusCompensationStream::pushCircular(Entity entity) {
+  const Vector3D corner = entity.begin;
+  const double radius = getRadius(entity);
+  const double curvature = getTurn(entity) / radius;
+  const Heading start{getTangent(entity, entity.begin.getXY()), curvature};
+  const Heading finish{getTangent(entity, entity.end.getXY()), curvature};
+  // An end on the centre has no side to be moved to.
+  const auto moved = [&](const Vector3D& point, const Heading& heading) {
+    return heading.direction.isProper() ? point + getOffset(heading.direction) : m_compensatedPosition;
+  };
+  entity.begin = moved(entity.begin, start);
+  entity.end = moved(entity.end, finish);
+
+  if (getTurn(entity) == getSideSign() && radius <= m_radius + SMALLEST_ARC) {
+    entity.type = Entity::ENTITY_LINEAR;
+    entity.ignore = true;
+    entity.end = Vector3D::getFromVector(entity.center.getXY(), entity.end.z);
+  }
+  if (!pushCorner(entity, corner, start)) {
+    return false;
+  }
+  m_heading = finish.direction.isProper() ? finish : m_heading;
+  return store(entity);
+}
+
+/// Takes the cutter from the contour itself to where the offset entity begins.
+bool NCRadiusCompensationStream::pushLeadIn(Entity& entity) {
+  const Entity leadIn{.first = true,
+                      .rapid = entity.rapid,
+                      .begin = m_compensatedPosition,
+                      .end = entity.begin,
+                      .length = m_radius,
+                      .feed = entity.feed,
+                      .flags = getPieceFlags(entity.flags, true, false),
+                      .commands = std::exchange(entity.commands, 0),
+                      .lineNumber = entity.lineNumber};
+  entity.flags = getPieceFlags(entity.flags, false, true);
+  return store(leadIn);
+}
+
+/// Joins an offset entity to the path so far. The cutter rolls around an outside corner; an inside corner gets an
+/// ignored arc, which tells trimming to look for the crossing.
+bool NCRadiusCompensationStream::pushCorner(Entity& entity, const Vector3D& corner, const Heading& heading) {
+  if (m_heading.direction == Vector2D()) {
+    return pushLeadIn(entity);
+  }
+  const double cross = Vector2D::cross(m_heading.direction, heading.direction);
+  const bool goesOn = Vector2D::dot(m_heading.direction, heading.direction) > 0 && isTangential(cross);
+  if (goesOn || getOffset(heading.direction).isImproper()) {
+    return true;
+  }
+  // At a reversal the two curvatures decide whether the cutter is inside the thin wedge or goes around its point.
+  const double turn = Math::isZero(cross) ? -(m_heading.curvature + heading.curvature) : cross;
+  const bool inside = turn * getSideSign() >= Math::EPSILON;
+
+  Entity arc{.type = Entity::ENTITY_CIRCULAR,
+             .ignore = inside,
+             .ccw = inside == (m_side == RADIUS_COMPENSATION_LEFT),
+             .begin = corner + getOffset(m_heading.direction),
+             .end = corner + getOffset(heading.direction),
+             .center = corner,
+             .sweep = std::abs(Vector2D::getAngle(m_heading.direction, heading.direction)),
+             .feed = m_lastFeed,
+             .lineNumber = entity.lineNumber};
+  if (!inside) {
+    arc.flags = getPieceFlags(entity.flags, true, false);
+    entity.flags = getPieceFlags(entity.flags, false, true);
+    if (!m_entities.isEmpty()) {
+      arc.flags |= m_entities.newest().flags & FLAG_END_CUTTING;
+      m_entities.newest().flags &= ~FLAG_END_CUTTING;
+    }
+  }
+  return store(arc);
+}
+
+bool NCRadiusCompensationStream::store(const Entity& entity) {
+  if (m_entities.isFull()) {
+    if (m_entities.isEmpty()) {
+      allocateEntities();
+    } else if (!writeNextEntity()) {
+      return false;
+    }
+  }
+  m_entities.push(entity);
+  m_compensatedPosition = entity.end;
+  return true;
+}
+
+}  // namespace Tarn

@@ -1,0 +1,235 @@
+#pragma once
+
+#include <tarn/nc/compensation/NCToolTable.h>
+#include <tarn/nc/stream/FilterNCStream.h>
+#include <tarn/nc/stream/NCMoveStream.h>
+#include <tarn/nc/values/NCContext.h>
+
+#include <optional>
+
+namespace Tarn {
+
+/// Applies cutter radius compensation, so that the control need not: moves that carry a side leave without it, moved
+/// sideways by the tool's radius. It works in XY, or in ZX for turning.
+///
+/// The first move of a run is the approach, from the programmed point to the offset path. From there on the cutter
+/// stays a radius from the contour: it rolls around outside corners, and inside corners and features that are too
+/// small for it are trimmed away, together with a plunge or a dwell that lies in them. A move without a side ends the
+/// run, as do an arc outside the plane, an extrusion, a curve and a four-vector move. Five-axis moves with a side lose
+/// their tool axis, and `onCircular` always leaves as arcs.
+///
+/// It STILL GOUGES, without a word, where it cannot trim:
+///  - at a corner that is turned across a flush (see below), or with a look-ahead too short to span it;
+///  - where the loop to be cut out is longer than six radii: deep narrow slots, thin wedges, necks between pockets;
+///  - at the mouth of a slot narrower than the cutter, where two arcs cross with other moves between them;
+///  - at an inside corner whose offsets do not cross, as when a move there is too short or ends the run;
+///  - where a run passes close to a part of the contour that it has left behind, as a closed one does at its seam.
+///
+/// Moves are held back. Parameters, groups, pass-through texts, skips, the stock, machine commands and most commands
+/// flush them. Spindle, synchronisation, lock and power commands travel with the next move instead. Comments, coolant,
+/// spindle speed, turning groups, frames and machine axes overtake them. `onClose` within a section drops them.
+///
+/// The radius is half the cutter diameter, half the kerf of a jet, or the corner radius of an insert. Parameters under
+/// "nc/radius-compensation/" change it: "tool" names a tool of the table and "offset" gives the radius, each until the
+/// next `onTool`; "additional-offset" is added until the next `onOpen`.
+///
+/// These are refused: `onToolChange`, an `onCircular` as the first move of a section, and a first compensated move to
+/// a point straight above or below the origin. The parameter "action" with the value "pierce" is swallowed.
+class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> {
+ public:
+  /// A move that is held back. Its x and y span the plane of compensation, and z is the height above that.
+  struct Entity {
+    enum Type : std::uint8_t { ENTITY_LINEAR, ENTITY_CIRCULAR, ENTITY_DWELL };
+
+    Type type = ENTITY_LINEAR;
+    /// The approach of a run.
+    bool first = false;
+    /// Marks an inside corner or an arc that is too tight, and is not written.
+    bool ignore = false;
+    bool rapid = false;
+    bool fullCircle = false;
+    bool ccw = true;
+    Vector3D begin;
+    Vector3D end;
+    Vector3D center;
+    /// Not negative. It tells a nearly closed arc from a very short one when the ends no longer can.
+    double sweep = 0;
+    /// In the plane, as programmed; 0 for a corner.
+    double length = 0;
+    /// Of a dwell, the time.
+    double feed = 0;
+    unsigned flags = 0;
+    unsigned commands = 0;
+    unsigned lineNumber = 0;
+    std::optional<ToolpathEntityIndex> toolpathEntityIndex;
+  };
+
+  NCRadiusCompensationStream() = default;
+  explicit NCRadiusCompensationStream(SafePointer<NCStream> next) : NCMoveStream(next) {}
+
+  /// How many moves and corners are held back, from the next `onOpen` on. At least 2; more than 65536 act as that many.
+  unsigned getLookAhead() const { return m_lookAhead; }
+  void setLookAhead(unsigned entities) { m_lookAhead = entities < 2 ? 2 : entities; }
+
+  /// The side that was asked for. Setting it changes nothing until the radius is next worked out.
+  Compensation getCompensation() const { return m_compensation; }
+  void setCompensation(Compensation compensation) { m_compensation = compensation; }
+  bool isCompensating() const { return m_side != RADIUS_COMPENSATION_OFF; }
+
+  /// Where the parameter "tool" looks. For a number that it lacks, the current tool serves.
+  void setToolTable(NCToolTable table) { m_toolTable = std::move(table); }
+
+  /// Sends a toolpath entity index that is waiting for its move.
+  void sendOnToolpathEntityIndex();
+
+  using NCStream::onParameter;
+
+  bool passThrough(const wchar_t* text) override { return flush() && next().passThrough(text); }
+  bool passThrough(const char* text) override { return flush() && next().passThrough(text); }
+  bool onCommand(Command command) override;
+  bool onToolpathEntityIndex(const ToolpathEntityIndex& index) override;
+  bool onMachineCommand(unsigned command) override { return flush() && next().onMachineCommand(command); }
+  bool onSpindleSpeed(double speed) override;
+  bool onRadiusCompensationMode(bool enable) override;
+  bool onRadiusCompensation(Compensation compensation) override;
+  bool onOpen() override;
+  bool onParameter(const char* name, const Point3D& value) override {
+    return flush() && next().onParameter(name, value);
+  }
+  bool onParameter(const char* name, double value) override;
+  bool onParameter(const char* name, int value) override;
+  bool onParameter(const char* name, const wchar_t* value) override {
+    return flush() && next().onParameter(name, value);
+  }
+  bool onParameter(const char* name, const char* value) override;
+  bool onStock(const Vector3D& a, const Vector3D& b) override { return flush() && next().onStock(a, b); }
+  bool onContext(const NCContext& context) override;
+  bool onTool(const NCTool& tool) override;
+  bool onToolChange() override { return false; }
+  bool onSection() override;
+  bool onGroup(const char* uri) override { return flush() && next().onGroup(uri); }
+  bool onGroupEnd() override { return flush() && next().onGroupEnd(); }
+  bool onSectionEnd() override { return flush() && next().onSectionEnd(); }
+  bool onDwell(double time, unsigned flags) override;
+  bool onSkip() override { return flush() && next().onSkip(); }
+  bool onLineNumber(unsigned line) override;
+  bool onClose() override;
+
+ protected:
+  bool onMove(const NCMove& move) override;
+
+ private:
+  enum OffsetMode { OFFSET_MODE_TOOL, OFFSET_MODE_TOOL_TABLE, OFFSET_MODE_VALUE };
+  enum class Trim { NONE, PASSED_OVER, DONE };
+
+  /// A ring of entities, indexed from the oldest.
+  class Buffer {
+   public:
+    void reset(std::size_t capacity) {
+      m_slots.resize(capacity);
+      m_tail = m_size = 0;
+    }
+    std::size_t size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    bool isFull() const { return m_size == m_slots.size(); }
+
+    Entity& operator[](std::size_t i) { return m_slots[getSlot(i)]; }
+    Entity& newest() { return (*this)[m_size - 1]; }
+    void push(const Entity& entity) { (*this)[m_size++] = entity; }
+    void dropOldest(std::size_t count) {
+      m_tail = getSlot(count);
+      m_size -= count;
+    }
+
+   private:
+    std::size_t getSlot(std::size_t i) const {
+      return m_tail + i < m_slots.size() ? m_tail + i : m_tail + i - m_slots.size();
+    }
+
+    std::vector<Entity> m_slots;
+    std::size_t m_tail = 0;
+    std::size_t m_size = 0;
+  };
+
+  /// How the contour runs at a point: its unit tangent, and its curvature, positive to the left.
+  struct Heading {
+    Vector2D direction;
+    double curvature = 0;
+  };
+
+  // Intake
+  void allocateEntities();
+  void updateOffset();
+  double takeRadiusOf(const NCTool& tool);
+  bool switchTo(bool active, Compensation compensation);
+  bool switchSide(Compensation side);
+  bool handleFirstEntity(const Vector3D& end, unsigned flags);
+  bool passOn(const NCMove& move, unsigned flags);
+  bool splitCircular(const NCMove& move);
+  Entity makeEntity(Entity::Type type, const Vector3D& end, double feed, unsigned flags);
+  bool isTurning() const { return m_contextType == NCContext::TYPE_TURNING; }
+  Vector3D mapToCompensationPlane(const Vector3D& point) const;
+  Vector3D mapFromCompensationPlane(const Vector3D& point, const Vector2D& originOffset) const;
+
+  // Offsets and corners
+  bool pushEntity(Entity entity);
+  bool pushApproach(Entity entity);
+  bool pushLine(Entity entity);
+  bool pushCircular(Entity entity);
+  bool pushInPlace(Entity entity);
+  bool pushLeadIn(Entity& entity);
+  bool pushCorner(Entity& entity, const Vector3D& corner, const Heading& heading);
+  Vector3D getOffset(const Vector2D& direction) const;
+  double getSideSign() const { return m_side == RADIUS_COMPENSATION_LEFT ? 1 : -1; }
+  bool store(const Entity& entity);
+
+  // Trimming
+  void postTrim();
+  Trim tryToTrim(std::size_t index, bool adjoins);
+  bool isCrossedEarlierByNext(std::size_t index, double sourceU);
+  bool isLoopTooLong(std::size_t index, double sourceU, double candidateU);
+  void removeTrimmedEntities(std::size_t index);
+
+  // Output
+  bool flush();
+  bool writeNextEntity();
+  bool writeEntity(const Entity& entity);
+  bool writeLine(const Entity& entity, const Vector3D& end, unsigned flags);
+  bool writeArc(const Entity& arc);
+  bool writeLineNumber(unsigned line);
+  bool writeCommands(unsigned bits);
+
+  unsigned m_lookAhead = 100;
+  NCToolTable m_toolTable;
+  NCContext m_context;
+  NCTool m_tool;
+  NCContext::Type m_contextType = NCContext::TYPE_MILLING;
+
+  OffsetMode m_offsetMode = OFFSET_MODE_TOOL;
+  double m_offset = 0;
+  unsigned m_toolNumber = 0;
+  double m_additionalOffset = 0;
+  bool m_compensationActive = false;
+  Compensation m_compensation = RADIUS_COMPENSATION_OFF;
+
+  // What follows from the above.
+  Compensation m_side = RADIUS_COMPENSATION_OFF;
+  double m_radius = 0;
+  Vector2D m_turningOriginOffset;
+
+  bool m_firstEntity = true;
+  bool m_approachPending = true;
+  Vector3D m_position;             // where the programmed path has got to
+  Vector3D m_compensatedPosition;  // the end of the newest entity
+  Vector3D m_writtenPosition;      // the end of the last entity that was written
+  Heading m_heading;
+  double m_lastFeed = 0;
+
+  Buffer m_entities;
+  unsigned m_pendingCommands = 0;
+  std::optional<ToolpathEntityIndex> m_pendingIndex;
+  unsigned m_currentLineNumber = 0;
+  unsigned m_lastLineNumber = 0;
+};
+
+}  // namespace Tarn

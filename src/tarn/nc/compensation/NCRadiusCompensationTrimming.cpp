@@ -1,0 +1,116 @@
+// Where the contour has a feature too small for the cutter, the offset path crosses itself. Just before the oldest
+// entity, the source, is written, the path ahead is searched for such a crossing and the loop is cut out.
+
+#include <tarn/nc/compensation/detail/DeferredCommands.h>
+#include <tarn/nc/compensation/detail/EntityGeometry.h>
+
+#include <utility>
+
+namespace Tarn {
+
+using namespace EntityGeometry;
+
+namespace {
+
+/// In radii: how much of the programmed path ahead is searched, and the longest loop that is cut out. A longer one is
+/// taken to be meant.
+constexpr double WINDOW = 12;
+constexpr double LOOP_LIMIT = 6;
+
+}  // namespace
+
+void NCRadiusCompensationStream::postTrim() {
+  if (m_entities.size() < 3) {
+    return;
+  }
+  const Bounds source(m_entities[0]);
+  const double window = WINDOW * m_radius;
+  // The entity right after the source is joined to it already.
+  double ahead = m_entities[1].ignore ? 0 : m_entities[1].length;
+  bool adjoins = m_entities[1].ignore;
+
+  for (std::size_t i = 2; i < m_entities.size(); ++i) {
+    const Entity& candidate = m_entities[i];
+    if (candidate.ignore) {
+      continue;
+    }
+    const Trim outcome = adjoins || source.overlaps(Bounds(candidate)) ? tryToTrim(i, adjoins) : Trim::NONE;
+    adjoins = false;
+    if (outcome == Trim::DONE) {
+      return;
+    }
+    if (outcome == Trim::PASSED_OVER) {
+      i = 1;  // where the candidate is now
+    } else if ((ahead += candidate.length) > window) {
+      return;
+    }
+  }
+}
+
+/// `adjoins` says that nothing but ignored entities lies between the source and the candidate.
+auto NCRadiusCompensationStream::tryToTrim(std::size_t index, bool adjoins) -> Trim {
+  Entity& source = m_entities[0];
+  Entity& candidate = m_entities[index];
+  const bool bothArcs = isArc(source) && isArc(candidate);
+  const bool bothLines = !isArc(source) && !isArc(candidate);
+  const Crossings crossings = findCrossings(source, candidate);
+
+  if (crossings.count == 0 && adjoins && source.first && isArc(candidate)) {
+    source.end = candidate.begin;
+    return Trim::DONE;
+  }
+  for (const Crossing& crossing : crossings) {
+    if (bothLines && isCrossedEarlierByNext(index, crossing.firstU)) {
+      removeTrimmedEntities(index);
+      return Trim::PASSED_OVER;
+    }
+    // Turning away from the cutter's side, the path would enter the loop instead of leaving it out.
+    const bool leavesLoop = crossing.turn * getSideSign() > (bothArcs ? 0 : TANGENTIAL);
+    if (leavesLoop && (adjoins || (!bothArcs && !isLoopTooLong(index, crossing.firstU, crossing.secondU)))) {
+      cutAt(source, candidate, crossing);
+      removeTrimmedEntities(index);
+      return Trim::DONE;
+    }
+  }
+  return Trim::NONE;
+}
+
+/// Whether the line after the candidate crosses the source before `sourceU`, so that the candidate is in the loop too.
+bool NCRadiusCompensationStream::isCrossedEarlierByNext(std::size_t index, double sourceU) {
+  do {
+    ++index;
+  } while (index < m_entities.size() && m_entities[index].ignore);
+  if (index == m_entities.size() || isArc(m_entities[index])) {
+    return false;
+  }
+  const Crossings crossings = findCrossings(m_entities[0], m_entities[index]);
+  return crossings.count > 0 && crossings.at[0].firstU + Math::EPSILON < sourceU;
+}
+
+bool NCRadiusCompensationStream::isLoopTooLong(std::size_t index, double sourceU, double candidateU) {
+  double length = getLength(m_entities[0]) * (1 - sourceU) + getLength(m_entities[index]) * candidateU;
+  for (std::size_t i = 1; i < index; ++i) {
+    length += getLength(m_entities[i]);
+  }
+  return length > LOOP_LIMIT * m_radius;
+}
+
+/// Removes what lies between the source and the candidate. The source takes over their commands, and cutting that they
+/// end or start is ended by the source or started by the candidate.
+void NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index) {
+  Entity& source = m_entities[0];
+  bool started = false;
+  for (std::size_t i = 1; i < index; ++i) {
+    const Entity& removed = m_entities[i];
+    source.commands = DeferredCommands::merge(source.commands, removed.commands);
+    started = started || (removed.flags & FLAG_START_CUTTING);
+    if ((removed.flags & FLAG_END_CUTTING) && !std::exchange(started, false)) {
+      source.flags |= FLAG_END_CUTTING;
+    }
+  }
+  m_entities[index].flags |= started ? FLAG_START_CUTTING : 0;
+  m_entities[index - 1] = source;
+  m_entities.dropOldest(index - 1);
+}
+
+}  // namespace Tarn

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <tarn/nc/compensation/NCRadiusCompensationStream.h>
+#include <tarn/utils/math/Line2D.h>
+
+#include <array>
+
+/// The lines and arcs of radius compensation in their plane. A parameter u runs from 0 at the begin to 1 at the end.
+namespace Tarn::EntityGeometry {
+
+using Entity = NCRadiusCompensationStream::Entity;
+
+/// Directions less than a degree apart count as one. The value is compared with their cross product.
+inline constexpr double TANGENTIAL = Math::toRadians(1);
+
+inline bool isTangential(double cross) { return std::abs(cross) <= TANGENTIAL; }
+inline bool isArc(const Entity& e) { return e.type == Entity::ENTITY_CIRCULAR; }
+inline double getTurn(const Entity& arc) { return arc.ccw ? 1 : -1; }
+inline double getDistance(const Vector3D& a, const Vector3D& b) { return (a - b).getXY().getModulus(); }
+inline double getRadius(const Entity& arc) { return getDistance(arc.end, arc.center); }
+inline Line2D getLine(const Entity& e) { return {e.begin.getXY(), e.end.getXY()}; }
+
+/// As the entity now stands; 0 for one that is not written.
+inline double getLength(const Entity& e) {
+  return e.ignore ? 0 : isArc(e) ? e.sweep * getRadius(e) : getDistance(e.begin, e.end);
+}
+
+/// The angle in [0, 2π) through which the arc turns from one point to another. Rounding does not make it a whole turn.
+inline double getSweep(const Entity& arc, const Vector2D& from, const Vector2D& to) {
+  const double angle = getTurn(arc) * Vector2D::getAngle(from - arc.center.getXY(), to - arc.center.getXY());
+  return Math::isZero(angle) ? 0 : Math::wrapAngle(angle);
+}
+
+/// The unit direction of travel at a point of the entity; zero if it has none.
+inline Vector2D getTangent(const Entity& e, const Vector2D& point) {
+  return (isArc(e) ? (point - e.center.getXY()).getLeftNormal() * getTurn(e) : getLine(e).getDirection())
+      .getNormalized();
+}
+
+inline double getU(const Entity& e, const Vector2D& point) {
+  return isArc(e) ? getSweep(e, e.begin.getXY(), point) / e.sweep : getLine(e).getProjectionU(point);
+}
+
+/// Where whole lines and circles cross. A touch is no crossing.
+struct Points {
+  std::array<Vector2D, 2> at;
+  std::size_t count = 0;
+};
+
+inline Points intersect(const Line2D& line, const Vector2D& center, double radius) {
+  const Vector2D foot = line.getProjection(center);
+  const double halfChord2 = radius * radius - (foot - center).getSquareModulus();
+  if (!(halfChord2 > 0) || line.getDirection().isImproper()) {
+    return {};
+  }
+  const Vector2D halfChord = line.getDirection().getNormalized() * std::sqrt(halfChord2);
+  return {{foot - halfChord, foot + halfChord}, 2};
+}
+
+inline Points intersect(const Vector2D& center, double radius, const Vector2D& otherCenter, double otherRadius) {
+  const Vector2D between = otherCenter - center;
+  if (between.isImproper()) {
+    return {};
+  }
+  // Both points lie on the line across the centres on which the two circles have equal power.
+  const double share = 0.5 + (radius * radius - otherRadius * otherRadius) / (2 * between.getSquareModulus());
+  const Vector2D foot = center + between * share;
+  return intersect(Line2D(foot, foot + between.getLeftNormal()), center, radius);
+}
+
+inline Points intersect(const Entity& a, const Entity& b) {
+  if (isArc(a) && isArc(b)) {
+    return intersect(a.center.getXY(), getRadius(a), b.center.getXY(), getRadius(b));
+  }
+  if (isArc(a) || isArc(b)) {
+    const Entity& arc = isArc(a) ? a : b;
+    return intersect(getLine(isArc(a) ? b : a), arc.center.getXY(), getRadius(arc));
+  }
+  const Validified<Vector2D> point = Line2D::getIntersection(getLine(a), getLine(b));
+  return point ? Points{{point.get()}, 1} : Points();
+}
+
+inline bool isCloseToEndPoint(const Entity& e, const Vector2D& point) {
+  constexpr double CLOSE2 = 1e-6;
+  return (point - e.begin.getXY()).getSquareModulus() < CLOSE2 || (point - e.end.getXY()).getSquareModulus() < CLOSE2;
+}
+
+/// A point that lies on two entities.
+struct Crossing {
+  Vector2D point;
+  double firstU;
+  double secondU;
+  /// The sine of the turn from the first entity onto the second, positive to the left.
+  double turn;
+};
+
+struct Crossings {
+  std::array<Crossing, 2> at;
+  std::size_t count = 0;
+
+  const Crossing* begin() const { return at.data(); }
+  const Crossing* end() const { return at.data() + count; }
+};
+
+/// Where an arc is involved, a point at an end of both entities is their joint and no crossing.
+inline Crossings findCrossings(const Entity& first, const Entity& second) {
+  const auto isOnEntity = [](double u) { return u >= -Math::EPSILON && u <= 1 + Math::EPSILON; };
+  const Points points = intersect(first, second);
+  Crossings crossings;
+  for (std::size_t i = 0; i < points.count; ++i) {
+    const Vector2D& point = points.at[i];
+    const double firstU = getU(first, point);
+    const double secondU = isOnEntity(firstU) ? getU(second, point) : -1;
+    if (isOnEntity(secondU) &&
+        !(points.count == 2 && isCloseToEndPoint(first, point) && isCloseToEndPoint(second, point))) {
+      crossings.at[crossings.count++] = {point, std::clamp(firstU, 0.0, 1.0), std::clamp(secondU, 0.0, 1.0),
+                                         Vector2D::cross(getTangent(first, point), getTangent(second, point))};
+    }
+  }
+  return crossings;
+}
+
+/// A rectangle that holds an entity with a margin for rounding, to rule out most pairs cheaply.
+class Bounds {
+ public:
+  explicit Bounds(const Entity& e) {
+    const double reach = isArc(e) ? getReach(e) : 0;
+    const double margin = reach + MARGIN;
+    m_lower = {std::min(e.begin.x, e.end.x) - margin, std::min(e.begin.y, e.end.y) - margin};
+    m_upper = {std::max(e.begin.x, e.end.x) + margin, std::max(e.begin.y, e.end.y) + margin};
+  }
+
+  bool overlaps(const Bounds& other) const {
+    return m_lower.x <= other.m_upper.x && other.m_lower.x <= m_upper.x && m_lower.y <= other.m_upper.y &&
+           other.m_lower.y <= m_upper.y;
+  }
+
+ private:
+  static constexpr double MARGIN = 1e-4;
+
+  /// No point of an arc is further from the nearer end than half its length, or than its diameter.
+  static double getReach(const Entity& arc) {
+    return (std::abs(arc.end.x - arc.center.x) + std::abs(arc.end.y - arc.center.y)) * std::min(arc.sweep / 2, 2.0);
+  }
+
+  Vector2D m_lower;
+  Vector2D m_upper;
+};
+
+/// Ends `first` and begins `second` at their crossing. The height there is that of a line, if one of them is.
+inline void cutAt(Entity& first, Entity& second, const Crossing& crossing) {
+  const auto heightAt = [](const Entity& line, double u) { return line.begin.z + u * (line.end.z - line.begin.z); };
+  const double height = !isArc(first)    ? heightAt(first, crossing.firstU)
+                        : !isArc(second) ? heightAt(second, crossing.secondU)
+                                         : second.begin.z;
+  first.end = second.begin = Vector3D::getFromVector(crossing.point, height);
+  first.sweep *= crossing.firstU;
+  second.sweep *= 1 - crossing.secondU;
+  first.fullCircle = second.fullCircle = false;
+}
+
+}  // namespace Tarn::EntityGeometry

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <tarn/nc/stream/NCMoveStream.h>
+#include <tarn/nc/stream/NCStreamDefaultImpl.h>
+#include <tarn/utils/io/BufferedOutputStream.h>
+#include <tarn/utils/math/Matrix3x3.h>
+
+namespace Tarn {
+
+/// Writes binary cutter-location data: where the tool goes, in 32-bit floats, for CutterLocationDataReader to read.
+///
+/// A move keeps only its path, so a rapid cannot be told from a cut, and a four-vector move keeps only its Z axis. A
+/// context keeps its unit, compensation and work frame; a tool its unit, diameter, corner radius, taper angle and
+/// flute length.
+///
+/// Beyond those, sections and parameters, the format has NO place for anything: not for extrusion moves and curves,
+/// dwells, commands or groups. Such events write nothing and answer as NCStreamDefaultImpl does.
+///
+/// The writer checks no order and no value, but a text of more than 65536 bytes or UTF-16 units throws IOException
+/// and leaves its record unfinished. Only `onClose` flushes. The stream stays the caller's, to keep alive and to
+/// close, and what it throws reaches the caller of the event.
+class TARN_API CutterLocationDataWriter : public NCMoveStream<NCStreamDefaultImpl> {
+ public:
+  explicit CutterLocationDataWriter(OutputStream* stream) : m_output(stream) {}
+
+  std::wstring getUri() const;
+
+  /// Two kinds of parameter that only this format has.
+  bool onVectorParameter(const char* name, const Vector3D& value);
+  bool onMatrixParameter(const char* name, const Matrix3x3& value);
+
+  using NCStreamDefaultImpl::onParameter;
+
+  bool onOpen() override;
+  bool onParameter(const char* name, const Point3D& value) override;
+  bool onParameter(const char* name, double value) override;
+  bool onParameter(const char* name, int value) override;
+  bool onParameter(const char* name, const wchar_t* value) override;
+  bool onParameter(const char* name, const char* value) override;
+  bool onContext(const NCContext& context) override;
+  bool onTool(const NCTool& tool) override;
+  bool onToolChange() override { return true; }
+  bool onSection() override;
+  bool onSectionEnd() override;
+  bool onClose() override;
+
+ protected:
+  bool onMove(const NCMove& move) override;
+
+  /// For a derived writer that puts records together itself: the code, then the fields.
+  void writeField(std::uint32_t code) { m_output.writeLE(code); }
+  void writeUInt32(std::uint32_t value) { m_output.writeLE(value); }
+  void writeFloat(float value) { m_output.writeLE(value); }
+  void writeString(std::string_view text);
+  void writeString(std::wstring_view text);
+
+ private:
+  BufferedOutputStream m_output;
+};
+
+}  // namespace Tarn

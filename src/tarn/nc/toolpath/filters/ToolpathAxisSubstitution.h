@@ -1,0 +1,54 @@
+#pragma once
+
+#include <tarn/nc/toolpath/ToolpathMoveStream.h>
+#include <tarn/nc/toolpath/ToolpathStreamFilter.h>
+
+namespace Tarn {
+
+/// Wraps a toolpath that was programmed on an unrolled cylinder around the Z axis.
+///
+/// Of an incoming point, x runs along the axis, y along the circumference at the given radius, and z is the distance
+/// from the axis. Lines and arcs leave as chains of short lines. The first move, and the one after a break, leave in
+/// one piece. A point that is not finite, and an arc whose start is unknown, are refused.
+///
+/// Five-axis moves, extrusions, tool axes and contact normals are NOT wrapped: they pass unchanged.
+class TARN_API ToolpathAxisSubstitution : public ToolpathMoveStream<ToolpathStreamFilter> {
+ public:
+  ToolpathAxisSubstitution() = default;
+  explicit ToolpathAxisSubstitution(SafePointer<ToolpathStream> next) : ToolpathMoveStream(next) {}
+
+  /// Switches wrapping on, for good. Until then every event passes unchanged.
+  void setAxisSubstitution(double radius) { m_inverseRadius = 1 / radius; }
+  bool isAxisSubstitution() const { return m_inverseRadius.has_value(); }
+
+  /// How far the middle of a line may lie from the wrapped path. Set it: at 0, a move may become 65536 lines.
+  double getTolerance() const { return m_tolerance; }
+  void setTolerance(double tolerance) { m_tolerance = tolerance; }
+
+  /// Whether to send five-axis moves, with the tool pointing at the cylinder's axis.
+  bool getGenerateMultiAxis() const { return m_generateMultiAxis; }
+  void setGenerateMultiAxis(bool generate) { m_generateMultiAxis = generate; }
+
+  bool onOpen() override;
+  bool onBreak() override;
+  bool onToolAxis(const Vector3D& direction) override;
+  bool onContactNormal(const Vector3D& direction) override;
+
+ protected:
+  bool onMove(const ToolpathMove& move) override;
+
+ private:
+  bool wrapArc(const ToolpathMove& arc);
+  /// `move` gives the feed and the movement; `depth` is how often it has been halved.
+  bool wrapLine(const ToolpathMove& move, const Vector3D& target, unsigned depth = 0);
+  bool needsSplit(const Vector3D& start, const Vector3D& end, const Vector3D& wrappedEnd) const;
+  /// The position in space, and the tool axis.
+  std::pair<Vector3D, Vector3D> transform(const Vector3D& point) const;
+
+  std::optional<double> m_inverseRadius;
+  double m_tolerance = 0;
+  bool m_generateMultiAxis = false;
+  std::optional<Vector3D> m_lastPosition;  // unrolled
+};
+
+}  // namespace Tarn

@@ -1,0 +1,31 @@
+#include <tarn/nc/analysis/detail/ArcExtremes.h>
+#include <tarn/nc/toolpath/filters/ToolpathBoundingBox.h>
+
+namespace Tarn {
+
+bool ToolpathBoundingBox::onOpen() {
+  m_box = {};
+  return true;
+}
+
+bool ToolpathBoundingBox::addLine(const Vector3D& end, Movement movement) {
+  if (isIncluded(movement)) {
+    m_box.expandTo(m_box.isEmpty() ? end : m_position);
+    m_box.expandTo(end);
+  }
+  m_position = end;
+  return true;
+}
+
+bool ToolpathBoundingBox::onCircularMove(const Vector3D& center, const Vector3D& end, const Vector3D& normal,
+                                         Movement movement) {
+  if (isIncluded(movement)) {
+    if (m_box.isEmpty()) {
+      return false;
+    }
+    expandToArcExtremes(m_box, Helix(center, m_position, end, normal, Helix::ARC_CCW), ExtremeHeight::OF_PATH);
+  }
+  return addLine(end, movement);
+}
+
+}  // namespace Tarn

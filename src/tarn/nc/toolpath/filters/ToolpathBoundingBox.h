@@ -1,0 +1,49 @@
+#pragma once
+
+#include <tarn/nc/toolpath/ToolpathStream.h>
+#include <tarn/utils/math/BoundingBox3D.h>
+
+namespace Tarn {
+
+/// Collects the box around a toolpath, from the end of its first included move on. Extrusions are ignored.
+///
+/// An arc as the first included move is refused. The moves that carry a feed are left to a derived class, which will
+/// usually hand them to the forms here.
+class TARN_API ToolpathBoundingBox : public ToolpathStream {
+ public:
+  /// Empty from `onOpen` to the first included move.
+  const BoundingBox3D& getBoundingBox() const { return m_box; }
+
+  /// Without rapids, the point at which one ends still counts as the start of the move after it.
+  bool getIncludeRapidMoves() const { return m_includeRapidMoves; }
+  void setIncludeRapidMoves(bool include) { m_includeRapidMoves = include; }
+
+  using ToolpathStream::onCircularMove;
+  using ToolpathStream::onLinear5DMove;
+  using ToolpathStream::onLinearMove;
+
+  bool onOpen() override;
+  bool onToolChange() override { return true; }
+  bool onBreak() override { return true; }
+  bool onDwell(double) override { return true; }
+  bool onLinearMove(const Vector3D& end, Movement movement) override { return addLine(end, movement); }
+  bool onCircularMove(const Vector3D& center, const Vector3D& end, const Vector3D& normal, Movement movement) override;
+  bool onLinear5DMove(const Vector3D& end, const Vector3D&, const Vector3D&, const Vector3D&,
+                      Movement movement) override {
+    return addLine(end, movement);
+  }
+  bool onLinear5DMove(const Vector3D& end, const Vector3D&, Movement movement) override {
+    return addLine(end, movement);
+  }
+  bool onClose() override { return true; }
+
+ private:
+  bool isIncluded(Movement movement) const { return m_includeRapidMoves || movement != NCStream::MOVEMENT_RAPID; }
+  bool addLine(const Vector3D& end, Movement movement);
+
+  BoundingBox3D m_box;
+  Vector3D m_position;
+  bool m_includeRapidMoves = true;
+};
+
+}  // namespace Tarn

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <tarn/nc/optimization/CommonOptimizationFilter.h>
+#include <tarn/nc/toolpath/ToolpathMoveStream.h>
+#include <tarn/nc/toolpath/ToolpathStreamFilter.h>
+
+namespace Tarn {
+
+/// Shortens a toolpath by replacing runs of short moves with arcs and longer lines. Set the maximum error first.
+///
+/// Input and output stay as close as CommonOptimizationFilter states. An arc whose ends coincide has no sweep, and is
+/// dropped. Contact normals are dropped too, since the points to which they belong may vanish.
+///
+/// Moves are held back until one of the events declared here comes. The others, spindle speeds and axis values among
+/// them, pass ahead of held moves.
+///
+/// Nothing is fitted inside a group or across a break. Five-axis moves and an arc whose start is unknown pass through
+/// unchanged. So do lines and arcs that carry a feed, but the filter does not expect any.
+class TARN_API ToolpathStreamOptimizationFilter : public CommonOptimizationFilter,
+                                                  public ToolpathMoveStream<ToolpathStreamFilter> {
+ public:
+  explicit ToolpathStreamOptimizationFilter(ToolpathStream* next = nullptr) : ToolpathMoveStream(next) {}
+
+  /// Whether to leave alone the moves that do not cut, and straight extrusions.
+  bool getPreserveLinking() const { return m_preserveLinking; }
+  void setPreserveLinking(bool preserve) { m_preserveLinking = preserve; }
+
+  bool getSmoothingWarning() const { return false; }
+
+  /// Forgets the toolpath before, and discards what is still held of it.
+  bool onOpen() override;
+  bool onBreak() override;
+  bool onGroup(const char* uri) override;
+  bool onGroupEnd() override;
+  bool onContactNormal(const Vector3D&) override { return true; }
+
+  bool onToolChange() override { return flush(true) && next().onToolChange(); }
+  bool onDwell(double time) override { return flush(true) && next().onDwell(time); }
+  bool onToolAxis(const Vector3D& direction) override { return flush(true) && next().onToolAxis(direction); }
+  bool onMarking(const NCStream::MarkingFlags& flags) override { return flush(true) && next().onMarking(flags); }
+  bool onParameter(const char* name, const Point3D& value) override {
+    return flush(true) && next().onParameter(name, value);
+  }
+  bool onParameter(const char* name, int value) override { return flush(true) && next().onParameter(name, value); }
+  bool onParameter(const char* name, double value) override { return flush(true) && next().onParameter(name, value); }
+  bool onParameter(const char* name, const char* value) override {
+    return flush(true) && next().onParameter(name, value);
+  }
+  bool onParameter(const char* name, const wchar_t* value) override {
+    return flush(true) && next().onParameter(name, value);
+  }
+  bool onCommand(unsigned command) override { return flush(true) && next().onCommand(command); }
+  bool onTurnGroup(const char* uri) override { return flush(true) && next().onTurnGroup(uri); }
+  bool onTurnGroupEnd() override { return flush(true) && next().onTurnGroupEnd(); }
+  bool onClose() override { return flush(true) && next().onClose(); }
+
+ protected:
+  bool onMove(const ToolpathMove& move) override;
+  bool dispatchEntity(const Entity& entity, unsigned nextMovement) override;
+
+  bool isFilteringAllowed() const { return !m_group; }
+
+ private:
+  bool mustPreserve(const ToolpathMove& move) const;
+  bool passOn(const ToolpathMove& move);
+  bool restoreStart(const ToolpathMove& arc);
+  bool filterArc(const ToolpathMove& arc, double startExtrusion);
+
+  bool dispatchArc(const ToolpathMove& arc, const Helix& helix, double startExtrusion);
+  /// Every move leaves through this.
+  bool send(const ToolpathMove& move);
+
+  bool m_preserveLinking = false;
+  bool m_group = false;
+  double m_receivedExtrusion = 0;
+  double m_sentExtrusion = 0;
+  Vector3D m_previousPosition = Vector3D::getInfinity();  // of the output
+};
+
+}  // namespace Tarn

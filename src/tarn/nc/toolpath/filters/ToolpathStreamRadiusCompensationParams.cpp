@@ -1,0 +1,31 @@
+#include <tarn/nc/toolpath/filters/ToolpathStreamRadiusCompensationParams.h>
+#include <tarn/utils/diagnostics/Contract.h>
+
+namespace Tarn {
+
+bool ToolpathStreamRadiusCompensationParams::onOpen() {
+  m_compensating = false;
+  return next().onOpen();
+}
+
+bool ToolpathStreamRadiusCompensationParams::onClose() {
+  TARN_CHECK(!m_compensating, "Compensation was turned on at the toolpath end.");
+  const bool switchedOff = addMoveCompensation(NCStream::MOVEMENT_LEAD_OUT);
+  return next().onClose() && switchedOff;
+}
+
+bool ToolpathStreamRadiusCompensationParams::onMove(const ToolpathMove& move) {
+  const bool accepted = move.sendTo(next());
+  return addMoveCompensation(move.movement) && accepted;
+}
+
+bool ToolpathStreamRadiusCompensationParams::addMoveCompensation(Movement movement) {
+  if (movement != (m_compensating ? NCStream::MOVEMENT_LEAD_OUT : NCStream::MOVEMENT_LEAD_IN)) {
+    return true;
+  }
+  m_compensating = !m_compensating;
+  const char* side = m_useRight ? "right" : "left";
+  return next().onParameter(RADIUS_COMPENSATION_PARAMETER, m_compensating ? side : "center");
+}
+
+}  // namespace Tarn

@@ -1,0 +1,158 @@
+#include "Contours.h"
+
+namespace Tarn::Testing {
+namespace {
+
+constexpr double TOLERANCE = RADIUS / 1000;
+
+/// Compensates moves given in XY, as seen through a map of the axes, and maps the result back.
+std::vector<NCMove> compensate(const std::vector<NCMove>& moves, unsigned side, const Matrix3x3& axes = {},
+                               const NCContext& context = {}) {
+  const auto mapped = [](NCMove move, const Matrix3x3& m) {
+    move.end = m * move.end;
+    move.center = m * move.center;
+    move.normal = m * move.normal * m.getDeterminant();
+    return move;
+  };
+  Compensating run(context);
+  for (NCMove move : moves) {
+    move.flags |= side;
+    EXPECT_TRUE(mapped(move, axes).sendTo(run.filter));
+  }
+  run.finish();
+  std::vector<NCMove> result = run.out.moves();
+  for (NCMove& move : result) {
+    move = mapped(move, axes.getTranspose());
+  }
+  return result;
+}
+
+/// Points along everything after the first move.
+std::vector<Vector3D> samplePastApproach(const std::vector<NCMove>& moves, int perMove) {
+  std::vector<Vector3D> points;
+  for (std::size_t i = 1; i < moves.size(); ++i) {
+    const Vector3D& start = moves[i - 1].end;
+    const Helix helix = moves[i].getHelix(start);
+    for (int k = 0; k <= perMove; ++k) {
+      const double t = static_cast<double>(k) / perMove;
+      points.push_back(moves[i].isCircular() ? helix.getP(t) : start + (moves[i].end - start) * t);
+    }
+  }
+  return points;
+}
+
+/// The distance to the nearest chord of a polyline, positive on its left.
+double signedDistance(const std::vector<Vector3D>& polyline, const Vector3D& point) {
+  double best2 = Math::INFINITE_VALUE;
+  double side = 0;
+  for (std::size_t i = 1; i < polyline.size(); ++i) {
+    const double distance2 = Line(polyline[i - 1], polyline[i]).getSquareSegmentDistance(point);
+    const double chordSide = Vector3D::cross((polyline[i] - polyline[i - 1]).getNormalized(), point - polyline[i]).z;
+    // Two chords are equally near at a corner, and together they know the side.
+    side = distance2 < best2 - 1e-9 ? chordSide : distance2 < best2 + 1e-9 ? side + chordSide : side;
+    best2 = std::min(best2, distance2);
+  }
+  return std::copysign(std::sqrt(best2), side);
+}
+
+/// The cutter keeps its radius from the contour, touches it, and is given no arc that a control would reject.
+void expectNoGouge(const Contour& contour, unsigned side, bool checkSide = true) {
+  const std::vector<NCMove> output = compensate(contour.moves, side);
+  const std::vector<Vector3D> wall = samplePastApproach(contour.moves, 240);
+  for (const Vector3D& point : samplePastApproach(output, 12)) {
+    const double distance = signedDistance(wall, point) * (side == LEFT ? 1 : -1);
+    ASSERT_NEAR(checkSide ? distance : std::abs(distance), RADIUS, TOLERANCE) << "at " << point;
+  }
+  for (std::size_t i = 1; i < output.size(); ++i) {
+    if (output[i].isCircular()) {
+      const Helix arc = output[i].getHelix(output[i - 1].end);
+      EXPECT_NEAR(arc.getStartRadius(), arc.getEndRadius(), TOLERANCE);
+      EXPECT_GT(arc.getSweep(), 0);
+    }
+  }
+  EXPECT_NEAR(distance(output.back().end, contour.moves.back().end), RADIUS, 1e-9);
+}
+
+/// Lines and arcs that are long beside the cutter, with sharp, slight and no corners, heading roughly along X.
+Contour randomContour(Random& random) {
+  Contour contour;
+  contour.line(12);
+  for (int i = 0; i < 12; ++i) {
+    const double corners[] = {0, random.real(-1.5, 1.5), random.real(-60, 60) - contour.heading() / 2};
+    contour.turn(std::clamp(corners[random.below(3)], -80.0, 80.0));
+    if (random.chance(0.5)) {
+      contour.line(random.real(10, 40));
+    } else {
+      contour.arc(random.real(15, 30), std::copysign(random.real(40, 60), random.real(-30, 30) - contour.heading()));
+    }
+  }
+  return contour;
+}
+
+TEST(RadiusCompensation, KeepsItsDistanceFromHandMadeContours) {
+  Contour facetted;
+  facetted.line(20);
+  for (int i = 0; i < 9; ++i) {
+    facetted.turn(9).line(0.15);
+  }
+  facetted.turn(9).line(20);
+
+  const std::pair<const char*, Contour> contours[] = {
+      {"steps, longer than the window", Contour().line(100).turn(90).line(100).turn(-90).line(100)},
+      {"outside corner after the approach", Contour().turn(-90).line(20).turn(45).line(20)},
+      {"fillets tighter than the cutter", Contour().line(20).arc(1, 90).line(20).arc(2.0005, -90).line(20)},
+      {"facetted fillet", facetted},
+      {"small chamfer", Contour().line(20).turn(45).line(0.5).turn(45).line(20)},
+      {"small round notch", Contour().line(20).turn(-60).arc(1, 120).turn(-60).line(20)},
+      {"arcs meeting in a point", Contour().arc(20, -60).turn(100).arc(20, -60).turn(-30).line(20)},
+      {"tiny arc after a slight kink",
+       Contour().line(20).turn(0.9).arc(5, 0.05).line(20).turn(-0.9).arc(5, -0.05).line(20)},
+      {"full circle", Contour().arc(10, 360)},
+  };
+  for (const auto& [name, contour] : contours) {
+    for (const unsigned side : {LEFT, RIGHT}) {
+      SCOPED_TRACE(std::string(name) + (side == LEFT ? ", left" : ", right"));
+      expectNoGouge(contour, side);
+    }
+  }
+}
+
+TEST(RadiusCompensation, GoesAroundThePointOfAReversal) {
+  for (const unsigned side : {LEFT, RIGHT}) {
+    const double away = side == LEFT ? 1 : -1;
+    expectNoGouge(Contour().line(20).turn(180).line(15), side, false);
+    expectNoGouge(Contour().line(20).turn(180).arc(10, 60 * away), side, false);
+    expectNoGouge(Contour().arc(10, 60 * away).turn(180).line(8), side, false);
+    // And stays out of the wedge when it is on the inside.
+    expectNoGouge(Contour().line(40).turn(180).arc(20, -80 * away), side);
+  }
+}
+
+TEST(RadiusCompensation, KeepsItsDistanceFromRandomContours) {
+  Random random;
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    expectNoGouge(randomContour(random), i % 2 ? LEFT : RIGHT);
+  }
+}
+
+TEST(RadiusCompensation, IsTheSameInAMirrorAndOnALathe) {
+  NCContext lathe;
+  lathe.setType(NCContext::TYPE_TURNING);
+  Random random;
+  for (int i = 0; i < 50; ++i) {
+    const std::vector<NCMove> moves = randomContour(random).moves;
+    const std::vector<Vector3D> expected = samplePastApproach(compensate(moves, LEFT), 2);
+    for (const auto& other : {compensate(moves, RIGHT, Matrix3x3::getScale(1, -1, 1)),
+                              compensate(moves, LEFT, NCContext::getZX2XYTransform().getTranspose(), lathe)}) {
+      const std::vector<Vector3D> points = samplePastApproach(other, 2);
+      ASSERT_EQ(points.size(), expected.size());
+      for (std::size_t k = 0; k < points.size(); ++k) {
+        ASSERT_THAT(points[k], IsNear(expected[k]));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Tarn::Testing

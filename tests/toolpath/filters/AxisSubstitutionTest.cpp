@@ -1,0 +1,98 @@
+#include <tarn/nc/toolpath/filters/ToolpathAxisSubstitution.h>
+
+#include "Filters.h"
+
+namespace Tarn::Testing {
+namespace {
+
+struct Wrapping : Recorded<ToolpathAxisSubstitution> {
+  Wrapping(double radius, double tolerance) {
+    setAxisSubstitution(radius);
+    setTolerance(tolerance);
+  }
+};
+
+TEST(ToolpathAxisSubstitution, FollowsTheWrappedPathWithinTheTolerance) {
+  constexpr double TOLERANCE = 0.01;
+  const auto wrap = [](const Vector3D& p) { return polar(p.z, p.y / 2, p.x); };
+  const Vector3D start(0, 1, 2), middle(3, 20, 2.5), center(3, 22, 2.5), end(5, 22, 2.5);
+  const Helix arc(center, middle, end, -Z, Helix::ARC_CCW);
+  SampledPath expected(TOLERANCE / 20), found(TOLERANCE / 20);
+  expected.jumpTo(wrap(start));
+  for (int i = 1; i <= 2000; ++i) {
+    expected.lineTo(wrap(i <= 1000 ? start + (middle - start) * (i / 1000.0) : arc.getP(i / 1000.0 - 1)));
+  }
+
+  Wrapping filter(2, TOLERANCE);
+  filter.setGenerateMultiAxis(true);
+  ASSERT_TRUE(filter.onLinearMove(start, 100, CUTTING) && filter.onLinearMove(middle, 100, CUTTING) &&
+              filter.onCircularMove(center, end, -Z, 100, CUTTING));
+  found.jumpTo(wrap(start));
+  for (const ToolpathMove& move : filter.out.moves()) {
+    found.lineTo(move.end);
+    EXPECT_THAT(move.direction, IsNear(move.end.getAcross(Z).getNormalized()));
+    EXPECT_EQ(move.feedrate, 100);
+  }
+  // An arc is cut into chords first, and those again.
+  EXPECT_LT(SampledPath::getDistanceBothWays(expected, found), 2.5 * TOLERANCE);
+  EXPECT_LT(filter.out.events.size(), 200u);
+}
+
+TEST(ToolpathAxisSubstitution, SplitsByWayAndAngleDownToALimit) {
+  const struct {
+    double radius, tolerance;
+    Vector3D end;
+    std::size_t pieces;
+  } cases[] = {{10, 0, {50, 0, 1}, 1},
+               {10, 100, {0, 2, 1}, 2},
+               {0.1, 0.5, {0, 0.4 * Math::PI - 1e-6, 1}, 8},
+               {1, 0, {0, 1, 1}, 1u << 16},
+               {1, 1, {0, 1e300, 1}, 1u << 20}};
+  struct Counter : ToolpathMoveStream<ToolpathStreamFilter> {
+    bool onMove(const ToolpathMove&) override { return ++moves; }
+    std::size_t moves = 0;
+  };
+  for (const auto& [radius, tolerance, end, pieces] : cases) {
+    Wrapping filter(radius, tolerance);
+    Counter counter;
+    filter.onLinearMove(Z, RAPID);
+    filter.setStream(&counter);
+    EXPECT_TRUE(filter.onLinearMove(end, CUTTING));
+    EXPECT_EQ(counter.moves, pieces) << end;
+  }
+}
+
+TEST(ToolpathAxisSubstitution, StartsAnewAfterABreakAndRefusesWhatItCannotWrap) {
+  for (const auto restart : {&ToolpathStream::onOpen, &ToolpathStream::onBreak}) {
+    Wrapping filter(1, 0.01);
+    EXPECT_TRUE(filter.onLinearMove(Z, RAPID) && (filter.*restart)());
+    EXPECT_FALSE(filter.onCircularMove(O, X, Z, CUTTING));
+    EXPECT_TRUE(filter.onLinearMove({0, 50, 1}, RAPID));
+    EXPECT_FALSE(filter.onLinearMove(Vector3D::getNaN(), CUTTING));
+    EXPECT_FALSE(filter.onCircularMove(Vector3D::getInfinity(), X, Z, CUTTING));
+    EXPECT_EQ(filter.out.count("onLinearMove"), 2u);
+
+    filter.out.refuseAt(5);
+    EXPECT_FALSE(filter.onLinearMove(Z, CUTTING));
+    EXPECT_EQ(filter.out.events.size(), 6u);
+  }
+  EXPECT_FALSE(Wrapping(0, 0.01).onLinearMove(Z, RAPID));
+}
+
+TEST(ToolpathAxisSubstitution, PassesEverythingWhileOffAndFiveAxisEventsAlways) {
+  Recorded<ToolpathAxisSubstitution> filter;
+  for (const ToolpathEvent& event : everyToolpathEvent()) {
+    event.sendTo(filter);
+  }
+  EXPECT_EQ(filter.out.events, everyToolpathEvent());
+
+  Wrapping wrapping(1, 0.01);
+  ExpectedReports reports;
+  EXPECT_TRUE(wrapping.onLinear5DMove(Y, Z, CUTTING) && wrapping.onToolAxis(Y));
+  EXPECT_THAT(reports.take(), ElementsAre("!isAxisSubstitution()", "!isAxisSubstitution()"));
+  EXPECT_THAT(wrapping.out.texts(),
+              ElementsAre("onLinear5DMove((0, 1, 0), (0, 0, 1), cutting)", "onToolAxis((0, 1, 0))"));
+}
+
+}  // namespace
+}  // namespace Tarn::Testing

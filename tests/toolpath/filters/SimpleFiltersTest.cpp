@@ -1,0 +1,199 @@
+#include <tarn/nc/toolpath/filters/ToolpathBoundingBox.h>
+#include <tarn/nc/toolpath/filters/ToolpathMillingParameterFilter.h>
+#include <tarn/nc/toolpath/filters/ToolpathReplaceMoveFilter.h>
+#include <tarn/nc/toolpath/filters/ToolpathStreamRadiusCompensationParams.h>
+#include <tarn/nc/toolpath/filters/ToolpathStreamSelectionFilter.h>
+#include <tarn/nc/toolpath/filters/ToolpathStreamTransformationFilter.h>
+
+#include "Filters.h"
+
+namespace Tarn::Testing {
+namespace {
+
+constexpr const char* SIDE = ToolpathStream::RADIUS_COMPENSATION_PARAMETER;
+constexpr auto SELECT = NCStream::MARKING_SELECT;
+
+TEST(ToolpathReplaceMoveFilter, ChangesOneMovementAndNothingElse) {
+  for (const ToolpathEvent& event : everyToolpathEvent()) {
+    Recorded<ToolpathReplaceMoveFilter> filter(CUTTING, NCStream::MOVEMENT_HIGH_FEED);
+    event.sendTo(filter);
+    std::string expected = event.text;
+    if (expected.ends_with(" cutting)")) {
+      expected.replace(expected.rfind(' '), std::string::npos, " high_feed)");
+    }
+    EXPECT_THAT(filter.out.texts(), ElementsAre(expected));
+  }
+}
+
+TEST(ToolpathMillingParameterFilter, RemovesOnlyTheTwoIntegers) {
+  Recorded<ToolpathMillingParameterFilter> filter;
+  EXPECT_TRUE(filter.onParameter("family", 1) && filter.onParameter("level", 2) && filter.onParameter("Level", 3) &&
+              filter.onParameter("level", 4.5) && filter.onParameter(nullptr, 5));
+  EXPECT_THAT(filter.out.texts(),
+              ElementsAre("onParameter(\"Level\", 3)", "onParameter(\"level\", 4.5)", "onParameter(null, 5)"));
+}
+
+TEST(ToolpathStreamRadiusCompensationParams, SwitchesAfterTheLeadsAndAtTheEnd) {
+  Recorded<ToolpathStreamRadiusCompensationParams> filter;
+  ToolpathRecorder expected;
+  const auto move = [&](NCStream::Movement movement, const char* side = nullptr) {
+    EXPECT_TRUE(filter.onCircularMove(O, X, Z, 100, movement));
+    expected.onCircularMove(O, X, Z, 100, movement);
+    if (side) {
+      expected.onParameter(SIDE, side);
+    }
+  };
+  move(NCStream::MOVEMENT_LEAD_OUT);
+  move(NCStream::MOVEMENT_LEAD_IN, "left");
+  move(NCStream::MOVEMENT_LEAD_IN);
+  move(CUTTING);
+  move(NCStream::MOVEMENT_LEAD_OUT, "center");
+  move(NCStream::MOVEMENT_LEAD_IN, "left");
+  EXPECT_TRUE(filter.onOpen() && expected.onOpen());
+  filter.setUseRightCompensation(true);
+  move(NCStream::MOVEMENT_LEAD_IN, "right");
+
+  ExpectedReports reports;
+  filter.out.refuseAt(expected.events.size());
+  EXPECT_FALSE(filter.onClose());
+  EXPECT_THAT(reports.take(), ElementsAre("Compensation was turned on at the toolpath end."));
+  EXPECT_TRUE(expected.onParameter(SIDE, "center") && expected.onClose());
+  EXPECT_EQ(filter.out.events, expected.events);
+}
+
+TEST(ToolpathStreamSelectionFilter, SendsAMarkedMoveAfterTheOneBefore) {
+  Recorded<ToolpathStreamSelectionFilter> filter;
+  for (const ToolpathEvent& event : everyToolpathEvent()) {
+    EXPECT_TRUE(event.sendTo(filter));
+  }
+  EXPECT_THAT(filter.out.names(),
+              ElementsAre("onOpen", "onProgress", "onSpindleSpeed", "onLinearExtrude", "onCircularExtrude", "onMarking",
+                          "onMachineAxisOrdering", "onMachineAxisValues", "onClose"));
+
+  for (const ToolpathEvent& event : everyToolpathEvent()) {
+    if (event.move) {
+      EXPECT_TRUE(filter.onLinearMove(X, RAPID) && filter.onOpen());
+      filter.out.events.clear();
+      EXPECT_TRUE(event.sendTo(filter) && filter.onMarking(NCStream::MarkingFlags(3)) && filter.onMarking(SELECT) &&
+                  filter.onMarking(SELECT));
+      EXPECT_THAT(filter.out.texts(), ElementsAre(event.text, "onMarking(1)"));
+    }
+  }
+}
+
+TEST(ToolpathStreamSelectionFilter, StopsAtARefusalAndSendsNoMoveAgain) {
+  for (std::size_t refused = 0; refused < 3; ++refused) {
+    Recorded<ToolpathStreamSelectionFilter> filter;
+    filter.out.refuseAt(refused);
+    EXPECT_TRUE(filter.onLinearMove(X, RAPID) && filter.onLinearMove(Y, CUTTING));
+    EXPECT_FALSE(filter.onMarking(SELECT));
+    EXPECT_TRUE(filter.onMarking(SELECT));
+    EXPECT_EQ(filter.out.events.size(), refused + 1);
+  }
+}
+
+TEST(ToolpathStreamTransformationFilter, MapsEveryMoveAndKeepsArcsOnTheirPathUnderAMirror) {
+  const Matrix4x4 mirror(Random().rotation() * Matrix3x3::getScale(-1, 1, 1), {10, 20, 30});
+  for (const ToolpathEvent& event : everyToolpathEvent()) {
+    SCOPED_TRACE(event);
+    Recorded<ToolpathStreamTransformationFilter> filter(mirror, Matrix4x4(), true, true);
+    ASSERT_TRUE(event.sendTo(filter));
+    if (event.move) {
+      const ToolpathMove& before = *event.move;
+      const ToolpathMove after = filter.out.moves().at(0);
+      EXPECT_EQ(std::tie(after.kind, after.feedrate, after.extrusion, after.movement),
+                std::tie(before.kind, before.feedrate, before.extrusion, before.movement));
+      EXPECT_THAT(after.end, IsNear(mirror * before.end));
+      for (const auto direction : {&ToolpathMove::direction, &ToolpathMove::xAxis, &ToolpathMove::contactNormal}) {
+        EXPECT_THAT(after.*direction, IsNear(mirror.rotate(before.*direction)));
+      }
+      if (before.isCircular()) {
+        EXPECT_THAT(after.getHelix(mirror * X).getP(0.3), IsNear(mirror * before.getHelix(X).getP(0.3)));
+      }
+    } else {
+      const bool isDirection = event.name == "onToolAxis" || event.name == "onContactNormal";
+      EXPECT_THAT(
+          filter.out.texts(),
+          ElementsAre(isDirection ? event.name + '(' + show(mirror.rotate(event.name == "onToolAxis" ? -Y : -X)) + ')'
+                                  : event.text));
+    }
+  }
+}
+
+TEST(ToolpathStreamTransformationFilter, ChoosesTheMatrixByTheParameters) {
+  constexpr const char* CANNED = TARN_PRIMARY_ROOT "nc/parameter/turn-canned-cycle-path";
+  const Matrix4x4 first(Vector3D(10, 0, 0)), second(Vector3D(0, 20, 0));
+  for (const bool withCompensation : {false, true}) {
+    Recorded<ToolpathStreamTransformationFilter> filter(first, second, withCompensation, !withCompensation);
+    const auto usesAlternateAfter = [&](const char* name, const char* value) {
+      filter.onParameter(name, value);
+      filter.onLinearMove(O, RAPID);
+      return filter.out.moves().back().end == second * O;
+    };
+    EXPECT_EQ(usesAlternateAfter(SIDE, "right"), withCompensation);
+    EXPECT_FALSE(usesAlternateAfter(SIDE, "center"));
+    EXPECT_EQ(usesAlternateAfter(CANNED, "True"), !withCompensation);
+    EXPECT_FALSE(usesAlternateAfter(CANNED, nullptr));
+    filter.out.refuseAt(filter.out.events.size());
+    EXPECT_FALSE(usesAlternateAfter(SIDE, "left"));
+  }
+
+  Recorded<ToolpathStreamTransformationFilter> filter(first, second, false, false);
+  for (const bool map : {false, true}) {
+    filter.setMapParameters(map);
+    EXPECT_TRUE(filter.onParameter("p", Point3D()) && filter.onParameter("bottom", 1.0) &&
+                filter.onParameter("depth", 1.0));
+  }
+  EXPECT_THAT(filter.out.texts(), ElementsAre("onParameter(\"p\", (0, 20, 0))", "onParameter(\"bottom\", 1)",
+                                              "onParameter(\"depth\", 1)", "onParameter(\"p\", (10, 0, 0))",
+                                              "onParameter(\"bottom\", 11)", "onParameter(\"depth\", 1)"));
+}
+
+struct Box : ToolpathBoundingBox {
+  using ToolpathBoundingBox::onCircularMove;
+  using ToolpathBoundingBox::onLinear5DMove;
+  using ToolpathBoundingBox::onLinearMove;
+
+  bool onLinearMove(const Vector3D&, double, Movement) override { return false; }
+  bool onCircularMove(const Vector3D&, const Vector3D&, const Vector3D&, double, Movement) override { return false; }
+  bool onLinear5DMove(const Vector3D&, const Vector3D&, double, Movement) override { return false; }
+};
+
+TEST(ToolpathBoundingBox, EqualsDenseSamplingOfFlatArcsAndUprightHelices) {
+  Random random;
+  Box box;
+  for (int i = 0; i < 100; ++i) {
+    const bool helical = i % 2;
+    const Vector3D normal = helical ? -Z : random.direction();
+    const Vector3D start = random.position(10), center = start + random.position(5);
+    const Vector3D end =
+        center + Matrix3x3::getAxisRotation(normal, random.real(0.1, 6)) * (start - center) + normal * (helical * 3);
+    ASSERT_TRUE(box.onOpen() && box.onLinearMove(start, RAPID) && box.onCircularMove(center, end, normal, CUTTING));
+
+    const Helix helix(center, start, end, normal, Helix::ARC_CCW);
+    BoundingBox3D sampled;
+    for (int k = 0; k <= 2000; ++k) {
+      sampled.expandTo(helix.getP(k / 2000.0));
+    }
+    EXPECT_THAT(box.getBoundingBox().getLower(), IsNear(sampled.getLower(), 1e-4));
+    EXPECT_THAT(box.getBoundingBox().getUpper(), IsNear(sampled.getUpper(), 1e-4));
+  }
+  box.onOpen();
+  EXPECT_FALSE(box.onCircularMove(O, X, Z, CUTTING));
+  EXPECT_TRUE(box.getBoundingBox().isEmpty());
+}
+
+TEST(ToolpathBoundingBox, TakesOfAnExcludedRapidOnlyWhereTheNextMoveStarts) {
+  Box box;
+  box.setIncludeRapidMoves(false);
+  EXPECT_TRUE(box.onLinearMove(Z * 50, RAPID) && box.onLinear5DMove(O, Z, CUTTING) &&
+              box.onLinearExtrude(Z * 60, 1, 1) && box.onLinearMove(Z * 70, RAPID) && box.onLinearMove(-Z, RAPID) &&
+              box.onLinear5DMove(O, Z, X, O, CUTTING));
+  EXPECT_EQ(box.getBoundingBox(), BoundingBox3D(-Z, O));
+  EXPECT_TRUE(box.onLinearMove({4, 3, 0}, RAPID) && box.onCircularMove(O, {3, 4, 0}, Z, CUTTING) &&
+              box.onLinearMove(Z * 80, RAPID));
+  EXPECT_EQ(box.getBoundingBox(), BoundingBox3D(-Z, {4, 4, 0}));
+}
+
+}  // namespace
+}  // namespace Tarn::Testing

@@ -1,0 +1,78 @@
+#include <tarn/nc/machinedata/AxisValues.h>
+#include <tarn/nc/utestutils/NCStreamInvocationCounter.h>
+
+#include <gmock/gmock.h>
+
+#include "support/NCRecorder.h"
+
+namespace Tarn::Testing {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(NCStreamInvocationCounter, KeepsATextForEachEventThatItKnows) {
+  NCStreamInvocationCounter counter;
+  EXPECT_EQ(counter.getLastInvocation(), "");
+  for (const NCEvent& event : everyEvent()) {
+    EXPECT_TRUE(event.sendTo(counter)) << event;
+  }
+  std::string texts;
+  for (const auto& [method, invocation] : counter.getOrderedMethodInvocations()) {
+    EXPECT_TRUE(invocation.starts_with(method + '(')) << method;
+    texts += invocation + '\n';
+  }
+  EXPECT_EQ(texts, R"(onCommand(2)
+onToolpathEntityIndex(41)
+onSpindleSpeed(12000.000000)
+onParameter(point,(4, 5, 6))
+onParameter(angle,1.500000)
+onParameter(real,2.500000)
+onDwell(0.750000, 32768)
+onRapid((1, 2, 3),0)
+onRapid5DAxis((2, 2, 3),(0, 0.6, 0.8),(1, 0, 0),(0.8, 0, 0.6),0)
+onRapid5DDirection((3, 2, 3),(0, 0.6, 0.8),0)
+onLinear((4, 2, 3), 104.000000, 131072)
+onLinear5DAxis((5, 2, 3), (0, 0.6, 0.8), (1, 0, 0), (0.8, 0, 0.6), 105.000000, 131072)
+onLinear5DDirection((6, 2, 3), (0, 0.6, 0.8), 106.000000, 131072)
+onLinearExtrude((7, 2, 3),107.000000,0.125000)
+onCWArc((0.5, 0.25, -1), (8, 2, 3), (0, 0, 1), 108.000000, 131072)
+onCCWArc((0.5, 0.25, -1), (9, 2, 3), (0, 0, 1), 109.000000, 131072)
+onCWArcExtrude((0.5, 0.25, -1),(11, 2, 3),(0, 0, 1),111.000000,0.250000,131072)
+onCCWArcExtrude((0.5, 0.25, -1),(12, 2, 3),(0, 0, 1),112.000000,0.375000,131072)
+onCircularExtrude((0.5, 0.25, -1),(13, 2, 3),(0, 0, 1),1.750000,113.000000,0.500000,131072)
+onCWCircle((0.5, 0.25, -1), (14, 2, 3), (0, 0, 1), 114.000000, 131072)
+onCCWCircle((0.5, 0.25, -1), (15, 2, 3), (0, 0, 1), 115.000000, 131072)
+onMachineAxisOrdering({ C, B })
+onMachineAxisValues({ 90.000000, -15.000000 })
+onFrame(WorkCS, ModelCS, ((1, 2, 4), (0, 1, 0), (0, 0, 1)))
+)");
+  EXPECT_EQ(counter.getNumberInvocations("onParameter"), 3u);
+  EXPECT_EQ(counter.getNumberInvocations("onRapid5D"), 0u);
+  EXPECT_THAT(counter.getInvocations("onCircular"), ElementsAre());
+}
+
+TEST(NCStreamInvocationCounter, WritesOddValues) {
+  NCStreamInvocationCounter counter;
+  counter.onRapid({1e-7, 123456789, -2.5}, ~0u);
+  counter.onCommand(NCStream::Command(~0u));
+  counter.onMachineAxisValues({});
+  EXPECT_THAT(counter.getInvocations("onRapid"), ElementsAre("onRapid((1e-07, 1.23457e+08, -2.5),4294967295)"));
+  EXPECT_THAT(counter.getInvocations("onCommand"), ElementsAre("onCommand(-1)"));
+  EXPECT_EQ(counter.getLastInvocation(), "onMachineAxisValues({  })");
+  counter.onParameter(nullptr, std::numeric_limits<double>::lowest());
+  EXPECT_THAT(counter.getLastInvocation(),
+              AllOf(testing::StartsWith("onParameter(,-17976931"), testing::EndsWith("8.000000)")));
+}
+
+TEST(NCStreamInvocationCounter, AnswersItsResultOnlyToWhatItDoesNotKeep) {
+  for (const NCEvent& event : everyEvent()) {
+    NCStreamInvocationCounter counter;
+    counter.setResult(false);
+    const bool answer = event.sendTo(counter);
+    EXPECT_EQ(answer, !counter.getLastInvocation().empty() || event.name == "onBezier" || event.name == "onNURBS")
+        << event;
+  }
+}
+
+}  // namespace
+}  // namespace Tarn::Testing
