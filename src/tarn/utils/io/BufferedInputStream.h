@@ -31,6 +31,9 @@ class TARN_API BufferedInputStream : public InputStream {
   /// Whether no byte is left. May wait for the source.
   bool isAtEnd() { return m_next == m_end && !fill(); }
 
+  /// How many bytes can be read without asking the source.
+  std::size_t getBytesAvailable() const { return m_end - m_next; }
+
   /// The number of bytes delivered since the source was set.
   std::uint64_t getPosition() const { return m_fetched - (m_end - m_next); }
 

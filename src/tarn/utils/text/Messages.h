@@ -1,6 +1,7 @@
 #pragma once
 
 #include <tarn/Export.h>
+#include <tarn/utils/SafePointer.h>
 
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ template <typename Char>
 constexpr std::basic_string_view<Char> orEmpty(const Char* text) {
   return text ? text : std::basic_string_view<Char>();
 }
+
+/// A view of a zero-terminated text. Throws NullPointerException for null.
+inline std::string_view orThrow(SafePointer<const char> text) { return &*text; }
 
 }  // namespace Messages
 }  // namespace Tarn

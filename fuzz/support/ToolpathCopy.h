@@ -1,0 +1,35 @@
+#pragma once
+
+#include <tarn/nc/io/CompactRawToolpathReader.h>
+#include <tarn/nc/io/CompactRawToolpathWriter.h>
+#include <tarn/utils/diagnostics/Exception.h>
+#include <tarn/utils/io/MemoryStream.h>
+
+#include <cstdlib>
+
+namespace Tarn::Fuzz {
+
+/// What a reader makes of the bytes, as a compact toolpath. Empty if it does not accept them.
+template <typename Reader>
+std::string copyToolpath(std::string_view bytes) {
+  MemoryInputStream input(bytes);
+  MemoryOutputStream memory;
+  CompactRawToolpathWriter writer(&memory);
+  try {
+    return Reader(&writer).import(&input) ? memory.getBytes() : "";
+  } catch (const EndOfStreamException&) {
+    return "";
+  }
+}
+
+/// Bad data may only end early. Whatever is accepted, once rounded by the compact format, must be copied unchanged.
+template <typename Reader>
+void checkToolpathReader(const std::uint8_t* data, std::size_t size) {
+  const std::string accepted = copyToolpath<Reader>({reinterpret_cast<const char*>(data), size});
+  const std::string rounded = copyToolpath<CompactRawToolpathReader>(accepted);
+  if (rounded.empty() != accepted.empty() || copyToolpath<CompactRawToolpathReader>(rounded) != rounded) {
+    std::abort();
+  }
+}
+
+}  // namespace Tarn::Fuzz

@@ -1,0 +1,188 @@
+#include <tarn/nc/io/CompactRawToolpathReader.h>
+#include <tarn/nc/io/RawToolpathReader.h>
+#include <tarn/nc/io/detail/RawToolpathFormat.h>
+#include <tarn/nc/machinedata/AxisOrdering.h>
+#include <tarn/nc/machinedata/AxisValues.h>
+
+#include <optional>
+#include <utility>
+
+namespace Tarn {
+namespace {
+
+using namespace detail;
+using namespace detail::RawToolpath;
+
+enum class Dialect { RAW, COMPACT };
+
+/// One import of either format.
+template <Dialect DIALECT>
+class Decoder {
+ public:
+  Decoder(BufferedInputStream& input, ToolpathStream& target) : m_input(input), m_target(target) {}
+
+  bool run() {
+    Code code = m_input.readLE<Code>();
+    if (code != OPEN) {
+      return false;
+    }
+    for (; code != CLOSE; code = m_input.readLE<Code>()) {
+      if (!sendRecord(code)) {
+        return false;
+      }
+    }
+    return m_target.onClose();
+  }
+
+ private:
+  using Real = std::conditional_t<DIALECT == Dialect::COMPACT, float, double>;
+
+  bool sendRecord(Code code) {
+    switch (code) {
+      case OPEN: return m_target.onOpen();
+      case TOOL_CHANGE: return m_target.onToolChange();
+      case DWELL: return m_target.onDwell(readReal());
+      case GROUP: return m_target.onGroup(readText().c_str());
+      case GROUP_END: return m_target.onGroupEnd();
+      case BREAK: return m_target.onBreak();
+      case LINEAR: return sendLinear(code);
+      case CIRCULAR: return sendCircular(code);
+      case LINEAR_5D: return sendLinear5D(code);
+      case COMMAND: return m_target.onCommand(U32.read(m_input));
+      case FLOAT_PARAMETER:
+      case INTEGER_PARAMETER:
+      case TEXT_PARAMETER:
+      case REAL_PARAMETER:
+      case WIDE_TEXT_PARAMETER:
+      case POINT_PARAMETER: return sendParameter(code);
+      default: return DIALECT != Dialect::COMPACT || sendCompactRecord(code);
+    }
+  }
+
+  bool sendCompactRecord(Code code) {
+    switch (code) {
+      case TURN_GROUP: return m_target.onTurnGroup(readText().c_str());
+      case TURN_GROUP_END: return m_target.onTurnGroupEnd();
+      case NEXT_LINEAR:
+      case LEVEL_LINEAR: return sendLinear(code);
+      case NEXT_CIRCULAR: return sendCircular(code);
+      case LEVEL_CCW_ARC:
+      case LEVEL_CW_ARC: return sendLevelArc(code);
+      case NEXT_LINEAR_5D: return sendLinear5D(code);
+      case LINEAR_ZXN:
+      case NEXT_LINEAR_ZXN: return sendLinearZXN(code);
+      case TOOL_AXIS: return m_target.onToolAxis(readVector());
+      case CONTACT_NORMAL: return m_target.onContactNormal(readVector());
+      case MARKING: return m_target.onMarking(NCStream::MarkingFlags{m_input.readLE<std::uint8_t>()});
+      case FEED: m_feed = readReal(); return true;
+      case SPINDLE_SPEED: return m_target.onSpindleSpeed(readReal());
+      case MACHINE_AXIS_ORDERING: return m_target.onMachineAxisOrdering(readAxisOrdering());
+      case MACHINE_AXIS_VALUES: return m_target.onMachineAxisValues(readAxisValues());
+      default: return true;
+    }
+  }
+
+  bool sendParameter(Code code) {
+    std::string text = readText();
+    NCStream::remapNamespace(text);
+    const char* name = text.c_str();
+    switch (code) {
+      case FLOAT_PARAMETER: return m_target.onParameter(name, double{F32.read(m_input)});
+      case INTEGER_PARAMETER: return m_target.onParameter(name, I32.read(m_input));
+      case TEXT_PARAMETER: return m_target.onParameter(name, readText().c_str());
+      case WIDE_TEXT_PARAMETER: return m_target.onParameter(name, WIDE_TEXT.read(m_input).c_str());
+      case POINT_PARAMETER: return m_target.onParameter(name, Point3D(readVector()));
+      default: return m_target.onParameter(name, readReal());
+    }
+  }
+
+  bool sendLinear(Code code) {
+    const Vector3D end = code == LEVEL_LINEAR ? readLevelPoint() : readEnd();
+    return finishMove(code, [&](auto... rest) { return m_target.onLinearMove(end, rest...); });
+  }
+
+  bool sendCircular(Code code) {
+    const Vector3D end = readEnd(), center = readVector(), normal = readVector();
+    return finishMove(code, [&](auto... rest) { return m_target.onCircularMove(center, end, normal, rest...); });
+  }
+
+  bool sendLevelArc(Code code) {
+    const Vector3D end = readLevelPoint(), center = readLevelPoint(), normal(0, 0, code == LEVEL_CCW_ARC ? 1 : -1);
+    return finishMove(code, [&](auto... rest) { return m_target.onCircularMove(center, end, normal, rest...); });
+  }
+
+  bool sendLinear5D(Code code) {
+    const Vector3D end = readEnd(), toolAxis = readVector();
+    return finishMove(code, [&](auto... rest) { return m_target.onLinear5DMove(end, toolAxis, rest...); });
+  }
+
+  bool sendLinearZXN(Code code) {
+    const Vector3D end = readEnd(), zAxis = readVector(), xAxis = readVector(), normal = readVector();
+    return finishMove(code, [&](auto... rest) { return m_target.onLinear5DMove(end, zAxis, xAxis, normal, rest...); });
+  }
+
+  /// Reads the movement if the record has one, and calls `send` with the pending feed, if any, and the movement.
+  template <typename Send>
+  bool finishMove(Code code, Send send) {
+    if (code < NEXT_LINEAR) {
+      m_movement = m_input.readLE<NCStream::Movement>();
+    }
+    return m_feed ? send(*std::exchange(m_feed, std::nullopt), m_movement) : send(m_movement);
+  }
+
+  Vector3D readEnd() {
+    const Vector3D end = readVector();
+    m_height = end.z;
+    return end;
+  }
+
+  // Nothing limits the number of axes, so both lists grow only as their items arrive.
+
+  AxisOrdering readAxisOrdering() {
+    AxisOrdering ordering;
+    for (std::uint32_t left = U32.read(m_input); left > 0; --left) {
+      const std::string name = readText();
+      ordering.append(AxisInfo(readText(), name));
+    }
+    return ordering;
+  }
+
+  AxisValues readAxisValues() {
+    std::vector<AxisValue> values;
+    for (std::uint32_t left = U32.read(m_input); left > 0; --left) {
+      values.emplace_back(F64.read(m_input));
+    }
+    return AxisValues(std::move(values));
+  }
+
+  double readReal() { return m_input.readLE<Real>(); }
+  Vector3D readVector() { return TripleEncoding<Real>::read(m_input); }
+  Vector3D readLevelPoint() { return {readReal(), readReal(), m_height}; }
+  std::string readText() { return NARROW_TEXT.read(m_input); }
+
+  BufferedInputStream& m_input;
+  ToolpathStream& m_target;
+  std::optional<double> m_feed;
+  NCStream::Movement m_movement = NCStream::MOVEMENT_RAPID;
+  double m_height = Math::INFINITE_VALUE;
+};
+
+}  // namespace
+
+bool CompactRawToolpathReader::import(BufferedInputStream& input) {
+  return Decoder<Dialect::COMPACT>(input, *m_target).run();
+}
+
+bool CompactRawToolpathReader::import(InputStream* input) {
+  BufferedInputStream buffered(input);
+  return import(buffered);
+}
+
+bool RawToolpathReader::import(BufferedInputStream& input) { return Decoder<Dialect::RAW>(input, *m_target).run(); }
+
+bool RawToolpathReader::import(InputStream* input) {
+  BufferedInputStream buffered(input);
+  return import(buffered);
+}
+
+}  // namespace Tarn

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <tarn/nc/kernelstream/KernelOutputInterface.h>
+#include <tarn/utils/io/BufferedOutputStream.h>
+
+namespace Tarn {
+
+/// Writes the kernel's output as the binary stream that KernelReader reads.
+///
+/// Coordinates, dwell times and progress are rounded to single precision. Records are buffered; the target is flushed
+/// after those for which a host may be waiting: the header's text, progress, process figures, an error code, out of
+/// memory, the end of the toolpath and the end of the stream.
+class TARN_API KernelOutputStream : public KernelOutputInterface, public BufferedOutputStream {
+ public:
+  using LogCallback = void (*)(const std::string& text);
+
+  struct VectorField {
+    double x, y, z;
+  };
+  struct VectorField_float {
+    float x, y, z;
+  };
+
+  static VectorField getAsVectorField(const Vector3D& v) { return {v.x, v.y, v.z}; }
+  static VectorField_float getAsVectorField_float(const Vector3D& v) {
+    return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
+  }
+
+  /// `out` is not owned, and must outlive the writer.
+  explicit KernelOutputStream(OutputStream* out, LogCallback log = nullptr) : BufferedOutputStream(out), m_log(log) {}
+  KernelOutputStream(const KernelOutputStream&) = default;
+  KernelOutputStream& operator=(const KernelOutputStream&) = default;
+  /// Expects the target to be closed. If it is not, flushes it and ignores a failure.
+  ~KernelOutputStream() override;
+
+  /// Whether every call is described to the log callback. Off at first.
+  void setDebug(bool debug) { m_debug = debug; }
+  /// Whether texts take 4 bytes for each UTF-16 unit, and not 2. Choose before `writeHeader`.
+  void setUCS4(bool ucs4) { m_ucs4 = ucs4; }
+
+  /// Passes a text to the log callback, if there is one.
+  void log(const std::string& text) const;
+
+  using BufferedOutputStream::write;
+
+  void writeHeader() override;
+  void writeEnd() override;
+  void writeError(const std::wstring& text) override;
+  void writeError(std::uint32_t code) override;
+  void writeOutOfMemory(std::uint64_t requested, std::uint64_t available) override;
+  void writeInformation(const std::wstring& text) override;
+  void writeWarning(const std::wstring& text) override;
+  void writeDebug(const std::wstring& text) override;
+  void writeModule(const std::wstring& name, std::uint64_t first, std::uint64_t second) override;
+  void writeParameter(const std::wstring& name, const std::wstring& value) override;
+  void writeMemoryInformation(const VirtualMemory::MemoryInformation64& information) override;
+  void writeTaskId(const wchar_t* id) override;
+  void writeProgress(double progress) override;
+  void writeProcessInfo(std::uint64_t processingTime, double processorUsage, std::uint64_t memoryUsage,
+                        std::uint64_t peakMemoryUsage) override;
+  void writeToolpathOpen() override;
+  void writeToolpathClose() override;
+  void writeBeginPathFragment() override;
+  void writeEndPathFragment() override;
+  void writeToolpathBreak() override;
+  void writeLine(const Vector3D& end, const Vector3D& toolAxis, NCStream::Movement movement) override;
+  void writeLine(const Vector3D& end, NCStream::Movement movement) override;
+  void writeArc(const Vector3D& center, const Vector3D& end, const Vector3D& normal,
+                NCStream::Movement movement) override;
+  void writeToolAxis(const Vector3D& direction) override;
+  void writeContactNormal(const Vector3D& direction) override;
+  void writeMachineAxisOrdering(const AxisOrdering& ordering) override;
+  void writeMachineAxisValues(const AxisValues& values) override;
+  void writeExpandOpen() override;
+  void writeExpandClose() override;
+  void writeTurnGroupBegin(NCStream::TurnGroupType type) override;
+  void writeTurnGroupEnd() override;
+  void writeGroupBegin(const std::wstring& name) override;
+  void writeGroupEnd() override;
+  void writeDwell(double seconds) override;
+  void writeCommand(NCStream::Command command) override;
+  void flushStream() override;
+  void closeStream() override;
+
+ protected:
+  void writeField(std::uint32_t code) { write(code); }
+  void write(std::uint32_t value) { writeLE(value); }
+  void write(std::uint64_t value) { writeLE(value); }
+  void write(float value) { writeLE(value); }
+  void write(double value) { writeLE(value); }
+  /// The units of a text in the chosen form, without their count.
+  void writeTextImpl(std::u16string_view units);
+  /// A field code and a text.
+  void writeGeneralText(std::uint32_t code, std::wstring_view text);
+  void writeVersion();
+
+ private:
+  /// Logs a call when debugging. `call` is what follows the class name, with "%1" and so on for the values.
+  template <typename... T>
+  void trace(std::string_view call, const T&... values) const;
+  void writeText(std::wstring_view text);
+  void writeVector(const Vector3D& v);
+
+  LogCallback m_log;
+  bool m_debug = false;
+  bool m_ucs4 = false;
+};
+
+}  // namespace Tarn
