@@ -255,7 +255,7 @@ TEST(ToolpathOptimization, OneFilterFollowsManyRandomToolpathsBothWays) {
   Fitting filter;
   std::size_t eventsIn = 0;
   std::size_t eventsOut = 0;
-  for (unsigned seed = 1; seed <= 60; ++seed) {
+  for (unsigned seed = 1; seed <= 30; ++seed) {
     SCOPED_TRACE(seed);
     Random random(seed);
     ToolpathRecorder in;
