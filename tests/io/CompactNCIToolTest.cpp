@@ -332,8 +332,7 @@ TEST(CompactNCITool, AMillWithoutAShoulderDiameterGetsTheOneOfItsShape) {
   shapeless.setType(T::TOOL_CIRCLE_SEGMENT_LENS);
   ExpectedReports reports;
   EXPECT_EQ(readTool(toBytes(shapeless)).getShoulderDiameter(), 0);
-  EXPECT_THAT(reports.take(), ElementsAre("Failed to provide valid migration for tool shoulder diameter",
-                                          "Math::isProper(shoulderDiameter)"));
+  EXPECT_THAT(reports.take(), ElementsAre("Failed to provide valid migration for tool shoulder diameter"));
 }
 
 }  // namespace

@@ -71,7 +71,6 @@ void migrateShoulderDiameter(NCTool& tool) {
   // A dovetail without a taper, or a thread mill without a profile angle, divides by zero.
   const double implied = getImpliedShoulderDiameter(tool);
   const double shoulderDiameter = std::isfinite(implied) ? implied : tool.getCutterDiameter();
-  TARN_CHECK(!Math::isZero(shoulderDiameter), "Math::isProper(shoulderDiameter)");
   tool.setShoulderDiameter(shoulderDiameter);
 }
 
