@@ -9,14 +9,14 @@ struct Sink : ToolSegmentStream {
   void receiveSegment(const ToolRenderSegment&) override {}
 };
 
-// Many small batches are collected into one segment.
+// Many small batches are collected into one segment. It stays small, or the figure would be that of page faults.
 const Benchmark render("tool/render", [](const Row& row) {
-  row.growth(2000, [](std::size_t batches) -> Work {
+  row.growth(50, [](std::size_t batches) -> Work {
     return [=] {
-      const ColorFacet batch[2] = {};
+      const ColorFacet facet;
       Tool3DRenderStreamAdapter adapter(ToolGeometry::TOOL_FLUTE, std::make_shared<Sink>());
       for (std::size_t i = 0; i < batches; ++i) {
-        adapter.onFacets(batch, std::size(batch));
+        adapter.onFacets(&facet, 1);
       }
       adapter.onClose();
     };
