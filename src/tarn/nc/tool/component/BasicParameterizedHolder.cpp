@@ -184,6 +184,7 @@ ShankProperties ThreadingParameterizedHolder::calculateShankProperties(const Too
   if (p.holderType != ToolGeometry::HOLDER_THREADING_3) {
     return BasicParameterizedHolder::calculateShankProperties(tool);
   }
+  // The axis lies one diameter behind the front of the head.
   const Region head = tool.getTurningHolder().getProfileRegion();
   const double left = head.getLower().x;
   const double right = head.getUpper().x;
