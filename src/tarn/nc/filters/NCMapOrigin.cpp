@@ -56,6 +56,10 @@ void NCMapOrigin::sendFrames(const NCContext& context) {
   send("TPCS", context.getWork());
 }
 
+bool NCMapOrigin::onLinear(const Vector3D& end, double feedrate, unsigned flags) {
+  return next().onLinear(m_toNewFrame.transformPoint(end), feedrate, flags);
+}
+
 bool NCMapOrigin::onMove(const NCMove& move) {
   const auto mapPoint = [&](const Vector3D& point) { return m_toNewFrame.transformPoint(point); };
   const auto mapDirection = [&](const Vector3D& direction) { return m_toNewFrame.transformDirection(direction); };

@@ -39,6 +39,8 @@ class TARN_API NCMapOrigin : public NCMoveStream<FilterNCStream> {
   bool onContext(const NCContext& context) override;
   bool onGroup(const char* uri) override;
   bool onGroupEnd() override;
+  /// Programs are mostly lines, so these take a short cut past `onMove`.
+  bool onLinear(const Vector3D& end, double feedrate, unsigned flags) override;
   bool onClose() override;
 
  protected:

@@ -34,6 +34,12 @@ bool NCNormalize::onSection() {
   return next().onSection();
 }
 
+bool NCNormalize::onLinear(const Vector3D& end, double feedrate, unsigned flags) {
+  const Vector3D niceEnd = end.getNiceVector();
+  m_position = niceEnd;
+  return next().onLinear(niceEnd, std::max(feedrate, 0.0), trackCutting(flags, /*rapid=*/false));
+}
+
 bool NCNormalize::onMove(const NCMove& move) {
   if (!Moves::isPlain(move)) {
     if (move.hasEnd()) {
@@ -47,7 +53,7 @@ bool NCNormalize::onMove(const NCMove& move) {
   NCMove nice = move;
   nice.end = m_position;
   nice.feedrate = std::max(move.feedrate, 0.0);
-  nice.flags = trackCutting(move);
+  nice.flags = trackCutting(move.flags, move.isRapid());
   if (move.isFiveAxis()) {
     nice.direction.normalize();
   } else if (move.isCircular()) {
@@ -60,14 +66,14 @@ bool NCNormalize::onMove(const NCMove& move) {
   return nice.sendTo(next());
 }
 
-unsigned NCNormalize::trackCutting(const NCMove& move) {
-  if (move.isRapid()) {
+unsigned NCNormalize::trackCutting(unsigned flags, bool rapid) {
+  if (rapid) {
     m_cutting = false;
-    return move.flags & ~(FLAG_START_CUTTING | FLAG_END_CUTTING);
+    return flags & ~(FLAG_START_CUTTING | FLAG_END_CUTTING);
   }
-  const bool cuts = m_cutting || (move.flags & FLAG_START_CUTTING);
-  m_cutting = cuts && !(move.flags & FLAG_END_CUTTING);
-  return cuts ? move.flags : move.flags & ~FLAG_END_CUTTING;
+  const bool cuts = m_cutting || (flags & FLAG_START_CUTTING);
+  m_cutting = cuts && !(flags & FLAG_END_CUTTING);
+  return cuts ? flags : flags & ~FLAG_END_CUTTING;
 }
 
 }  // namespace Tarn

@@ -20,13 +20,15 @@ class TARN_API NCNormalize : public NCMoveStream<FilterNCStream> {
   explicit NCNormalize(SafePointer<NCStream> next) : NCMoveStream(next) {}
 
   bool onSection() override;
+  /// Programs are mostly lines, so these take a short cut past `onMove`.
+  bool onLinear(const Vector3D& end, double feedrate, unsigned flags) override;
 
  protected:
   bool onMove(const NCMove& move) override;
 
  private:
   /// Follows the start and end of cutting, and returns the flags to pass on.
-  unsigned trackCutting(const NCMove& move);
+  unsigned trackCutting(unsigned flags, bool rapid);
 
   Vector3D m_position;
   bool m_cutting = false;

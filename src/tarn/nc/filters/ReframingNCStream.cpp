@@ -25,6 +25,10 @@ Vector3D ReframingNCStream::transformPoint(const Vector3D& point, const Vector3D
   return m_axialOffset == 0 ? turned : turned + toolAxis * m_axialOffset;
 }
 
+bool ReframingNCStream::onLinear(const Vector3D& end, double feedrate, unsigned flags) {
+  return next().onLinear(transformPoint(end, Vector3D::Z), feedrate, flags);
+}
+
 bool ReframingNCStream::onMove(const NCMove& move) {
   if (!move.hasEnd()) {
     return false;

@@ -21,6 +21,8 @@ class TARN_API ReframingNCStream : public NCMoveStream<FilterNCStream> {
   bool onParameter(const char* name, double value) override;
   bool onGroup(const char* uri) override;
   bool onGroupEnd() override;
+  /// Programs are mostly lines, so these take a short cut past `onMove`.
+  bool onLinear(const Vector3D& end, double feedrate, unsigned flags) override;
 
  protected:
   ReframingNCStream(SafePointer<NCStream> next, bool mirroring) : NCMoveStream(next), m_mirroring(mirroring) {}
