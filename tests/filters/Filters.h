@@ -70,7 +70,8 @@ inline void expectPieceFlags(const std::vector<NCMove>& pieces, unsigned generat
 }
 
 /// How far the lines from `curve(0)` stray from the curve, or the curve from them. Right to a few `resolution`s.
-inline double getDeviation(const std::function<Vector3D(double)>& curve, const std::vector<NCMove>& lines, double resolution) {
+inline double getDeviation(const std::function<Vector3D(double)>& curve, const std::vector<NCMove>& lines,
+                           double resolution) {
   constexpr int SAMPLES = 3000;
   SampledPath expected(resolution), found(resolution);
   expected.jumpTo(curve(0));

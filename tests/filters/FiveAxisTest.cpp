@@ -26,11 +26,10 @@ TEST(ConfigurableNCTransform5D, PlacesThePartAndFindsItAgainOnEveryKindOfMachine
     Mount u, v;
     Vector3D position, direction;
     Matrix3x3 orientation;
-  } cases[] = {{NONE, NONE, {1, 2, 3}, Z, fixed},      {HEAD, HEAD, {-7, -3, 4}, X, fixed},
-               {HEAD, TABLE, {-129, -1, 14}, X, c},    {TABLE, HEAD, {-87, -8, 3}, -Y, a},
-               {TABLE, TABLE, {-97, 99, 8}, X, c * a}, {TABLE, NONE, {106, -8, 8}, -Y, a},
-               {HEAD, NONE, {1, 2, 3}, -Y, fixed},     {NONE, TABLE, {-107, -6, 3}, Z, c},
-               {NONE, HEAD, {6, -3, 6}, Z, fixed}};
+  } cases[] = {
+      {NONE, NONE, {1, 2, 3}, Z, fixed},  {HEAD, HEAD, {-7, -3, 4}, X, fixed},    {HEAD, TABLE, {-129, -1, 14}, X, c},
+      {TABLE, HEAD, {-87, -8, 3}, -Y, a}, {TABLE, TABLE, {-97, 99, 8}, X, c * a}, {TABLE, NONE, {106, -8, 8}, -Y, a},
+      {HEAD, NONE, {1, 2, 3}, -Y, fixed}, {NONE, TABLE, {-107, -6, 3}, Z, c},     {NONE, HEAD, {6, -3, 6}, Z, fixed}};
   Random random;
   for (const auto& [u, v, position, direction, orientation] : cases) {
     SCOPED_TRACE(showAll(u, v));
@@ -159,7 +158,9 @@ TEST(NCMap5D, KeepsTheAnglesForLinesAndArcs) {
   for (const Machine& machine : {makeMachine(TABLE, NONE), makeMachine(NONE, TABLE), makeMachine(TABLE, TABLE)}) {
     Mapping filter(machine);
     const Vector3D angles(30, 0, 45);
-    const auto place = [&](const Vector3D& p) { return filter.getMachineConfiguration5D().transform(p, angles).position; };
+    const auto place = [&](const Vector3D& p) {
+      return filter.getMachineConfiguration5D().transform(p, angles).position;
+    };
     filter.onRapid5D(O, angles, 0);
     filter.onLinear(X, 100, 0);
     EXPECT_EQ(filter.lastMove().kind, NCMove::LINEAR_5D);

@@ -11,8 +11,8 @@ TEST(NCMapRapidMoves, PreservesWhatThePolicySays) {
   const struct {
     Vector3D displacement;
     std::string threeAxis, fiveAxis;  // the numbers of the policies that preserve it
-  } cases[] = {{{5, 0, 0}, "01345", "013"}, {{3, 4, 0}, "0135", "013"}, {{1e-10, 0, -5}, "0124", "0124"},
-               {{0, 0, 5}, "01245", "0124"}, {{1, 0, 1}, "05", "0"},    {{0, 5, -1e-12}, "0134", "013"}};
+  } cases[] = {{{5, 0, 0}, "01345", "013"},  {{3, 4, 0}, "0135", "013"}, {{1e-10, 0, -5}, "0124", "0124"},
+               {{0, 0, 5}, "01245", "0124"}, {{1, 0, 1}, "05", "0"},     {{0, 5, -1e-12}, "0134", "013"}};
   const Matrix3x3 tilt = turn(X, 30);
   for (const auto& [displacement, threeAxis, fiveAxis] : cases) {
     std::string found3, found5;
@@ -33,9 +33,9 @@ TEST(NCMappingStream, ReplacesRapidsByHighFeedMovesWhoseVectorsMeanTheSame) {
   filter.onRapid(X, START | MACHINE);
   filter.onRapid5D(X * 2, X, 0);
   filter.onRapid5D(X * 3, Z, END | MACHINE | DIRECTION);
-  EXPECT_THAT(filter.takeTexts(), ElementsAre("onRapid((0, 0, 1), 0x0)", "onLinear((1, 0, 0), 9000, 0xf0010)",
-                                              "onRapid5D((2, 0, 0), (1, 0, 0), 0x0)",
-                                              "onLinear5D((3, 0, 0), (0, 0, 1), 9000, 0xf0030)"));
+  EXPECT_THAT(filter.takeTexts(),
+              ElementsAre("onRapid((0, 0, 1), 0x0)", "onLinear((1, 0, 0), 9000, 0xf0010)",
+                          "onRapid5D((2, 0, 0), (1, 0, 0), 0x0)", "onLinear5D((3, 0, 0), (0, 0, 1), 9000, 0xf0030)"));
 
   // A plunge that cuts counts neither as a slope nor as a move that does not cut; a tool change ends the cut.
   filter.onLinear({3, 0, -1}, 100, START);
@@ -81,7 +81,8 @@ TEST(NCMappingStream, TurnsArcsAboutThePositiveMainAxesAndCountsThem) {
   EXPECT_FALSE(target.onCCWArc(O, Y * 2, X, 100, 0));
 
   const NCMappingStream::Stats& s = target.getStats();
-  EXPECT_EQ(std::tie(s.numberOfArcs, s.numberOfCWArcs, s.numberOfCCWArcs, s.numberOfXYArcs, s.numberOfXZArcs, s.numberOfYZArcs, s.numberOfNonCuttingMoves),
+  EXPECT_EQ(std::tie(s.numberOfArcs, s.numberOfCWArcs, s.numberOfCCWArcs, s.numberOfXYArcs, s.numberOfXZArcs,
+                     s.numberOfYZArcs, s.numberOfNonCuttingMoves),
             std::tuple(6u, 2u, 4u, 2u, 1u, 3u, 0u));
   EXPECT_THAT(Vector3D(s.minimumRadius, s.minimumSweep, s.minimumChordLength), IsNear(Vector3D(2, Math::PI / 3, 2)));
   EXPECT_THAT(Vector2D(s.maximumRadius, s.maximumSweep), IsNear(Vector2D(10, Math::PI)));

@@ -17,13 +17,22 @@ struct Spiral {
 
   Vector3D operator()(double t) const { return {1 + 5 * std::cos(sweep * t), 2 + 5 * std::sin(sweep * t), 10 + 2 * t}; }
   NCMove getMove() const {
-    return {.kind = kind, .end = (*this)(1), .center = {1, 2, 10}, .normal = Z, .sweep = sweep, .feedrate = 100, .flags = START | END};
+    return {.kind = kind,
+            .end = (*this)(1),
+            .center = {1, 2, 10},
+            .normal = Z,
+            .sweep = sweep,
+            .feedrate = 100,
+            .flags = START | END};
   }
 };
 
-constexpr Spiral SPIRALS[] = {{NCMove::CCW_ARC, 4},  {NCMove::CW_ARC, -1},
-                              {NCMove::CIRCULAR, 8}, {NCMove::CIRCULAR, -2},
-                              {NCMove::CCW_CIRCLE, Math::TWO_PI}, {NCMove::CW_CIRCLE, -Math::TWO_PI}};
+constexpr Spiral SPIRALS[] = {{NCMove::CCW_ARC, 4},
+                              {NCMove::CW_ARC, -1},
+                              {NCMove::CIRCULAR, 8},
+                              {NCMove::CIRCULAR, -2},
+                              {NCMove::CCW_CIRCLE, Math::TWO_PI},
+                              {NCMove::CW_CIRCLE, -Math::TWO_PI}};
 
 TEST(NCLinearize, StaysWithinTheToleranceAndEndsExactly) {
   for (const Spiral& spiral : SPIRALS) {
@@ -36,7 +45,8 @@ TEST(NCLinearize, StaysWithinTheToleranceAndEndsExactly) {
     expectPieceFlags(lines);
     EXPECT_EQ(lines.back().end, spiral(1));
     EXPECT_EQ(lines.front().feedrate, 100);
-    EXPECT_THAT(getDeviation(spiral, lines, RESOLUTION), testing::AllOf(testing::Le(TOLERANCE), testing::Gt(TOLERANCE / 2)));
+    EXPECT_THAT(getDeviation(spiral, lines, RESOLUTION),
+                testing::AllOf(testing::Le(TOLERANCE), testing::Gt(TOLERANCE / 2)));
   }
 }
 
@@ -211,9 +221,14 @@ TEST(NCNormalize, EndsCuttingOnlyWhereItHasStarted) {
     NCMove::Kind kind;
     unsigned flags, cleaned;
   } moves[] = {{NCMove::LINEAR, END | INTERPOLATED, INTERPOLATED},
-               {NCMove::LINEAR, START, START}, {NCMove::CW_ARC, END, END}, {NCMove::LINEAR_5D, END, 0},
-               {NCMove::CIRCULAR, START | END, START | END}, {NCMove::LINEAR, END, 0},
-               {NCMove::LINEAR, START, START}, {NCMove::RAPID, START | END, 0}, {NCMove::LINEAR, END, 0},
+               {NCMove::LINEAR, START, START},
+               {NCMove::CW_ARC, END, END},
+               {NCMove::LINEAR_5D, END, 0},
+               {NCMove::CIRCULAR, START | END, START | END},
+               {NCMove::LINEAR, END, 0},
+               {NCMove::LINEAR, START, START},
+               {NCMove::RAPID, START | END, 0},
+               {NCMove::LINEAR, END, 0},
                {NCMove::LINEAR, START, START}};
   Recording<NCNormalize> filter;
   for (const auto& [kind, flags, cleaned] : moves) {

@@ -1,11 +1,11 @@
 #include <tarn/nc/filters/FilterNCStreamByRemovingMotion.h>
-#include <tarn/nc/machinedata/AxisOrdering.h>
-#include <tarn/nc/machinedata/AxisValues.h>
 #include <tarn/nc/filters/FilterNCStreamByRemovingNamedParams.h>
 #include <tarn/nc/filters/FilterNCStreamToOnlyNamedParams.h>
 #include <tarn/nc/filters/InsertMachineAxisValuesNCStream.h>
 #include <tarn/nc/filters/NCMerge.h>
 #include <tarn/nc/filters/RemoveDuplicateRapidsNCStream.h>
+#include <tarn/nc/machinedata/AxisOrdering.h>
+#include <tarn/nc/machinedata/AxisValues.h>
 
 #include "Filters.h"
 
@@ -49,7 +49,8 @@ TEST(Selection, ByCategoriesPassesWhatWasChosenAndTheContentsOfChosenGroups) {
     const auto expectWhile = [&](bool inGroup) {
       expectSelection(filter, [&](const NCEvent& event) {
         return isAlwaysPassed(event) || (context && event.context) || (groups && isGroup(event)) ||
-               ((parameters || (groups && inGroup)) && isParameter(event)) || ((motion || (groups && inGroup)) && event.move);
+               ((parameters || (groups && inGroup)) && isParameter(event)) ||
+               ((motion || (groups && inGroup)) && event.move);
       });
     };
     expectWhile(false);
@@ -66,7 +67,8 @@ TEST(Selection, TheOtherFiltersPassWhatTheirNamesSay) {
   expectSelection(FilterNCStreamByRemovingMotion(), [](const NCEvent& e) { return !e.move; });
   expectSelection(FilterNCStreamByRemovingNamedParams(nullptr, all), std::not_fn(isParameter));
   expectSelection(FilterNCStreamByRemovingNamedParams(nullptr, nearMisses), [](const NCEvent&) { return true; });
-  expectSelection(FilterNCStreamToOnlyNamedParams(nullptr, all), [](const NCEvent& e) { return isAlwaysPassed(e) || isParameter(e); });
+  expectSelection(FilterNCStreamToOnlyNamedParams(nullptr, all),
+                  [](const NCEvent& e) { return isAlwaysPassed(e) || isParameter(e); });
   expectSelection(FilterNCStreamToOnlyNamedParams(nullptr, nearMisses), isAlwaysPassed);
   expectSelection(NCMerge(), [](const NCEvent& e) { return !isOneOf(e, {"onOpen", "onClose"}); });
 }

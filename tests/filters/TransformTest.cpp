@@ -136,7 +136,8 @@ TEST(Transforms, AMirrorReversesWorkYAndKeepsTheOtherFramesAndTheCompensationSid
   mirror.onLinear({4, 5, 6}, 100, NCStream::FLAG_COMPENSATION_LEFT);
   mirror.onParameter("corner", Point3D(1, 2, 3));
   EXPECT_FALSE(mirror.onNURBS(&X, 0, nullptr, 0, 100, 0));
-  EXPECT_THAT(mirror.takeTexts(), ElementsAre("onLinear((4, -5, 6), 100, 0x80)", R"(onParameter("corner", (1, -2, 3)))"));
+  EXPECT_THAT(mirror.takeTexts(),
+              ElementsAre("onLinear((4, -5, 6), 100, 0x80)", R"(onParameter("corner", (1, -2, 3)))"));
 }
 
 TEST(Transforms, HoldTheNominalDirectionOfAGroupUntilItIsComplete) {
@@ -147,7 +148,8 @@ TEST(Transforms, HoldTheNominalDirectionOfAGroupUntilItIsComplete) {
     return filter.onParameter("nominalK", 3.0) && filter.onParameter("nominalJ", 2.0) &&
            filter.onParameter("depth", 7.0) && filter.onParameter("nominalI", 1.0);
   };
-  EXPECT_TRUE(filter.onGroup("probing") && sendDirection() && filter.onGroupEnd() && filter.onParameter("nominalJ", 2.0));
+  EXPECT_TRUE(filter.onGroup("probing") && sendDirection() && filter.onGroupEnd() &&
+              filter.onParameter("nominalJ", 2.0));
   EXPECT_THAT(filter.takeTexts(),
               ElementsAre(R"(onGroup("probing"))", R"(onParameter("depth", 7))", R"(onParameter("nominalI", 1))",
                           R"(onParameter("nominalJ", -2))", R"(onParameter("nominalK", 3))", "onGroupEnd()",
@@ -179,7 +181,8 @@ TEST(Transforms, ReportTransformsThatTheyAreNotMadeFor) {
   TransformNCStream().setTransform(MIRROR_X);
   TransformNCStream().setTransform(Matrix4x4(2.0));
   AnyTransformNCStream().setDesiredOrientation(MIRROR_X.getRotation());
-  EXPECT_THAT(reports.take(), ElementsAre("newRightHanded", "newRightHanded", "EXPECTS:orientation.getDeterminant() > 0"));
+  EXPECT_THAT(reports.take(),
+              ElementsAre("newRightHanded", "newRightHanded", "EXPECTS:orientation.getDeterminant() > 0"));
 }
 
 TEST(NCMapOrigin, LeavesEveryKindOfMoveInItsPlace) {
