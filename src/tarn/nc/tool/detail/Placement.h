@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tarn/nc/tool/NCTool.h>
 #include <tarn/nc/tool/detail/ToolValues.h>
 #include <tarn/utils/diagnostics/Exception.h>
 
@@ -23,11 +24,15 @@ inline Transform3D moveBy(const Vector3D& translation) {
 inline Angle getHalf(const Angle& angle) { return Angle::fromRadians(Math::wrapAngle(angle.getRadians()) / 2); }
 
 /// Whether the tool is set upside down. With `use3D`, one that is neither that nor upright is not supported.
-inline bool isSetUpsideDown(const ToolGeometry::TurningParameterization& p, bool spindleClockwise, bool use3D) {
+inline bool isSetUpsideDown(const NCTool& tool, const ToolGeometry::TurningParameterization& p, bool use3D) {
   if (use3D && !isUpright(p) && !isTurnedOver(p)) {
     throw NotSupportedException();
   }
-  return use3D ? isTurnedOver(p) : !spindleClockwise;
+  return use3D ? isTurnedOver(p) : !tool.getSpindleDirection();
+}
+
+inline bool isSetUpsideDown(const NCTool& tool, bool use3D) {
+  return isSetUpsideDown(tool, tool.getTurningParameterization(), use3D);
 }
 
 constexpr bool isGroovingOrThreading(ToolGeometry::Type type) {

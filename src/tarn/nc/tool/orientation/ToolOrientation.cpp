@@ -7,10 +7,6 @@
 namespace Tarn {
 namespace {
 
-bool isSetUpsideDown(const NCTool& tool, bool use3D) {
-  return isSetUpsideDown(tool.getTurningParameterization(), tool.getSpindleDirection(), use3D);
-}
-
 /// In radians.
 double getToolAngle(const NCTool& tool) { return Math::toRadians(tool.getTurningParameterization().toolAngle); }
 

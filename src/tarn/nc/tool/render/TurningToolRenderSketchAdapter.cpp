@@ -82,8 +82,7 @@ Matrix4x4 TurningToolRenderSketchAdapter::getBaseTransform() const {
 
 Vector3D TurningToolRenderSketchAdapter::getExtrusionOrigin(const NCTool& tool, double thickness) const {
   TARN_EXPECTS(thickness >= 0);
-  const bool upsideDown =
-      isSetUpsideDown(tool.getTurningParameterization(), tool.getSpindleDirection(), m_use3DOrientation);
+  const bool upsideDown = isSetUpsideDown(tool, m_use3DOrientation);
   return Vector3D::getFromVector(-tool.getTurningOrigin(), upsideDown ? -thickness : 0);
 }
 

@@ -1,20 +1,8 @@
 #include <tarn/nc/tool/NCTool.h>
-#include <tarn/nc/tool/detail/ToolValues.h>
-#include <tarn/utils/diagnostics/Exception.h>
+#include <tarn/nc/tool/detail/Placement.h>
 
 namespace Tarn {
 namespace {
-
-/// Whether the insert is seen from behind.
-bool isFlipped(const NCTool& tool, const ToolGeometry::TurningParameterization& p, bool use3D) {
-  if (!use3D) {
-    return !tool.getSpindleDirection();
-  }
-  if (!isUpright(p) && !isTurnedOver(p)) {
-    throw NotSupportedException("The orientation angle of a turning tool must be 0 or 180 degrees.");
-  }
-  return isTurnedOver(p);
-}
 
 /// The point by which a threading insert with two tips is placed.
 Vector3D getTwoTipReference(const Transform3D& transform, const ToolGeometry::TurningParameterization& p) {
@@ -41,12 +29,13 @@ Angle NCTool::getInsertSideAngle(const Transform3D& transform, const TurningPara
   }
   const double side =
       getHolderType() == HOLDER_CUSTOM ? -p.customHolderSideAngle : getHolderProperties(getHolderType()).sideAngle;
-  return Angle::fromDegrees((p.hand == 'L' ? -side : side) + (isFlipped(*this, p, use3D) ? p.toolAngle : -p.toolAngle));
+  return Angle::fromDegrees((p.hand == 'L' ? -side : side) +
+                            (isSetUpsideDown(*this, p, use3D) ? p.toolAngle : -p.toolAngle));
 }
 
 double NCTool::getPolygonalInsertSideAngle(const TurningParameterization& p, bool use3D) const {
-  return isFlipped(*this, p, use3D) ? getDirectionDegrees(p.tipPoint - p.secondEdgePoint) - 90
-                                    : 90 - getDirectionDegrees(p.tipPoint - p.firstEdgePoint);
+  return isSetUpsideDown(*this, p, use3D) ? getDirectionDegrees(p.tipPoint - p.secondEdgePoint) - 90
+                                          : 90 - getDirectionDegrees(p.tipPoint - p.firstEdgePoint);
 }
 
 double NCTool::getTurningGroovingInsertSideAngle(const TurningParameterization& p, bool use3D) const {
@@ -56,7 +45,7 @@ double NCTool::getTurningGroovingInsertSideAngle(const TurningParameterization& 
   } else if (holdsInsertAcross(getHolderType())) {
     angle = (p.hand == 'L' ? 180 : 0) - p.toolAngle;
   }
-  return isFlipped(*this, p, use3D) ? 180 - angle : angle;
+  return isSetUpsideDown(*this, p, use3D) ? 180 - angle : angle;
 }
 
 double NCTool::getTurningThreadingInsertSideAngle(const Transform3D& transform, const TurningParameterization& p,
@@ -64,7 +53,7 @@ double NCTool::getTurningThreadingInsertSideAngle(const Transform3D& transform, 
   // An insert that points along its holder is placed by about a half turn, one that points across by much less.
   constexpr double ALONG_HOLDER_ROTATION = 2.5;
   const bool across = p.internalThread || transform.getLinear().getAngleRotation() < ALONG_HOLDER_ROTATION;
-  const bool flipped = isFlipped(*this, p, use3D);
+  const bool flipped = isSetUpsideDown(*this, p, use3D);
   double angle = !across ? 90 : p.hand == 'L' ? 180 : 0;
   if (p.internalThread) {
     angle += use3D ? p.orientationAngle : flipped ? 180 : 0;
@@ -78,7 +67,7 @@ Vector3D NCTool::calculateInsertOffsetForTransform(const Transform3D& transform,
   const bool twoTips = getType() == TOOL_TURNING_THREADING && isTwoTipThreadingInsert(p.insertType);
   const Vector3D reference = twoTips ? getTwoTipReference(transform, p) : Vector3D::getFromVector(p.attachPoint);
   const Vector3D v = Vector3D::getFromVector(getTurningOrigin()) - reference;
-  if (!isFlipped(*this, p, use3D)) {
+  if (!isSetUpsideDown(*this, p, use3D)) {
     return v;
   }
   const bool across = getType() == TOOL_TURNING_GROOVING && holdsInsertAcross(getHolderType());
