@@ -9,6 +9,22 @@
 #include <tarn/nc/compensation/NCRadiusCompensationStream.h>
 #include <tarn/nc/cycles/EmberCycleExpansionFilter.h>
 #include <tarn/nc/cycles/NCExpansionStream.h>
+#include <tarn/nc/filters/AnyTransformNCStream.h>
+#include <tarn/nc/filters/FilterNCStreamByRemovingMotion.h>
+#include <tarn/nc/filters/FilterNCStreamByRemovingNamedParams.h>
+#include <tarn/nc/filters/FilterNCStreamToOnlyNamedParams.h>
+#include <tarn/nc/filters/InsertMachineAxisValuesNCStream.h>
+#include <tarn/nc/filters/MirrorTransformNCStream.h>
+#include <tarn/nc/filters/NCABCInputRange.h>
+#include <tarn/nc/filters/NCAxisSubstitution.h>
+#include <tarn/nc/filters/NCLinearize.h>
+#include <tarn/nc/filters/NCMap5D.h>
+#include <tarn/nc/filters/NCMapOrigin.h>
+#include <tarn/nc/filters/NCMappingStream.h>
+#include <tarn/nc/filters/NCMerge.h>
+#include <tarn/nc/filters/NCNormalize.h>
+#include <tarn/nc/filters/RemoveDuplicateRapidsNCStream.h>
+#include <tarn/nc/filters/TransformNCStream.h>
 #include <tarn/nc/io/CompactNCIWriter.h>
 #include <tarn/nc/io/CompactRawToolpathWriter.h>
 #include <tarn/nc/io/CutterLocationDataWriter.h>
@@ -172,6 +188,33 @@ void toolQueries(Run& run) {
   tool.getShadowShoulderRadius();
 }
 
+void fiveAxisMapping(Run& run) {
+  ConfigurableNCTransform5D::Configuration configuration;
+  configuration.pivot = run.flag();
+  for (auto* axis : {&configuration.axisU, &configuration.axisV}) {
+    *axis = {run.flag(), run.flag(), run.direction(), run.position(), run.code(3)};
+  }
+  NCMap5D filter(&run.sink);
+  filter.setMachineConfiguration5D(ConfigurableNCTransform5D(configuration));
+  filter.setChooseClosestAngle(run.flag());
+  run.feed(filter);
+}
+
+void mapping(Run& run) {
+  NCMappingStream filter(&run.sink);
+  filter.setScale(run.number());
+  filter.setTolerance(run.number());
+  filter.setRapidFilteringPolicy(run.code<NCMapRapidMoves::FilteringPolicy>(7));
+  filter.setPreserveArcs(run.flag());
+  filter.setFilterArcXY(run.flag());
+  filter.setAllowArbitraryArcs(run.flag());
+  filter.setArcRadiusRange({run.number(), run.number()});
+  if (run.flag()) {
+    filter.setToolAxis(run.direction());
+  }
+  run.feed(filter);
+}
+
 using Stage = void (*)(Run&);
 
 /// Kept inputs name their stage by its place here, so new ones go at the end.
@@ -258,6 +301,58 @@ constexpr Stage STAGES[] = {
       validator.setUseLog(true);
       r.feed(validator);
     },
+    fiveAxisMapping,
+    mapping,
+    [](Run& r) {
+      AnyTransformNCStream filter(&r.sink);
+      filter.setTransform(r.transform());
+      filter.setAxialOffset(r.number());
+      if (r.flag()) {
+        filter.setDesiredOrientation(r.plane());
+      }
+      r.feed(filter);
+    },
+    [](Run& r) {
+      MirrorTransformNCStream filter(&r.sink);
+      filter.setPlane({1, 2, 3}, r.direction());
+      r.feed(filter);
+    },
+    [](Run& r) {
+      TransformNCStream filter(&r.sink);
+      filter.setTransform(r.transform());
+      r.feed(filter);
+    },
+    [](Run& r) {
+      NCAxisSubstitution filter(&r.sink);
+      filter.setTolerance(r.number());
+      filter.setPreserveContext(r.flag());
+      filter.setPreserveOrigin(r.flag());
+      filter.setGenerateMultiAxis(r.flag());
+      r.feed(filter);
+    },
+    [](Run& r) {
+      NCLinearize filter(&r.sink);
+      filter.setTolerance(r.number());
+      r.feed(filter);
+    },
+    [](Run& r) {
+      NCMapOrigin filter(&r.sink);
+      filter.setMapToWCS(r.flag());
+      filter.setMapToTop(r.flag());
+      filter.setMapOrigin(r.flag());
+      r.feed(filter);
+    },
+    [](Run& r) { r.feed(NCNormalize(&r.sink)); },
+    [](Run& r) { r.feed(NCMerge(&r.sink)); },
+    [](Run& r) { r.feed(NCABCInputRange(&r.sink)); },
+    [](Run& r) { r.feed(RemoveDuplicateRapidsNCStream(&r.sink)); },
+    [](Run& r) { r.feed(InsertMachineAxisValuesNCStream(&r.sink)); },
+    [](Run& r) {
+      r.feed(FilterNCStreamByCategories{&r.sink, r.flag(), r.flag(), r.flag(), r.flag()});
+    },
+    [](Run& r) { r.feed(FilterNCStreamByRemovingMotion(&r.sink)); },
+    [](Run& r) { r.feed(FilterNCStreamByRemovingNamedParams(&r.sink, {"kind"})); },
+    [](Run& r) { r.feed(FilterNCStreamToOnlyNamedParams(&r.sink, {"depth"})); },
 };
 
 }  // namespace

@@ -136,6 +136,16 @@ TEST(ToolpathOptimization, SpreadsAnExtrusionOverThePiecesOfItsArc) {
   EXPECT_EQ(moves[1].extrusion, 12);
 }
 
+TEST(ToolpathOptimization, KeepsARetractAndItsPrime) {
+  Fitting filter(O);
+  for (const auto& [end, extrusion] : {std::pair(X, 10), {X, 8}, {X, 10}, {X * 2, 20}}) {
+    EXPECT_TRUE(filter.onLinearExtrude(end, 50, extrusion));
+  }
+  const std::vector<ToolpathMove> moves = filter.finish();
+  ASSERT_EQ(moves.size(), 4u);
+  EXPECT_EQ(moves[1].extrusion, 8);
+}
+
 TEST(ToolpathOptimization, ReturnsToTheTrueStartOfAnArcThatADropWouldCollapse) {
   const NormalRun normal;
   for (const std::optional<double> feedrate : {std::optional<double>(), std::optional(100.0)}) {

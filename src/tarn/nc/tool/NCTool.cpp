@@ -1,6 +1,5 @@
 #include <tarn/nc/tool/NCTool.h>
 #include <tarn/nc/tool/detail/ToolValues.h>
-#include <tarn/utils/diagnostics/Exception.h>
 #include <tarn/utils/text/Messages.h>
 
 #include <algorithm>
@@ -151,13 +150,6 @@ void NCTool::scale(double lengthFactor, double pressureFactor) {
   for (double* length : {&m_minimumDiameter, &m_surfaceSpeed, &m_cutHeight, &m_pierceHeight}) {
     *length *= lengthFactor;
   }
-}
-
-void NCTool::updateTurningProfilesForPostProcessor(bool fromComponents) {
-  if (fromComponents) {
-    throw NotSupportedException("Turning profiles cannot be taken from the tool's components.");
-  }
-  updateTurningCutterProfile(getTurningParameterization().roundShank, 0, false);
 }
 
 }  // namespace Tarn

@@ -227,8 +227,15 @@ class TARN_API NCTool : public ToolGeometry {
   void scale(double lengthFactor, double pressureFactor);
 
   /// Redraws the outlines of a turning tool, shank included, as a post-processor expects them.
-  /// `fromComponents` throws NotSupportedException.
+  /// With `fromComponents` they are those of the assembled components: the holder's is empty if it is a model of the
+  /// host, and the reference points and the turning origin stay as they are.
   void updateTurningProfilesForPostProcessor(bool fromComponents);
+  /// Redraws them as the tool stands at the workpiece, as ToolOrientation::orient2DToolForSetupMachining does.
+  void transformForMachining(double angle, bool use3DOrientation, bool mirrorY);
+
+  using ToolGeometry::getTurningOrientation;
+  /// With this tool's spindle direction.
+  gsl::not_null<std::unique_ptr<TurningOrientationParameterization>> getTurningOrientation() const;
 
   // How a turning insert lies in the machine. `p` is the tool's own parameterisation or a transformed copy of it.
   // With `use3D` these throw NotSupportedException unless its orientation angle is 0 or 180.

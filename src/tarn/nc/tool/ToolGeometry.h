@@ -4,7 +4,7 @@
 #include <tarn/nc/tool/profile/ToolProfile.h>
 #include <tarn/nc/values/BoundingCylinder.h>
 #include <tarn/nc/values/NCUnit.h>
-#include <tarn/utils/math/Transform3D.h>
+#include <tarn/utils/math/Frame.h>
 
 #include <cstdint>
 #include <memory>
@@ -12,10 +12,16 @@
 #include <string>
 #include <vector>
 
+#include <gsl/pointers>
+
 namespace Tarn {
 
+class OrbToolBlock;
+class Tool3DGeometry;
 class Tool3DGeometryBase;
 class ToolPlaceholder3DGeometry;
+class TurningOrientationParameterization;
+class TurningToolComponents;
 
 /// The cutting geometry of one tool: its type, its dimensions, its shaft and holder and, for a turning tool, its insert
 /// and holder with their outlines.
@@ -168,6 +174,8 @@ class TARN_API ToolGeometry {
 
   /// The point of the insert that becomes the turning origin.
   enum TurningOriginMode : std::uint32_t { ORIGIN_INSERT_CENTER, ORIGIN_TIP, ORIGIN_TIP_CENTER, ORIGIN_TIP_TANGENT };
+  /// The same, as the point that is moved to the origin when a tool is set in the machine.
+  using CompensationMode = TurningOriginMode;
 
   /// The angles, in degrees, at which a holder style presents its insert.
   struct HolderProperties {
@@ -583,9 +591,27 @@ class TARN_API ToolGeometry {
 
   std::shared_ptr<const Tool3DGeometryBase> getRaw3DGeometry() const { return m_geometry; }
   std::shared_ptr<const Tool3DGeometryBase> getRawNested3DGeometry() const { return m_nestedGeometry; }
+  /// Empty unless the stored model is loaded.
+  std::shared_ptr<const Tool3DGeometry> getLoaded3DGeometry() const;
+  std::shared_ptr<const Tool3DGeometry> getLoadedNested3DGeometry() const;
   /// Empty unless the stored model is a placeholder.
   std::shared_ptr<const ToolPlaceholder3DGeometry> getPlaceholder3DGeometry() const;
   std::shared_ptr<const ToolPlaceholder3DGeometry> getPlaceholderNested3DGeometry() const;
+
+  // The tool as components in space. Their facets stay within `tolerance`; 0 or less stands for 0.01 millimetres.
+
+  /// Of a turning tool. The holder is the loaded model or, without one, is made from the parameters as the insert is.
+  /// A loaded nested model is the tool block.
+  TurningToolComponents getTurningGeometry(double tolerance) const;
+  /// Of a tool that is only a tool block; empty unless its model is loaded.
+  std::shared_ptr<OrbToolBlock> getToolBlockGeometry(double tolerance) const;
+  /// How a turning tool is set in the machine, from its hand, tool angle and orientation angle.
+  gsl::not_null<std::unique_ptr<TurningOrientationParameterization>> getTurningOrientation(bool spindleDirection) const;
+
+  /// The frame by which the tool is mounted, always in millimetres: at the gauge length of a rotating tool, and at the
+  /// end of a turning tool's holder. With `fromComponents` a turning tool gives the reference frame of its tool block
+  /// or else of its holder, in that component's own coordinates.
+  Frame referenceFrame(bool fromComponents) const;
 
   // Comparing and adjusting.
 

@@ -17,6 +17,15 @@ std::optional<Frame> Frame::make(const Point3D& origin, const Vector3D& x, const
   return Frame(origin, x, z);
 }
 
+Frame Frame::makeFromAxisAndHint(const Point3D& origin, const Vector3D& x, const Vector3D& z) {
+  Frame frame;
+  frame.m_origin = origin;
+  frame.m_zAxis = z.getNormalized();
+  const bool usable = x.isProper() && !Vector3D::areParallel(x, z);
+  frame.m_xAxis = usable ? x.getAcross(frame.m_zAxis).getNormalized() : z.getPerpendicular();
+  return frame;
+}
+
 Frame Frame::transformedBy(const Transform3D& transform) const {
   return {transform.transformPoint(m_origin), transform.transformDirection(m_xAxis),
           transform.transformDirection(m_zAxis)};

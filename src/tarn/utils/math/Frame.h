@@ -18,6 +18,9 @@ class TARN_API Frame {
   /// Keeps the direction of `x`, makes `z` square to it, and takes y = z × x. Empty when `x` or `z` is not proper or
   /// the two are parallel. The origin is not tested.
   static std::optional<Frame> make(const Point3D& origin, const Vector3D& x, const Vector3D& z);
+  /// Keeps the direction of `z`, which must be proper, and makes `x` square to it. Where `x` is zero or parallel to
+  /// `z`, any direction square to `z` stands in for it.
+  static Frame makeFromAxisAndHint(const Point3D& origin, const Vector3D& x, const Vector3D& z);
 
   const Point3D& origin() const { return m_origin; }
   const Vector3D& xAxis() const { return m_xAxis; }

@@ -17,6 +17,16 @@ double Matrix3x3::getAngleRotation() const {
   return std::atan2(twiceSine, m[0][0] + m[1][1] + m[2][2] - 1);
 }
 
+Vector3D Matrix3x3::getEulerXYZAngles() const {
+  const Matrix3x3& m = *this;
+  const double cosY = std::hypot(m[0][0], m[1][0]);
+  const double y = std::atan2(-m[2][0], cosY);
+  if (cosY < Math::EPSILON) {
+    return {std::atan2(-m[1][2], m[1][1]), y, 0};
+  }
+  return {std::atan2(m[2][1], m[2][2]), y, std::atan2(m[1][0], m[0][0])};
+}
+
 void Matrix3x3::normalize() {
   *this = {getRight().getNormalized(), getUp().getNormalized(), getForward().getNormalized()};
   const double determinant = getDeterminant();

@@ -75,6 +75,10 @@ class Matrix3x3 {
   /// The angle by which a rotation turns, in [0, π].
   TARN_API double getAngleRotation() const;
 
+  /// The angles about the fixed X, Y and Z axes that make up a rotation, turning in that order. y is at most a quarter
+  /// turn either way, and where it is one, z is 0.
+  TARN_API Vector3D getEulerXYZAngles() const;
+
   /// Makes the axes unit and square to each other. Forward keeps its direction, and a left-handed frame stays
   /// left-handed. Axes that span no space are only scaled to unit length.
   TARN_API void normalize();

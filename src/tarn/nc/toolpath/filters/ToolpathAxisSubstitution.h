@@ -39,11 +39,8 @@ class TARN_API ToolpathAxisSubstitution : public ToolpathMoveStream<ToolpathStre
 
  private:
   bool wrapArc(const ToolpathMove& arc);
-  /// `move` gives the feed and the movement; `depth` is how often it has been halved.
-  bool wrapLine(const ToolpathMove& move, const Vector3D& target, unsigned depth = 0);
-  bool needsSplit(const Vector3D& start, const Vector3D& end, const Vector3D& wrappedEnd) const;
-  /// The position in space, and the tool axis.
-  std::pair<Vector3D, Vector3D> transform(const Vector3D& point) const;
+  /// `move` gives the feed and the movement.
+  bool wrapLine(const ToolpathMove& move, const Vector3D& target);
 
   std::optional<double> m_inverseRadius;
   double m_tolerance = 0;

@@ -130,7 +130,11 @@ bool ToolpathStreamOptimizationFilter::onMove(const ToolpathMove& move) {
     setState(move.end, {}, Vector3D::getForward());
   }
   if (!move.isCircular()) {
-    return hasOwnFeed || move.isFiveAxis() || mustPreserve(move) ? flush(true) && passOn(move) : push(toEntity(move));
+    // A retract or a prime goes nowhere, and would be dropped as a move without length.
+    const bool onlyExtrudes = move.isExtrusion() && move.extrusion != startExtrusion &&
+                              Vector3D::approximatelyEqual(move.end, getCurrentPositionInput(), Math::EPSILON);
+    return hasOwnFeed || onlyExtrudes || move.isFiveAxis() || mustPreserve(move) ? flush(true) && passOn(move)
+                                                                                 : push(toEntity(move));
   }
   if (!startKnown) {
     return passOn(move);

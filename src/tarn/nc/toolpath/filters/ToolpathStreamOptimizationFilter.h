@@ -14,8 +14,9 @@ namespace Tarn {
 /// Moves are held back until one of the events declared here comes. The others, spindle speeds and axis values among
 /// them, pass ahead of held moves.
 ///
-/// Nothing is fitted inside a group or across a break. Five-axis moves and an arc whose start is unknown pass through
-/// unchanged. So do lines and arcs that carry a feed, but the filter does not expect any.
+/// Nothing is fitted inside a group or across a break. Five-axis moves, extrusions on the spot and an arc whose start
+/// is unknown pass through unchanged. So do lines and arcs that carry a feed, but the filter does not expect any.
+/// Joined extrusions deposit the same amount, spread evenly.
 class TARN_API ToolpathStreamOptimizationFilter : public CommonOptimizationFilter,
                                                   public ToolpathMoveStream<ToolpathStreamFilter> {
  public:

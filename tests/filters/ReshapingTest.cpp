@@ -1,0 +1,244 @@
+#include <tarn/nc/filters/NCAxisSubstitution.h>
+#include <tarn/nc/filters/NCLinearize.h>
+#include <tarn/nc/filters/NCNormalize.h>
+
+#include "Filters.h"
+
+namespace Tarn::Testing {
+namespace {
+
+constexpr double TOLERANCE = 0.01;
+constexpr double RESOLUTION = TOLERANCE / 50;
+
+/// A helix of radius 5 about Z through (1, 2) that rises from 10 to 12.
+struct Spiral {
+  NCMove::Kind kind;
+  double sweep;
+
+  Vector3D operator()(double t) const { return {1 + 5 * std::cos(sweep * t), 2 + 5 * std::sin(sweep * t), 10 + 2 * t}; }
+  NCMove getMove() const {
+    return {.kind = kind,
+            .end = (*this)(1),
+            .center = {1, 2, 10},
+            .normal = Z,
+            .sweep = sweep,
+            .feedrate = 100,
+            .flags = START | END};
+  }
+};
+
+constexpr Spiral SPIRALS[] = {{NCMove::CCW_ARC, 4},
+                              {NCMove::CW_ARC, -1},
+                              {NCMove::CIRCULAR, 8},
+                              {NCMove::CIRCULAR, -2},
+                              {NCMove::CCW_CIRCLE, Math::TWO_PI},
+                              {NCMove::CW_CIRCLE, -Math::TWO_PI}};
+
+TEST(NCLinearize, StaysWithinTheToleranceAndEndsExactly) {
+  for (const Spiral& spiral : SPIRALS) {
+    Recording<NCLinearize> filter;
+    filter.setTolerance(TOLERANCE);
+    filter.onRapid(spiral(0), 0);
+    filter.out = {};
+    EXPECT_TRUE(spiral.getMove().sendTo(filter));
+    const std::vector<NCMove> lines = filter.takeMoves();
+    expectPieceFlags(lines);
+    EXPECT_EQ(lines.back().end, spiral(1));
+    EXPECT_EQ(lines.front().feedrate, 100);
+    EXPECT_THAT(getDeviation(spiral, lines, RESOLUTION),
+                testing::AllOf(testing::Le(TOLERANCE), testing::Gt(TOLERANCE / 2)));
+  }
+}
+
+TEST(NCLinearize, StartsAnArcWhereAnyMoveEnded) {
+  Recording<NCLinearize> filter;
+  filter.setTolerance(0.1);
+  const auto expectStart = [&](const Vector3D& start) {
+    filter.out = {};
+    EXPECT_TRUE(filter.onCCWArc(start + X, start + X * 2, Z, 100, 0));
+    EXPECT_THAT(filter.takeMoves().front().end, IsNear(start + X - turn(Z, 45) * X));
+  };
+  for (const NCEvent& event : specialMoves()) {
+    event.sendTo(filter);
+    EXPECT_THAT(filter.out.events, ElementsAre(event));
+    expectStart(event.move->end);
+    expectStart(event.move->end + X * 2);
+  }
+  filter.onSection();
+  filter.out.refuseAt(2);
+  EXPECT_FALSE(filter.onCCWArc(X, X * 2, Z, 100, 0));
+  EXPECT_FALSE(filter.onCCWArc(Vector3D::getNaN(), X * 2, Z, 100, 0));
+  EXPECT_EQ(filter.out.count("onLinear"), 2u);
+  expectStart(O);
+}
+
+NCContext cylinder(double radius) {
+  NCContext context;
+  context.setAxisSubstitution(true);
+  context.setAxisSubstitutionRadius(radius);
+  return context;
+}
+
+/// In a section on a cylinder, after a first move to `start`.
+struct Wrapping : Recording<NCAxisSubstitution> {
+  Wrapping(double radius, double tolerance, const Vector3D& start) : radius(radius) {
+    setTolerance(tolerance);
+    EXPECT_TRUE(onContext(cylinder(radius)) && onSection() && onRapid(start, 0));
+    EXPECT_EQ(takeMoves().size(), 1u);
+  }
+
+  Vector3D wrap(const Vector3D& p) const { return {p.z * std::cos(p.y / radius), p.z * std::sin(p.y / radius), p.x}; }
+
+  double radius;
+};
+
+TEST(NCAxisSubstitution, WrapsLinesWithinTheTolerance) {
+  const struct {
+    double radius;
+    Vector3D start, end;
+  } cases[] = {{10, {5, 0, 10}, {5, 31.4159, 10}},
+               {2, {0, 1, 2}, {3, -20, 4}},
+               {0.125, {0, 0, 0.125}, {1, Math::HALF_PI, 0.125}}};  // two whole turns
+  for (const auto& line : cases) {
+    Wrapping filter(line.radius, TOLERANCE, line.start);
+    filter.setGenerateMultiAxis(true);
+    EXPECT_TRUE(filter.onLinear(line.end, 100, START | END));
+    const std::vector<NCMove> pieces = filter.takeMoves();
+    expectPieceFlags(pieces);
+    const auto curve = [&](double t) { return filter.wrap(line.start + (line.end - line.start) * t); };
+    EXPECT_LE(getDeviation(curve, pieces, RESOLUTION), TOLERANCE);
+    EXPECT_EQ(pieces.back().end, cylinder(line.radius).cylindricalToRectangular(line.end).first);
+    for (const NCMove& piece : pieces) {
+      EXPECT_EQ(std::tie(piece.kind, piece.feedrate), std::tuple(NCMove::LINEAR_5D, 100));
+      EXPECT_THAT(piece.direction, IsNear(piece.end.getAcross(Z).getNormalized()));
+    }
+  }
+}
+
+TEST(NCAxisSubstitution, WrapsArcsWithinTheToleranceOfBothSteps) {
+  for (const double radius : {4.0, 20.0}) {
+    for (const Spiral& spiral : SPIRALS) {
+      Wrapping filter(radius, TOLERANCE, spiral(0));
+      EXPECT_TRUE(spiral.getMove().sendTo(filter));
+      const std::vector<NCMove> pieces = filter.takeMoves();
+      expectPieceFlags(pieces);
+      EXPECT_LE(getDeviation([&](double t) { return filter.wrap(spiral(t)); }, pieces, RESOLUTION),
+                (1 + std::max(1.0, 12 / radius)) * TOLERANCE);
+      EXPECT_EQ(pieces.back().end, cylinder(radius).cylindricalToRectangular(spiral(1)).first);
+    }
+  }
+}
+
+TEST(NCAxisSubstitution, SplitsRapidsAndStartsWhereAnyMoveEnded) {
+  Wrapping filter(10, 100, Z);
+  for (const NCEvent& event : specialMoves()) {
+    event.sendTo(filter);
+    EXPECT_THAT(filter.out.events, ElementsAre(event));
+    filter.out = {};
+    filter.onRapid(event.move->end + Y * 2, START | END);
+    const std::vector<NCMove> pieces = filter.takeMoves();
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_THAT(pieces[0].end, IsNear(filter.wrap(event.move->end + Y)));
+    EXPECT_EQ(std::tie(pieces[0].kind, pieces[0].flags, pieces[1].flags),
+              std::tuple(NCMove::RAPID, START | END | INTERPOLATED, START | END));
+  }
+  ExpectedReports reports;
+  filter.onRapid5D(X, Z, 0);
+  EXPECT_EQ(filter.lastMove().end, X);
+  EXPECT_THAT(reports.take(), ElementsAre("!currentContext.isAxisSubstitution()"));
+}
+
+TEST(NCAxisSubstitution, FollowsTheContextAndRefusesWhatItCannotWrap) {
+  Wrapping filter(10, TOLERANCE, Z);
+  filter.out.refuseAt(1);
+  EXPECT_FALSE(filter.onLinear({0, 50, 1}, 100, 0));
+  EXPECT_FALSE(filter.onLinear(Vector3D::getNaN(), 100, 0));
+  EXPECT_TRUE(filter.onSection());
+  EXPECT_FALSE(filter.onCCWArc(Z, X + Z, Z, 100, 0));
+  EXPECT_EQ(filter.takeMoves().size(), 2u);
+
+  NCContext wrapped;
+  wrapped.setAxisSubstitutionRadius(1);
+  filter.onContext(cylinder(5));
+  filter.setPreserveContext(true);
+  filter.onContext(cylinder(0));
+  EXPECT_FALSE(filter.onSection());
+  EXPECT_EQ(*filter.out.events.front().context, wrapped);
+  EXPECT_EQ(*filter.out.events.back().context, cylinder(0));
+
+  EXPECT_TRUE(filter.onContext({}) && filter.onSection());
+  for (const NCEvent& event : everyEvent()) {
+    if (event.move) {
+      EXPECT_TRUE(event.sendTo(filter));
+      EXPECT_EQ(filter.out.events.back(), event);
+    }
+  }
+}
+
+TEST(NCNormalize, CleansPointsAxesFeedsAndNormals) {
+  constexpr Vector3D NOISY(1 + 1e-10, 2, -1e-10);
+  Recording<NCNormalize> filter;
+  filter.onLinear(NOISY, -5, 0);
+  filter.onLinear5D(NOISY, {0, 3, 4}, -5, 0);
+  filter.onCCWArc(NOISY, O, {1e-10, -1e-10, -1}, 5, 0);
+  filter.onCWArc(O, NOISY, {0, -0.5, 0}, 5, 0);
+  filter.onCWArc(O, X, {3, 0, -4}, 5, 0);
+  filter.onCWCircle(O, X, -Z, 5, 0);
+  filter.onCircular(O, X, -X, 1.5, 5, 0);
+  filter.onCircular(O, X, O, 1.5, 5, 0);
+  EXPECT_THAT(filter.takeTexts(),
+              ElementsAre("onLinear((1, 2, 0), 0, 0x0)", "onLinear5D((1, 2, 0), (0, 0.6, 0.8), 0, 0x0)",
+                          "onCWArc((1, 2, 0), (0, 0, 0), (0, 0, 1), 5, 0x0)",
+                          "onCCWArc((0, 0, 0), (1, 2, 0), (0, 1, 0), 5, 0x0)",
+                          "onCWArc((0, 0, 0), (1, 0, 0), (0.6, 0, -0.8), 5, 0x0)",
+                          "onCCWCircle((0, 0, 0), (1, 0, 0), (0, 0, 1), 5, 0x0)",
+                          "onCircular((0, 0, 0), (1, 0, 0), (1, 0, 0), -1.5, 5, 0x0)",
+                          "onCircular((0, 0, 0), (1, 0, 0), (0, 0, 1), 1.5, 5, 0x0)"));
+}
+
+TEST(NCNormalize, ClosesAFullTurnOnItsStartAndKeepsItsRise) {
+  Recording<NCNormalize> filter;
+  const Vector3D start(10.1, 0.3, 0.7), noise(1e-7, 0, 0), tilted(0, 0.6, 0.8);
+  const auto close = [&](const Vector3D& end, const Vector3D& normal) {
+    filter.onLinear(start, 100, 0);
+    filter.onCCWCircle(O, end, normal, 100, 0);
+    return filter.lastMove().end;
+  };
+  EXPECT_EQ(close(start + noise, tilted), start);
+  EXPECT_EQ(close(Vector3D(10.1, 0.3, -2.9) + noise, -Z), Vector3D(10.1, 0.3, -2.9));
+  EXPECT_THAT(close(start + noise + tilted * 3, tilted), IsNear(start + tilted * 3));
+
+  for (const NCEvent& event : specialMoves()) {
+    event.sendTo(filter);
+    EXPECT_EQ(filter.out.events.back(), event);
+    filter.onCWCircle(O, event.move->end + noise, Z, 100, 0);
+    EXPECT_EQ(filter.lastMove().end, event.move->end);
+  }
+}
+
+TEST(NCNormalize, EndsCuttingOnlyWhereItHasStarted) {
+  const struct {
+    NCMove::Kind kind;
+    unsigned flags, cleaned;
+  } moves[] = {{NCMove::LINEAR, END | INTERPOLATED, INTERPOLATED},
+               {NCMove::LINEAR, START, START},
+               {NCMove::CW_ARC, END, END},
+               {NCMove::LINEAR_5D, END, 0},
+               {NCMove::CIRCULAR, START | END, START | END},
+               {NCMove::LINEAR, END, 0},
+               {NCMove::LINEAR, START, START},
+               {NCMove::RAPID, START | END, 0},
+               {NCMove::LINEAR, END, 0},
+               {NCMove::LINEAR, START, START}};
+  Recording<NCNormalize> filter;
+  for (const auto& [kind, flags, cleaned] : moves) {
+    NCMove{.kind = kind, .flags = flags}.sendTo(filter);
+    EXPECT_EQ(filter.lastMove().flags, cleaned) << filter.out.events.size();
+  }
+  filter.onSection();
+  filter.onLinear(O, 100, END);
+  EXPECT_EQ(filter.lastMove().flags, 0u);
+}
+
+}  // namespace
+}  // namespace Tarn::Testing
