@@ -2,6 +2,7 @@
 #include <tarn/utils/math/Frame.h>
 #include <tarn/utils/math/Line.h>
 #include <tarn/utils/math/Line2D.h>
+#include <tarn/utils/math/Matrix4x4f.h>
 #include <tarn/utils/math/Plane.h>
 #include <tarn/utils/math/Region.h>
 #include <tarn/utils/math/Transform2D.h>
@@ -128,6 +129,17 @@ TEST(Boxes, OrderTheirCornersAndStartEmpty) {
   EXPECT_EQ(region.getCornerCCW(3), Vector2D(1, 5));
   EXPECT_FALSE(region.isZero());
   EXPECT_TRUE(Region().isZero());
+}
+
+TEST(Screen, RegionsNormaliseAndProjectionsDivideByW) {
+  const Region region({10, 20}, {110, 70});
+  EXPECT_EQ(region.getArea(), 5000);
+  EXPECT_EQ(region.getNormalized({10, 70}), Vector2D(-1, 1));
+  EXPECT_EQ(region.getNormalized({85, 45}), Vector2D(0.5, 0));
+
+  Matrix4x4 perspective(Vector3D(1, 2, 0));
+  perspective[3] = {0, 0, -1, 0};
+  EXPECT_EQ(Matrix4x4f(perspective).getTransformed2D({1, 4, -4}), Vector2D(0.5, 1.5));
 }
 
 TEST(Line, MeasuresToTheLineOrToTheSegment) {

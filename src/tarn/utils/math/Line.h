@@ -12,6 +12,9 @@ class Line {
   constexpr const Vector3D& getBegin() const { return m_begin; }
   constexpr const Vector3D& getEnd() const { return m_end; }
 
+  /// Whether it has a direction: its ends differ.
+  constexpr bool isProper() const { return m_begin != m_end; }
+
   /// Exactly 0 for a point on an axis-parallel line. When the ends coincide, the square distance to that point.
   constexpr double getSquareInfiniteLineDistance(const Vector3D& point) const {
     const Vector3D direction = m_end - m_begin;

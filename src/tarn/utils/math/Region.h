@@ -21,6 +21,14 @@ class Region {
   constexpr Vector2D getUpper() const { return m_box.getUpper().getXY(); }
   constexpr Vector2D getDimension() const { return m_box.getDimension().getXY(); }
 
+  constexpr double getArea() const { return getDimension().x * getDimension().y; }
+
+  /// The point in coordinates that run from -1 to 1 across the region, which must have an area.
+  constexpr Vector2D getNormalized(const Vector2D& point) const {
+    const Vector2D offset = point - getLower();
+    return {2 * offset.x / getDimension().x - 1, 2 * offset.y / getDimension().y - 1};
+  }
+
   /// Corner 0 to 3, counter-clockwise from the lower left one.
   constexpr Vector2D getCornerCCW(unsigned i) const {
     constexpr unsigned BOX_CORNERS[] = {0, 1, 3, 2};

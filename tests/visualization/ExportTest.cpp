@@ -1,0 +1,276 @@
+#include <tarn/utils/jobs/ProgressListener.h>
+
+#include "Models.h"
+#include "support/NCRecorder.h"
+
+namespace Tarn::Testing {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct Progress : ProgressListener {
+  bool onProgress(std::uint64_t done, std::uint64_t total) override {
+    reports.push_back(std::to_string(done) + "/" + std::to_string(total));
+    return reports.size() != stopAt;
+  }
+
+  Texts reports;
+  std::size_t stopAt = 0;
+};
+
+/// Adds a line to (10, 0, 0), a half circle about the origin by way of three entities, and a line on from there.
+Fragment& addArcFragment(NCToolpath& model) {
+  Fragment& fragment = addFragment(model, {{10, -5, 0}, {10, 0, 0}, {6, 8, 0}, {-6, 8, 0}, {-10, 0, 0}, {-10, -5, 0}});
+  model.circularTable.push_back({{0, 0, 0}, {0, 0, 1}});
+  fragment.entitiesCircular = {0, 0, 1, 1, 1, 0};
+  for (const unsigned i : {2, 3, 4}) {
+    fragment.entities[i].flags = NCToolpath::FLAG_CIRCULAR_EMBEDDED;
+  }
+  return fragment;
+}
+
+NCToolpath makeArcModel() {
+  NCToolpath model;
+  addSection(model);
+  addArcFragment(model);
+  return model;
+}
+
+/// Every event that an export can send.
+NCToolpath makeRichModel() {
+  NCToolpath model;
+  addSection(model, 1).pushTaggedFrame({"part", "world", Frame()});
+  addFragment(model, {{10, -5, 9}, {10, -5, 0}}, -1, RAPID).entities[1].flags = NCToolpath::FLAG_CIRCULAR_EMBEDDED;
+  Fragment& arc = addArcFragment(model);
+  arc.assignCommandToEntity(4, NCStream::PROBE_ON);
+  arc.assignCommandToEntity(4, NCStream::SPINDLE_CLOCKWISE);
+  arc.entities[1].flags |= NCToolpath::FLAG_PARTING;
+  arc.entities[2].flags |= NCToolpath::FLAG_AFTER_PARTING;
+  addSection(model, 2);
+  addFragment(model, {{0, 0, 9}, {0, 0, 1}}, -1, RAPID).entities5D = {{0, 0, 1}, {1, 0, 0}};
+  Fragment& plunge = addFragment(model, {{0, 0, 1}, {0, 0, 0}}, 50, PLUNGE);
+  plunge.entities5D = {{1, 0, 0}, {0, 1, 0}};
+  plunge.entities[1].flags = NCToolpath::FLAG_PARTING | 1u << 27;  // a bit that has no command
+  plunge.assignCommandToEntity(1, NCStream::STOP_SPINDLE);
+  return model;
+}
+
+/// What a range sends within its one section.
+Texts exportRange(const NCToolpath& model, const PositionContext& start, const PositionContext& end) {
+  NCRecorder recorder;
+  PositionContext state = start;
+  EXPECT_TRUE(model.exportTo(&recorder, start, end, nullptr, &state));
+  return recorder.texts();
+}
+
+Texts exportEntities(const NCToolpath& model, unsigned first, unsigned last) {
+  return exportRange(model, model.getPositionContextByEntityId(first), model.getPositionContextByEntityId(last));
+}
+
+TEST(ToolpathExport, SendsSectionsMovesArcsAndExtras) {
+  NCRecorder recorder;
+  Progress progress;
+  ASSERT_TRUE(makeRichModel().exportTo(&recorder, &progress));
+  const Texts expected = {"onOpen()",
+                          "onContext(unit 1, origin (0, 0, 0))",
+                          "onTool(T1)",
+                          R"(onFrame("part", "world", (0, 0, 0), (1, 0, 0), (0, 0, 1)))",
+                          "onSection()",
+                          "onRapid((10, -5, 9), 0x0)",
+                          "onRapid((10, -5, 0), 0x0)",
+                          "onLinear((10, -5, 0), 100, 0x20000)",
+                          "onLinear((10, 0, 0), 100, 0x20000)",
+                          R"(onParameter("stock-parted", 1))",
+                          "onCCWArc((0, 0, 0), (-10, 0, 0), (0, 0, 1), 100, 0x20000)",
+                          R"(onParameter("stock-parted", 0))",
+                          "onCommand(4)",
+                          "onCommand(29)",
+                          "onLinear((-10, -5, 0), 100, 0x20000)",
+                          "onSectionEnd()",
+                          "onContext(unit 1, origin (0, 0, 0))",
+                          "onTool(T2)",
+                          "onSection()",
+                          "onRapid5D((0, 0, 9), (0, 0, 1), 0x0)",
+                          "onRapid5D((0, 0, 1), (1, 0, 0), 0x0)",
+                          "onLinear5D((0, 0, 1), (1, 0, 0), 50, 0xa0000)",
+                          "onLinear5D((0, 0, 0), (0, 1, 0), 50, 0xa0000)",
+                          "onCommand(7)",
+                          "onSectionEnd()",
+                          "onClose()"};
+  EXPECT_EQ(recorder.texts(), expected);
+  EXPECT_THAT(progress.reports, ElementsAre("0/4", "1/4", "2/4", "3/4", "4/4", "4/4"));
+}
+
+TEST(ToolpathExport, AnEmptyModelOpensAndCloses) {
+  const NCToolpath model;
+  NCRecorder recorder;
+  EXPECT_TRUE(model.exportTo(&recorder, nullptr));
+  EXPECT_TRUE(model.exportTo(&recorder, model.getStartContext(), model.getEndContext(), nullptr, nullptr));
+  EXPECT_THAT(recorder.names(), ElementsAre("onOpen", "onClose", "onOpen", "onClose"));
+}
+
+TEST(ToolpathExport, StopsAtAnyRefusal) {
+  const NCToolpath model = makeRichModel();
+  for (const bool ranged : {false, true}) {
+    const auto send = [&](NCRecorder& recorder, Progress& progress) {
+      return ranged ? model.exportTo(&recorder, model.getPositionContext(1),
+                                     model.getPositionContext(model.length - 0.5), &progress, nullptr)
+                    : model.exportTo(&recorder, &progress);
+    };
+    NCRecorder all;
+    Progress allProgress;
+    ASSERT_TRUE(send(all, allProgress));
+    for (std::size_t i = 0; i < all.events.size(); ++i) {
+      NCRecorder recorder;
+      Progress progress;
+      recorder.refuseAt(i);
+      EXPECT_FALSE(send(recorder, progress));
+      EXPECT_EQ(recorder.events.size(), i + 1);
+    }
+    for (std::size_t i = 1; i <= allProgress.reports.size(); ++i) {
+      NCRecorder recorder;
+      Progress progress;
+      progress.stopAt = i;
+      EXPECT_FALSE(send(recorder, progress));
+      EXPECT_EQ(progress.reports.size(), i);
+    }
+  }
+}
+
+TEST(ToolpathExport, AMissingSectionFailsAndAMissingArcLeavesAsLines) {
+  NormalRun normalRun;
+  for (const auto& arcIds : {std::vector<std::uint32_t>{}, {0, 0, 0, 0, 0, 0}, {0, 0, 2, 2, 2, 0}}) {
+    NCToolpath model = makeArcModel();
+    model.fragments.front().entitiesCircular = arcIds;
+    NCRecorder recorder;
+    EXPECT_TRUE(model.exportTo(&recorder, nullptr));
+    EXPECT_EQ(recorder.count("onLinear"), 6u);
+
+    model.sections.clear();
+    EXPECT_FALSE(model.exportTo(&recorder, nullptr));
+    EXPECT_FALSE(model.exportTo(&recorder, model.getStartContext(), model.getEndContext(), nullptr, nullptr));
+  }
+}
+
+TEST(ToolpathExport, OneArcCanBeSentAlone) {
+  const NCToolpath model = makeArcModel();
+  const Fragment& fragment = model.fragments.front();
+  const auto begin = fragment.entities.begin();
+  NCRecorder recorder;
+  PositionContext state;
+  auto i = begin + 2;
+  EXPECT_TRUE(model.exportCircular(&recorder, fragment, 100, i, begin + 4, state));
+  EXPECT_EQ(state.entityId, 103u);
+  EXPECT_TRUE(model.exportCircular(&recorder, fragment, i));
+  EXPECT_EQ(i - begin, 4);
+  EXPECT_THAT(recorder.texts(), ElementsAre("onCCWArc((0, 0, 0), (-6, 8, 0), (0, 0, 1), 100, 0x20000)",
+                                            "onCCWArc((0, 0, 0), (-10, 0, 0), (0, 0, 1), 100, 0x20000)"));
+}
+
+TEST(ToolpathRangeExport, CutsSegmentsAndSkipsSharedPointsButNotTheirCommands) {
+  NCToolpath model = makeModel({{0, 0, 0}, {2, 0, 0}});
+  addFragment(model, {{2, 0, 0}, {4, 0, 0}}, -1, RAPID).assignCommandToEntity(0, NCStream::POWER_OFF);
+  addFragment(model, {{4, 0, 0}, {6, 0, 0}, {8, 0, 0}}).entities[2].feedrate = 50;
+  const PositionContext start = model.getPositionContext(1);
+  const PositionContext end = model.getPositionContext(7);
+  EXPECT_THAT(exportRange(model, start, end),
+              ElementsAre("onLinear((1, 0, 0), 100, 0x20000)", "onLinear((2, 0, 0), 100, 0x20000)", "onCommand(30)",
+                          "onRapid((4, 0, 0), 0x0)", "onLinear((4, 0, 0), 100, 0x20000)",
+                          "onLinear((6, 0, 0), 100, 0x20000)", "onLinear((7, 0, 0), 50, 0x20000)"));
+
+  NCRecorder recorder;
+  Progress progress;
+  EXPECT_TRUE(model.exportTo(&recorder, start, end, &progress, nullptr));
+  EXPECT_THAT(progress.reports, ElementsAre("0/5", "1/5", "3/5", "5/5", "5/5"));
+
+  PositionContext state = start;
+  recorder.refuseAt(recorder.events.size() + 3);
+  EXPECT_FALSE(model.exportTo(&recorder, start, end, nullptr, &state));
+  EXPECT_EQ(state.entityId, 3u);
+  EXPECT_EQ(state.distance, 4);
+}
+
+TEST(ToolpathRangeExport, NeverTurnsTheEntityThatItStartsAtIntoACircle) {
+  const NCToolpath model = makeArcModel();
+  EXPECT_THAT(exportEntities(model, 4, 5),
+              ElementsAre("onLinear((-10, 0, 0), 100, 0x20000)", "onLinear((-10, -5, 0), 100, 0x20000)"));
+  EXPECT_THAT(exportEntities(model, 2, 2), ElementsAre("onLinear((6, 8, 0), 100, 0x20000)"));
+  EXPECT_THAT(exportEntities(model, 2, 3), ElementsAre("onLinear((6, 8, 0), 100, 0x20000)",
+                                                       "onCCWArc((0, 0, 0), (-6, 8, 0), (0, 0, 1), 100, 0x20000)"));
+
+  PositionContext almostThere = model.getPositionContextByEntityId(4);
+  almostThere.u = 0.99999994;
+  EXPECT_THAT(exportRange(model, almostThere, model.getEndContext()),
+              ::testing::Each(::testing::StartsWith("onLinear")));
+}
+
+TEST(ToolpathRangeExport, SendsNothingForPositionsThatMakeNoRange) {
+  const NCToolpath model = makeArcModel();
+  const NCToolpath other = model;
+  NCRecorder recorder;
+  NormalRun normalRun;
+  EXPECT_FALSE(model.exportTo(&recorder, model.getEndContext(), model.getStartContext(), nullptr, nullptr));
+  EXPECT_FALSE(model.exportTo(&recorder, model.getStartContext(), other.getEndContext(), nullptr, nullptr));
+  EXPECT_FALSE(model.exportTo(&recorder, {}, model.getEndContext(), nullptr, nullptr));
+  EXPECT_FALSE(model.exportTo(nullptr, model.getStartContext(), model.getEndContext(), nullptr, nullptr));
+  EXPECT_TRUE(recorder.events.empty());
+}
+
+/// The events without what cutting a path into pieces adds: moves to nowhere, stops within a straight move, and a
+/// command said twice.
+Texts trace(const NCRecorder& recorder) {
+  Texts texts;
+  std::vector<Vector3D> corners;  // since the last event that is no move
+  for (const NCEvent& event : recorder.events) {
+    if (!event.move) {
+      if (texts.empty() || texts.back() != event.text) {
+        texts.push_back(event.text);
+      }
+      corners.erase(corners.begin(), corners.end() - (event.name == "onCommand" ? 1 : 0));
+      continue;
+    }
+    const Vector3D& end = event.move->end;
+    if (!corners.empty() && corners.back() == end) {
+      continue;
+    }
+    if (corners.size() >= 2 && Line(corners.end()[-2], end).getSquareSegmentDistance(corners.back()) < 1e-9) {
+      corners.pop_back();
+      texts.pop_back();
+    }
+    corners.push_back(end);
+    texts.push_back(event.text);
+  }
+  return texts;
+}
+
+TEST(ToolpathRangeExport, PiecesTraceTheWholeExport) {
+  Random random;
+  for (unsigned round = 0; round < 30; ++round) {
+    NCToolpath model = makeRandomModel(random);
+    if (round % 2 == 0) {
+      model.buildLOT();
+    }
+    std::vector<PositionContext> cuts = {model.getPositionContextByEntityId(0), model.getEndContext()};
+    for (unsigned i = 0; i < round; ++i) {
+      cuts.push_back(i % 2 == 0 ? model.getPositionContext(random.real(0, model.length))
+                                : model.getPositionContextByEntityId(random.below(model.numberOfEntities)));
+    }
+    std::ranges::sort(cuts, {}, [](const PositionContext& p) { return std::pair(p.entityId, p.u); });
+
+    NCRecorder pieces;
+    PositionContext state;
+    ASSERT_TRUE(model.exportTo(&pieces, cuts[0], cuts[1], nullptr, &state));
+    for (std::size_t i = 2; i < cuts.size(); ++i) {
+      ASSERT_TRUE(model.exportTo(&pieces, state, cuts[i], nullptr, &state));
+    }
+    pieces.onSectionEnd();
+    pieces.onClose();
+
+    NCRecorder whole;
+    ASSERT_TRUE(model.exportTo(&whole, nullptr));
+    ASSERT_EQ(trace(pieces), trace(whole)) << round;
+  }
+}
+
+}  // namespace
+}  // namespace Tarn::Testing
