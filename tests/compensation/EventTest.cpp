@@ -224,6 +224,42 @@ TEST(RadiusCompensation, KeepsEveryMoveWhateverTheLookAhead) {
   EXPECT_EQ(out.count("onLinear"), 301u);
 }
 
+TEST(RadiusCompensation, RefusesWhatItCannotCompensate) {
+  Compensating run;
+  EXPECT_FALSE(run.filter.onToolChange());
+  run.filter.onSection();
+  EXPECT_FALSE(run.filter.onLinear({0, 0, -5}, 100, LEFT));
+  EXPECT_FALSE(run.filter.onCircular({10, 0, 0}, {20, 0, 0}, Vector3D::Z, Math::PI, 100, LEFT));
+  EXPECT_THAT(run.finish(), ElementsAre("onSection()"));
+}
+
+TEST(RadiusCompensation, StopsAtEveryRefusal) {
+  const auto send = [](NCStream& filter) {
+    return filter.onLinear({10, 0, 0}, 100, LEFT) && filter.onLineNumber(7) && filter.onCommand(NCStream::POWER_ON) &&
+           filter.onLinear({20, 0, 0}, 100, LEFT) && filter.onDwell(1, 0) && filter.onLinear({20, -10, 0}, 100, LEFT) &&
+           filter.onSkip() && filter.onCCWArc({20, 0, 0}, {30, 0, 0}, Vector3D::Z, 100, LEFT) &&
+           filter.onCommand(NCStream::POWER_OFF) && filter.onRapid({40, 0, 0}, 0);
+  };
+  for (const unsigned lookAhead : {2, 100}) {
+    const auto prepare = [&](Compensating& run) {
+      run.filter.setLookAhead(lookAhead);
+      run.filter.onOpen();
+      run.filter.onRapid({}, 0);
+      run.out.events.clear();
+    };
+    Compensating whole;
+    prepare(whole);
+    ASSERT_TRUE(send(whole.filter));
+    for (std::size_t k = 0; k < whole.out.events.size(); ++k) {
+      Compensating run;
+      prepare(run);
+      run.out.refuseAt(k);
+      EXPECT_FALSE(send(run.filter)) << k;
+      EXPECT_EQ(run.out.events.size(), k + 1);
+    }
+  }
+}
+
 TEST(LengthCompensation, ShiftsEveryMoveAndBack) {
   NCTool ball;
   ball.setType(ToolGeometry::TOOL_BALL_END_MILL);

@@ -27,7 +27,8 @@ namespace Tarn {
 ///
 /// Moves are held back. Parameters, groups, pass-through texts, skips, the stock, machine commands and most commands
 /// flush them. Spindle, synchronisation, lock and power commands travel with the next move instead. Comments, coolant,
-/// spindle speed, turning groups, frames and machine axes overtake them. `onClose` within a section drops them.
+/// spindle speed, turning groups, frames and machine axes overtake them. `onClose` within a section drops them. The
+/// commands of a move that is trimmed away are written BEFORE the move that leads into the trimmed corner.
 ///
 /// The radius is half the cutter diameter, half the kerf of a jet, or the corner radius of an insert. Parameters under
 /// "nc/radius-compensation/" change it: "tool" names a tool of the table and "offset" gives the radius, each until the

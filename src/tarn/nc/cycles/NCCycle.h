@@ -138,11 +138,11 @@ class TARN_API NCCycle {
   static constexpr unsigned FLAG_REAPPROACH = 0x8000000;
 
   // The options of onBoringImpl and onPeckingImpl.
-  /// Leave at feed, up to the retract height.
+  /// Leave at feed, up to the retract height. Pecking does so only when it is synchronised.
   static constexpr unsigned OPTION_FEED_OUT = 0x01;
-  /// Stop the spindle at the bottom, and start it again outside.
+  /// Stop the spindle at the bottom, and start it again outside. Pecking writes only the start, at the bottom.
   static constexpr unsigned OPTION_STOP_SPINDLE = 0x02;
-  /// Orientate the spindle and move off the wall before leaving.
+  /// Orientate the spindle and move off the wall before leaving. Pecking ignores it.
   static constexpr unsigned OPTION_SHIFT = 0x04;
   /// Tie the feed to the spindle, on the way out too.
   static constexpr unsigned OPTION_SYNCHRONIZED = 0x08;

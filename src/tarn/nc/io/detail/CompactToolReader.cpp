@@ -70,8 +70,7 @@ void migrateShoulderDiameter(NCTool& tool) {
   }
   // A dovetail without a taper, or a thread mill without a profile angle, divides by zero.
   const double implied = getImpliedShoulderDiameter(tool);
-  const double shoulderDiameter = std::isfinite(implied) ? implied : tool.getCutterDiameter();
-  tool.setShoulderDiameter(shoulderDiameter);
+  tool.setShoulderDiameter(std::isfinite(implied) ? implied : tool.getCutterDiameter());
 }
 
 bool applyToolParameterUri(NCTool& tool, Message name, const std::wstring& value) {
