@@ -92,6 +92,7 @@ void attempt(auto action) {
   try {
     action();
   } catch (const Exception&) {
+  } catch (const std::bad_optional_access&) {  // A turning tool with an unknown hand, or a holder without a frame.
   }
 }
 

@@ -12,7 +12,7 @@ namespace Tarn {
 ///
 /// Every event is accepted. Extrusions are not written, nor are entity indices, progress and the expansion brackets.
 /// The last bytes reach the stream in `onClose`, and what the stream throws reaches the caller. Without a stream, or
-/// given a null URI or parameter name, an event throws NullPointerException and writes nothing.
+/// given a null URI or parameter name, an event that has a record throws NullPointerException and writes nothing.
 class TARN_API CompactRawToolpathWriter : public ToolpathStream {
  public:
   CompactRawToolpathWriter() = default;

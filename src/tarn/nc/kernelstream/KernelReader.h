@@ -25,7 +25,8 @@ class TARN_API KernelReader : public BufferedInputStream {
   ///
   /// A failure, of the input or of the session, is put into words for the session's `onError`. There is no such text
   /// when the session answers false, the data breaks off, the kernel sends an error code, or a record, a movement or a
-  /// parameter has no place in the stream. `totalBytesRead` is brought up to date after each accepted record.
+  /// parameter has no place in the stream. A toolpath that is open when the reading stops is not closed.
+  /// `totalBytesRead` is brought up to date after each accepted record.
   bool read(std::uint64_t* totalBytesRead = nullptr);
   using BufferedInputStream::read;
 

@@ -159,7 +159,7 @@ class KernelReader::Translation {
       return sendOnce(m_reader.m_surfaceReported);
     }
     if (m_name == "turn-canned-cycle-path") {
-      return send(TARN_PRIMARY_ROOT "nc/parameter/turn-canned-cycle-path", m_value == "False" ? "False" : "True");
+      return send(ToolpathStream::CANNED_CYCLE_PATH_PARAMETER, m_value == "False" ? "False" : "True");
     }
     if (m_name == "profileRoughingCycle") {
       return send("cutfeedrate", 0.0) && send(getInteger());

@@ -1,9 +1,7 @@
 #include <tarn/nc/messages/SimulationLocation.h>
 #include <tarn/utils/diagnostics/Contract.h>
-
-#include <charconv>
-#include <iterator>
-#include <limits>
+#include <tarn/utils/text/Format.h>
+#include <tarn/utils/text/Messages.h>
 
 namespace Tarn {
 
@@ -14,10 +12,7 @@ double SimulationLocation::fractionBetween(SimulationLocation start, SimulationL
 }
 
 std::wstring SimulationLocation::getDebugInfo() const {
-  constexpr int DECIMALS = 6;
-  constexpr int MOST_DIGITS = std::numeric_limits<double>::max_exponent10 + 1 + DECIMALS;
-  char text[MOST_DIGITS + 2];  // with sign and point
-  return {text, std::to_chars(text, std::end(text), m_value, std::chars_format::fixed, DECIMALS).ptr};
+  return Messages::getAsWideString(Format::getAsFixedString(m_value));
 }
 
 SimulationLocation interpolate(SimulationLocation start, SimulationLocation end, double fraction) {

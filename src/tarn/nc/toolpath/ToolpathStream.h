@@ -18,6 +18,8 @@ class TARN_API ToolpathStream {
 
   /// The narrow text parameter that sets the cutter's side for the moves after it: "left", "right" or "center".
   static constexpr const char* RADIUS_COMPENSATION_PARAMETER = TARN_PRIMARY_ROOT "nc/parameter/radius-compensation";
+  /// The narrow text parameter that tells whether the moves after it are a turning canned cycle: "True" or "False".
+  static constexpr const char* CANNED_CYCLE_PATH_PARAMETER = TARN_PRIMARY_ROOT "nc/parameter/turn-canned-cycle-path";
 
   // Hosts compile against the order of the virtual functions below. It does not change.
 

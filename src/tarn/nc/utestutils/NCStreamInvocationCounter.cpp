@@ -4,8 +4,6 @@
 #include <tarn/nc/values/TaggedFrame.h>
 #include <tarn/utils/text/Format.h>
 
-#include <charconv>
-
 namespace Tarn {
 namespace {
 
@@ -18,11 +16,7 @@ constexpr const char* SPACED = ", ";
 std::string toString(std::string text) { return text; }
 std::string toString(const char* text) { return std::string(Messages::orEmpty(text)); }
 std::string toString(unsigned value) { return std::to_string(value); }
-
-std::string toString(double value) {
-  char text[std::numeric_limits<double>::max_exponent10 + DIGITS + 4];
-  return {text, std::to_chars(text, std::end(text), value, std::chars_format::fixed, DIGITS).ptr};
-}
+std::string toString(double value) { return Format::getAsFixedString(value); }
 
 std::string toString(const Vector3D& v) {
   return '(' + Format::getAsPosixString(v.x, DIGITS) + SPACED + Format::getAsPosixString(v.y, DIGITS) + SPACED +

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace Tarn::Format {
 namespace {
@@ -82,6 +83,13 @@ std::string getAsPosixString(double value) { return write(value); }
 
 std::string getAsPosixString(double value, int digits) {
   return write(value, std::chars_format::general, std::clamp(digits, 1, 17));
+}
+
+std::string getAsFixedString(double value) {
+  constexpr int DECIMALS = 6;
+  constexpr int MOST_DIGITS = std::numeric_limits<double>::max_exponent10 + 1 + DECIMALS;
+  char text[MOST_DIGITS + 2];  // with sign and point
+  return {text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, DECIMALS).ptr};
 }
 
 }  // namespace Tarn::Format

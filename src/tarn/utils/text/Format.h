@@ -28,6 +28,9 @@ TARN_API std::string getAsPosixString(double value);
 /// What printf's %g writes with `digits` significant digits, of which at most 17 count.
 TARN_API std::string getAsPosixString(double value, int digits);
 
+/// What printf's %f writes: six decimals, and never an exponent.
+TARN_API std::string getAsFixedString(double value);
+
 template <std::integral T>
 std::string getAsPosixString(T value) {
   return std::to_string(value);

@@ -3,8 +3,6 @@
 namespace Tarn {
 namespace {
 
-constexpr Message CANNED_CYCLE_PATH = TARN_PRIMARY_ROOT "nc/parameter/turn-canned-cycle-path";
-
 bool isHeight(Message name) { return name == "clearance" || name == "retract" || name == "stock" || name == "bottom"; }
 
 }  // namespace
@@ -58,7 +56,7 @@ bool ToolpathStreamTransformationFilter::onParameter(const char* name, const cha
   const Message text = Messages::orEmpty(value);
   if (Messages::orEmpty(name) == RADIUS_COMPENSATION_PARAMETER) {
     m_compensating = text == "left" || text == "right";
-  } else if (Messages::orEmpty(name) == CANNED_CYCLE_PATH) {
+  } else if (Messages::orEmpty(name) == CANNED_CYCLE_PATH_PARAMETER) {
     m_inCannedCycle = text == "True";
   }
   return true;

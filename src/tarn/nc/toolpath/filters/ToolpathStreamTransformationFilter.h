@@ -15,8 +15,8 @@ class TARN_API ToolpathStreamTransformationFilter : public ToolpathMoveStream<To
   /// The identity.
   ToolpathStreamTransformationFilter() = default;
 
-  /// The two switches choose when points go through `alternate` instead: while the radius compensation parameter is
-  /// "left" or "right", and while "nc/parameter/turn-canned-cycle-path" is "True". Both states outlast the toolpath.
+  /// The two switches choose when points go through `alternate` instead: while RADIUS_COMPENSATION_PARAMETER is
+  /// "left" or "right", and while CANNED_CYCLE_PATH_PARAMETER is "True". Both states outlast the toolpath.
   ToolpathStreamTransformationFilter(SafePointer<ToolpathStream> next, const Matrix4x4& transformation,
                                      const Matrix4x4& alternate, bool alternateWithCompensation,
                                      bool alternateInCannedCycle);
