@@ -14,7 +14,7 @@ using testing::IsEmpty;
 
 inline constexpr Vector3D O, X = Vector3D::X, Y = Vector3D::Y, Z = Vector3D::Z;
 inline constexpr unsigned START = NCStream::FLAG_START_CUTTING, END = NCStream::FLAG_END_CUTTING;
-inline constexpr unsigned INTERPOLATED = NCStream::FLAG_INTERPOLATED;
+inline constexpr unsigned INTERPOLATED = NCStream::FLAG_INTERPOLATED, BREAK = NCStream::FLAG_BREAK;
 inline constexpr unsigned MACHINE = NCStream::FLAG_MACHINE_COORDINATES, DIRECTION = NCStream::FLAG_ABSOLUTE_DIRECTION;
 
 /// A filter with a recorder behind it.
@@ -61,11 +61,11 @@ inline std::vector<NCEvent> specialMoves() {
   return events;
 }
 
-/// Expects the lines of a move that came with START and END.
+/// Expects the lines of a move that came with BREAK, START and END.
 inline void expectPieceFlags(const std::vector<NCMove>& pieces, unsigned generated = INTERPOLATED) {
   ASSERT_GT(pieces.size(), 1u);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    EXPECT_EQ(pieces[i].flags, (i == 0 ? START : 0) | (i + 1 == pieces.size() ? END : generated)) << i;
+    EXPECT_EQ(pieces[i].flags, (i == 0 ? BREAK | START : 0) | (i + 1 == pieces.size() ? END : generated)) << i;
   }
 }
 

@@ -100,7 +100,7 @@ TEST(NCMap5D, TurnsInEqualStepsOfLessThanADegree) {
   Mapping filter;
   EXPECT_TRUE(filter.onRapid5D({0, 0, 91}, {0, 0, 90}, 0));
   EXPECT_EQ(filter.takeMoves().size(), 1u);
-  EXPECT_TRUE(filter.onLinear5D({91, 0, 0}, {500, 0, 180}, 100, START | END));
+  EXPECT_TRUE(filter.onLinear5D({91, 0, 0}, {500, 0, 180}, 100, BREAK | START | END));
   const std::vector<NCMove> steps = filter.takeMoves();
   ASSERT_EQ(steps.size(), 91u);
   expectPieceFlags(steps);

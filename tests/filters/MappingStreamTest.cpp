@@ -60,7 +60,7 @@ struct Target : Recording<NCMappingStream> {
     const Vector3D start = normal.getPerpendicular() * radius;
     onRapid(start, 0);
     out = {};
-    EXPECT_TRUE(onCCWArc(O, turn(normal, degrees) * start, normal, 100, START | END));
+    EXPECT_TRUE(onCCWArc(O, turn(normal, degrees) * start, normal, 100, BREAK | START | END));
     return takeMoves();
   }
 };

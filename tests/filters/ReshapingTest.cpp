@@ -23,7 +23,7 @@ struct Spiral {
             .normal = Z,
             .sweep = sweep,
             .feedrate = 100,
-            .flags = START | END};
+            .flags = BREAK | START | END};
   }
 };
 
@@ -102,7 +102,7 @@ TEST(NCAxisSubstitution, WrapsLinesWithinTheTolerance) {
   for (const auto& line : cases) {
     Wrapping filter(line.radius, TOLERANCE, line.start);
     filter.setGenerateMultiAxis(true);
-    EXPECT_TRUE(filter.onLinear(line.end, 100, START | END));
+    EXPECT_TRUE(filter.onLinear(line.end, 100, BREAK | START | END));
     const std::vector<NCMove> pieces = filter.takeMoves();
     expectPieceFlags(pieces);
     const auto curve = [&](double t) { return filter.wrap(line.start + (line.end - line.start) * t); };
@@ -112,6 +112,20 @@ TEST(NCAxisSubstitution, WrapsLinesWithinTheTolerance) {
       EXPECT_EQ(std::tie(piece.kind, piece.feedrate), std::tuple(NCMove::LINEAR_5D, 100));
       EXPECT_THAT(piece.direction, IsNear(piece.end.getAcross(Z).getNormalized()));
     }
+  }
+}
+
+TEST(NCAxisSubstitution, KeepsTheToleranceBesideTheMiddleOfAChord) {
+  // A single chord would be just within the tolerance at its middle, and just outside it nearby.
+  constexpr double WIDE_TOLERANCE = 0.2777;
+  constexpr Vector3D FROM(0, 0, 0.4), TO(100, 1.5, 1);
+  Wrapping filter(1, WIDE_TOLERANCE, FROM);
+  EXPECT_TRUE(filter.onLinear(TO, 100, 0));
+  const std::vector<NCMove> pieces = filter.takeMoves();
+  const Line firstChord(filter.wrap(FROM), pieces.front().end);
+  for (int i = 0; i <= 100; ++i) {
+    const Vector3D point = filter.wrap(FROM + (TO - FROM) * (i / 100.0 / static_cast<double>(pieces.size())));
+    EXPECT_LE(std::sqrt(firstChord.getSquareSegmentDistance(point)), WIDE_TOLERANCE) << i;
   }
 }
 
@@ -135,12 +149,12 @@ TEST(NCAxisSubstitution, SplitsRapidsAndStartsWhereAnyMoveEnded) {
     event.sendTo(filter);
     EXPECT_THAT(filter.out.events, ElementsAre(event));
     filter.out = {};
-    filter.onRapid(event.move->end + Y * 2, START | END);
+    filter.onRapid(event.move->end + Y * 2, BREAK | START | END);
     const std::vector<NCMove> pieces = filter.takeMoves();
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_THAT(pieces[0].end, IsNear(filter.wrap(event.move->end + Y)));
     EXPECT_EQ(std::tie(pieces[0].kind, pieces[0].flags, pieces[1].flags),
-              std::tuple(NCMove::RAPID, START | END | INTERPOLATED, START | END));
+              std::tuple(NCMove::RAPID, BREAK | START | END | INTERPOLATED, START | END));
   }
   ExpectedReports reports;
   filter.onRapid5D(X, Z, 0);

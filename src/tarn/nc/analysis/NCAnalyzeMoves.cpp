@@ -1,5 +1,6 @@
 #include <tarn/nc/analysis/NCAnalyze.h>
 #include <tarn/nc/analysis/detail/ArcExtremes.h>
+#include <tarn/nc/filters/detail/Moves.h>
 
 #include <utility>
 
@@ -8,16 +9,6 @@ namespace {
 
 double getSlope(const Vector3D& travel) {
   return travel.z != 0 && travel.isProper() ? std::atan2(travel.z, travel.getXY().getModulus()) : 0;
-}
-
-/// 0, 1 or 2 for a normal along X, Y or Z.
-std::optional<std::size_t> getMainAxis(const Vector3D& normal) {
-  for (const std::size_t axis : {2, 1, 0}) {
-    if (Math::isZero(normal[(axis + 1) % 3]) && Math::isZero(normal[(axis + 2) % 3])) {
-      return axis;
-    }
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -127,7 +118,7 @@ void NCAnalyze::addCircularMove(const NCMove& move, const Helix& path, const Hel
 
   const bool clockwise = move.kind == NCMove::CW_ARC || move.kind == NCMove::CW_CIRCLE;
   ++m_section.m_counts[clockwise ? Stats::CW_MOVES : Stats::CCW_MOVES];
-  if (const std::optional<std::size_t> axis = getMainAxis(move.normal)) {
+  if (const std::optional<std::size_t> axis = Moves::getMainAxis(move.normal)) {
     constexpr Stats::Count PLANES[] = {Stats::YZ_MOVES, Stats::XZ_MOVES, Stats::XY_MOVES};
     ++m_section.m_counts[PLANES[*axis]];
     expandToArcExtremes(m_section.m_cuttingBox, shape, ExtremeHeight::OF_START);

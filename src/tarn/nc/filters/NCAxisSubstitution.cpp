@@ -52,7 +52,7 @@ bool NCAxisSubstitution::wrapLine(const NCMove& line) {
     piece.kind = line.isRapid() ? NCMove::RAPID_5D : NCMove::LINEAR_5D;
   }
   // A rapid does not cut, so its cutting bits are not shared out among the pieces.
-  const unsigned flagsOfAll = line.isRapid() ? line.flags : 0;
+  const unsigned flagsOfAll = line.isRapid() ? line.flags & (FLAG_START_CUTTING | FLAG_END_CUTTING) : 0;
   bool first = true;
   LineWrapper wrapper(m_lastPosition, 1 / m_currentContext.getAxisSubstitutionRadius(), m_tolerance);
   return wrapper.lineTo(line.end, [&](const LineWrapper::Chord& chord) {

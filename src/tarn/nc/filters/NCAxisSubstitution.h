@@ -33,7 +33,7 @@ class TARN_API NCAxisSubstitution : public NCMoveStream<FilterNCStream> {
   bool getGenerateMultiAxis() const { return m_generateMultiAxis; }
   void setGenerateMultiAxis(bool generate) { m_generateMultiAxis = generate; }
 
-  /// How far the middle of a line may lie from the wrapped path. Set it: at 0, a move may become 65536 lines.
+  /// How far a line may stray from the wrapped path. Set it: at 0, a move may become 65536 lines.
   /// An arc is first cut into chords on the unrolled cylinder, which spends the tolerance a second time.
   double getTolerance() const { return m_tolerance; }
   void setTolerance(double tolerance) { m_tolerance = tolerance; }

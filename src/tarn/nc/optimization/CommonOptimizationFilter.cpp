@@ -350,7 +350,7 @@ unsigned CommonOptimizationFilter::getNumberOfPieces(double sweep) const {
 }
 
 unsigned CommonOptimizationFilter::getFlagsOfPiece(unsigned flags, unsigned i, unsigned count) {
-  return NCStream::getPieceFlags(i == 1 ? flags : flags & ~NCStream::FLAG_BREAK, i == 1, i == count);
+  return NCStream::getPieceFlags(flags, i == 1, i == count);
 }
 
 CommonOptimizationFilter::Plane CommonOptimizationFilter::getPlane(const Vector3D& normal) {

@@ -277,7 +277,8 @@ unsigned NCOptimizationFilter::updateCuttingFlags(const Entity& entity, unsigned
   const bool starts = cutting && !m_cuttingStartEmitted;
   const bool ends = cutting && nextMovement != MOVE_CUTTING;
   m_cuttingStartEmitted = cutting && !ends;
-  return getPieceFlags(entity.flags | FLAG_START_CUTTING | FLAG_END_CUTTING, starts, ends);
+  const unsigned others = entity.flags & ~(FLAG_START_CUTTING | FLAG_END_CUTTING);
+  return others | (starts ? FLAG_START_CUTTING : 0) | (ends ? FLAG_END_CUTTING : 0);
 }
 
 bool NCOptimizationFilter::dispatchArc(const Entity& arc, const Vector3D& start, unsigned flags) {

@@ -193,9 +193,10 @@ class TARN_API NCStream {
     }
   }
 
-  /// The flags of one piece of a move that was split: cutting starts only on the first and ends only on the last.
+  /// The flags of one piece of a move that was split: only the first starts cutting or follows a break, and only the
+  /// last ends cutting.
   static constexpr unsigned getPieceFlags(unsigned flags, bool first, bool last) {
-    return flags & ~(first ? 0 : FLAG_START_CUTTING) & ~(last ? 0 : FLAG_END_CUTTING);
+    return flags & ~(first ? 0 : FLAG_START_CUTTING | FLAG_BREAK) & ~(last ? 0 : FLAG_END_CUTTING);
   }
 
   /// The command that undoes this one, or INVALID. The spindle commands have no opposite.

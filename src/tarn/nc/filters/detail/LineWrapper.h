@@ -34,6 +34,9 @@ class LineWrapper {
   /// Limits both the way along the circumference and the angle of one chord.
   static constexpr double LONGEST_STEP = Math::HALF_PI;
 
+  /// A spiral strays furthest beside the middle of a chord: over a quarter turn, up to 0.13% further than at it.
+  static constexpr double SPIRAL_MARGIN = 0.998;
+
   template <typename Send>
   bool bisect(const Vector3D& end, unsigned depthLeft, bool last, const Send& send) {
     if (!end.isFinite()) {
@@ -57,7 +60,8 @@ class LineWrapper {
       return true;
     }
     const Vector3D middleOfChord = (wrappedEnd + wrap(start).first) / 2;
-    return !Vector3D::approximatelyEqual(middleOfChord, wrap((start + end) / 2).first, m_tolerance);
+    const double tolerance = start.z == end.z ? m_tolerance : m_tolerance * SPIRAL_MARGIN;
+    return !Vector3D::approximatelyEqual(middleOfChord, wrap((start + end) / 2).first, tolerance);
   }
 
   std::pair<Vector3D, Vector3D> wrap(const Vector3D& point) const {
