@@ -3,7 +3,7 @@
 #include <tarn/utils/diagnostics/Exception.h>
 #include <tarn/utils/jobs/ParallelJob.h>
 
-#include <ranges>
+#include <span>
 
 namespace Tarn {
 
@@ -136,9 +136,9 @@ void NCToolpath::reorderFragmentsAlongAxis(const Vector3D& axis) {
   fragmentOrder.clear();
   fragmentOrder.reserve(fragments.size());
   unsigned entityId = numberOfEntities;
-  for (const Fragment& fragment : std::views::reverse(fragments)) {
-    entityId -= countEntities(fragment);
-    fragmentOrder.push_back({&fragment, entityId});
+  for (auto fragment = fragments.crbegin(); fragment != fragments.crend(); ++fragment) {
+    entityId -= countEntities(*fragment);
+    fragmentOrder.push_back({&*fragment, entityId});
   }
   TARN_ASSERT(entityId == 0);
   sortReferences(fragmentOrder, {axis, this});
