@@ -46,6 +46,21 @@ TEST(ToolDimensions, RadiiEqualThoseOfTheSampledOutline) {
       ASSERT_NEAR(tool.getZRadius(z), expected.at, SAMPLING_ERROR) << z;
       ASSERT_NEAR(tool.getShadowZRadius(z), expected.shadow, SAMPLING_ERROR) << z;
     }
+    // The heights of the level steps, where the radius jumps, and one above the top, where the closing step lies.
+    std::vector<double> heights;
+    for (std::size_t i = 1; i < outline.samples.size(); ++i) {
+      const Vector2D& from = outline.samples[i - 1].point;
+      const Vector2D& to = outline.samples[i].point;
+      if (from.y == to.y && from.x != to.x && from.y > Math::EPSILON) {
+        heights.push_back(to.y);
+      }
+    }
+    heights.push_back(outline.getZ() + 1);
+    for (const double z : heights) {
+      const Radii expected = sliceSamples(outline, z);
+      EXPECT_NEAR(tool.getZRadius(z), expected.at, SAMPLING_ERROR) << z;
+      EXPECT_NEAR(tool.getShadowZRadius(z), expected.shadow, SAMPLING_ERROR) << z;
+    }
   }
 }
 

@@ -23,7 +23,8 @@ bool SliceTool::verticalTo(double dz) {
 bool SliceTool::linearTo(double radius, double dz) {
   TARN_EXPECTS(radius >= 0);
   TARN_EXPECTS(dz >= 0);
-  if (m_z + dz >= m_zSlice) {
+  // A step that ends in the slice is taken, as a vertical one is: a level step there then gives its end radius.
+  if (m_z + dz > m_zSlice) {
     m_zRadius = dz < Math::EPSILON ? radius : std::lerp(m_radius, radius, std::clamp((m_zSlice - m_z) / dz, 0.0, 1.0));
     return false;
   }
