@@ -55,10 +55,10 @@ TEST(ToolInsert, ParsingUndoesNamingForTheWholeCatalogue) {
       for (const auto& thickness : ToolInsert::thicknesses) {
         for (const auto& radius : ToolInsert::cornerRadiuses) {
           const std::wstring_view thicknessCode = size.metric ? thickness.metricCode : thickness.inchCode;
-          // Metric codes all have two letters, so a sample of their combinations is enough.
-          if (thicknessCode.empty() || (shape == 'R') != (radius.inches == 0) || (++names % 17 != 0 && size.metric)) {
+          if (thicknessCode.empty() || (shape == 'R') != (radius.inches == 0)) {
             continue;
           }
+          ++names;
           const std::wstring name = (shape + std::wstring(L"PMG"))
                                         .append(size.code)
                                         .append(thicknessCode)
