@@ -141,9 +141,10 @@ void measure(const char* title, const NCTable& table, bool fitArcs) {
     return;
   }
   const NCAnalyze::Stats& stats = analyzer.getStats();
-  std::printf("%s: %u lines and %u arcs, %.1f mm cutting and %.1f mm rapid, %.2f minutes\n", title,
-              stats.getNumberOfLinearMoves(), stats.getNumberOfCircularMoves(), stats.getCuttingDistance(),
-              stats.getRapidDistance(),
+  // Leads are fed too, and a file may mark no start of cutting at all.
+  std::printf("%s: %u lines and %u arcs, %.1f mm at feed and %.1f mm rapid, %.2f minutes\n", title,
+              stats.getNumberOfLinearMoves(), stats.getNumberOfCircularMoves(),
+              stats.getCuttingDistance() + stats.getLeadDistance(), stats.getRapidDistance(),
               stats.machiningTimeInMinutes(/*rapidFeed=*/10000, /*feedFactor=*/1, /*toolChangeTime=*/8));
 }
 

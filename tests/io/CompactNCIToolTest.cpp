@@ -277,6 +277,13 @@ TEST(CompactNCITool, OtherWideParametersFollowTheToolEvenAtTheEndOfTheData) {
   for (const Bytes& cut : {records.substr(0, records.size() - 1), records + "\x1F"}) {
     EXPECT_THAT(fromBytes(cut).names(), ElementsAre("onOpen", "onClose"));
   }
+
+  // Cut between its texts, the tool comes with those read so far.
+  const Imported beforeVendor = fromBytes(records.substr(0, records.find(u32(11), records.find("first"))));
+  EXPECT_TRUE(beforeVendor.result);
+  ASSERT_THAT(beforeVendor.texts(),
+              ElementsAre("onOpen()", "onTool(T17)", "onParameter(\"first\", L\"a\")", "onClose()"));
+  EXPECT_EQ(beforeVendor.events[1].tool->getVendor(), L"");
 }
 
 TEST(CompactNCITool, ReplacesOrRefusesValuesOutOfRange) {

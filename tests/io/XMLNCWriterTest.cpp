@@ -148,7 +148,6 @@ TEST(XMLNCWriter, DescribesCuttersAndJets) {
             "  <holder>\n    <section diameter='40' length='30'/>\n  </holder>\n"
             "</tool>\n");
 
-  const NormalRun normal;
   tool.setCoolant(NCTool::Coolant(99));
   EXPECT_THAT(body([&](NCStream& s) { s.onTool(tool); }), testing::HasSubstr(" coolant='' "));
 

@@ -146,6 +146,11 @@ std::string_view parameter(std::string& buffer, const char* name, const T& value
       .markup("/>");
 }
 
+/// Empty for a value that is no coolant, which a host may have set.
+std::wstring getCoolantText(NCTool::Coolant coolant) {
+  return coolant <= NCTool::COOLANT_FLOOD_TOOL ? NCTool::getCoolantAsString(coolant) : std::wstring();
+}
+
 void addCutter(LineBuilder& line, const NCTool& tool) {
   line.attribute("diameter", tool.getCutterDiameter())
       .attribute("corner-radius", tool.getCornerRadius())
@@ -160,7 +165,7 @@ void addCutter(LineBuilder& line, const NCTool& tool) {
       .attribute("length-offset", tool.getLengthOffset())
       .attribute("spindle-rpm", tool.getSpindleRPM())
       .attribute("spindle-direction", tool.getSpindleDirection() ? "cw" : "ccw")
-      .attribute("coolant", NCTool::getCoolantAsString(tool.getCoolant()));
+      .attribute("coolant", getCoolantText(tool.getCoolant()));
 }
 
 void addJet(LineBuilder& line, const NCTool& tool) {
