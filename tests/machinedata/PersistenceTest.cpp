@@ -97,6 +97,35 @@ TEST(MachineDataPersistence, EachClassHasItsStoredForm) {
           listOutline("m_parentPatterns", "item1:PatternInstanceId(" + pattern + ")") + " m_machineId");
 }
 
+TEST(MachineDataPersistence, LaterPointersReferToTheObjectOrItsClass) {
+  const std::string members =
+      "07 00 00 00 00 01 36 00 00 00 01 00 00 00 00 00 00 00 05 00 00 00 02 00 00 00 03 00 00 00";
+  // A fresh context: both ids -1, no program, no work offset, no pattern.
+  const std::string otherMembers = "FF FF FF FF 00 00 00 00 00 00 00 00 00 00 FF FF FF FF";
+  MotionContext first = sampleContext();
+  MotionContext second;
+  const std::string bytes = writeBytes([&](const Persist& p) {
+    MotionContext* pointers[] = {&first, &first, &second, nullptr};
+    for (MotionContext*& pointer : pointers) {
+      serializePointer(p, "object", pointer);
+    }
+  });
+  EXPECT_EQ(bytes, bytesOf("FF FF 02 00 0D 00 'MotionContext " + members + " 02 00 01 80 " + otherMembers + " 00 00"));
+
+  MotionContext* read[] = {nullptr, nullptr, nullptr, &first};
+  readBytes(bytes, ALL_CLASSES, [&](const Persist& p) {
+    for (MotionContext*& pointer : read) {
+      serializePointer(p, "object", pointer);
+    }
+  });
+  const std::unique_ptr<MotionContext> readFirst(read[0]);
+  const std::unique_ptr<MotionContext> readSecond(read[2]);
+  EXPECT_EQ(*readFirst, first);
+  EXPECT_EQ(read[1], readFirst.get());
+  EXPECT_EQ(*readSecond, second);
+  EXPECT_EQ(read[3], nullptr);
+}
+
 TEST(MachineDataPersistence, ThePopulatorAddsTheTwoVersionedClasses) {
   persist::PersistClassDatabase database;
   NcClassDatabasePopulator().populate(database);

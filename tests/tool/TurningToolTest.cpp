@@ -110,6 +110,24 @@ TEST(TurningParameters, GiveGroovingSizesAndTheRoundShank) {
   }
 }
 
+TEST(TurningParameters, AnOriginIsValidWhenItIsFinite) {
+  // General and boring tools are placed by the centre of their tip, the others by the point where the insert is held.
+  for (const G::Type type :
+       {TOOL_TURNING_GENERAL, TOOL_TURNING_BORING, TOOL_TURNING_GROOVING, TOOL_TURNING_THREADING}) {
+    NCTool tool = makeTool(type, makeParameters(INSERT_ISO_C));
+    P& p = tool.getTurningParameterization();
+    Vector2D& origin = tool.toolOriginAtTipCenter() ? p.tipCenterPoint : p.attachPoint;
+    Vector2D& other = tool.toolOriginAtTipCenter() ? p.attachPoint : p.tipCenterPoint;
+    origin = {};
+    other = Vector2D(Math::NOT_A_NUMBER, 0);
+    EXPECT_TRUE(tool.isValidTurningOrigin()) << type;
+    origin = {Math::INFINITE_VALUE, 0};
+    EXPECT_FALSE(tool.isValidTurningOrigin()) << type;
+    origin = {0, Math::NOT_A_NUMBER};
+    EXPECT_FALSE(tool.isValidTurningOrigin()) << type;
+  }
+}
+
 TEST(TurningInsert, EveryEdgeTouchesTheInscribedCircle) {
   for (const wchar_t letter : std::wstring(L"CDEHMOPSTVW?")) {
     P p = makeParameters(G::insertTypeFromChar(letter));

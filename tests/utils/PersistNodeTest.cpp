@@ -14,6 +14,9 @@ TEST(PersistNode, FindsTheFirstChildOfANameAmongFewAndMany) {
       root.getChild(std::to_string(i), true);
     }
     PersistNode& second = root.addChild("twin");
+    if (others > 0) {
+      EXPECT_EQ(&root.getChild(std::to_string(others - 1)), &root.getChildAt(others));  // just before the second twin
+    }
     EXPECT_EQ(&root.getChild("twin", true), &first);
     EXPECT_EQ(root.getNumberOfChildren(), others + 2);
     EXPECT_EQ(&root.getChildAt(others + 1), &second);
@@ -24,6 +27,23 @@ TEST(PersistNode, FindsTheFirstChildOfANameAmongFewAndMany) {
     EXPECT_EQ(&root.getChild("twin"), &second);
     EXPECT_THROW(root.getChild("missing"), RuntimeException);
   }
+}
+
+TEST(PersistNode, FindsChildrenInAnyOrder) {
+  PersistNode root;
+  constexpr int COUNT = 40;
+  for (int i = 0; i < COUNT; ++i) {
+    root.addChild("item" + std::to_string(i)).set(i);
+  }
+  for (const int step : {1, -1, 7}) {
+    for (int k = 0; k < COUNT; ++k) {
+      const int i = (step > 0 ? k * step : COUNT - 1 - k) % COUNT;
+      const std::string name = "item" + std::to_string(i);
+      EXPECT_EQ(root.getChild(name).get<int>(), i);
+      EXPECT_EQ(root.getChild(name).get<int>(), i);
+    }
+  }
+  EXPECT_FALSE(root.has("item40"));
 }
 
 TEST(PersistNode, GivesItsValueOnlyAsTheTypeThatWasSet) {

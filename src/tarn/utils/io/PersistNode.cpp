@@ -30,7 +30,7 @@ PersistNode& PersistNode::addChild(UString name) {
   PersistNode& child = *m_children.emplace_back(std::make_unique<PersistNode>(std::move(name)));
   child.m_parent = this;
   if (m_index) {
-    m_index->try_emplace(child.m_name, &child);
+    m_hasTwins |= !m_index->try_emplace(child.m_name, m_children.size() - 1).second;
   } else if (m_children.size() > MOST_SCANNED_CHILDREN) {
     buildIndex();
   }
@@ -39,8 +39,16 @@ PersistNode& PersistNode::addChild(UString name) {
 
 PersistNode* PersistNode::find(std::string_view name) const {
   if (m_index) {
+    // Members are read in the order in which they were written, and a reader may ask for one twice. Among twins the
+    // child at hand need not be the first.
+    const std::size_t last = m_lastFound.load(std::memory_order_relaxed);
+    for (const std::size_t position : {last + 1, last}) {
+      if (!m_hasTwins && position < m_children.size() && m_children[position]->m_name == name) {
+        return found(position);
+      }
+    }
     const auto entry = m_index->find(name);
-    return entry != m_index->end() ? entry->second : nullptr;
+    return entry != m_index->end() ? found(entry->second) : nullptr;
   }
   const auto child = std::ranges::find_if(m_children, [&](const auto& node) { return node->m_name == name; });
   return child != m_children.end() ? child->get() : nullptr;
@@ -54,10 +62,16 @@ PersistNode& PersistNode::require(std::string_view name) const {
   return *child;
 }
 
+PersistNode* PersistNode::found(std::size_t position) const {
+  m_lastFound.store(position, std::memory_order_relaxed);
+  return m_children[position].get();
+}
+
 void PersistNode::buildIndex() {
   m_index = std::make_unique<Index>();
-  for (const auto& child : m_children) {
-    m_index->try_emplace(child->m_name, child.get());
+  m_hasTwins = false;
+  for (std::size_t position = 0; position < m_children.size(); ++position) {
+    m_hasTwins |= !m_index->try_emplace(m_children[position]->m_name, position).second;
   }
 }
 

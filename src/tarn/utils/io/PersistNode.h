@@ -2,6 +2,7 @@
 
 #include <tarn/Export.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,8 @@ using UString = std::string;
 /// A node of a document tree: a name, a type text, a version, flags, at most one value, and the children that it owns.
 ///
 /// Children keep their order and their addresses. Finding one by name takes constant time; of several with the same
-/// name the first is found.
+/// name the first is found. Finding them in the order in which they were added is fastest. A tree that nobody changes
+/// may be read by several threads at once.
 class TARN_API PersistNode {
  public:
   explicit PersistNode(UString name = {}) : m_name(std::move(name)) {}
@@ -73,9 +75,11 @@ class TARN_API PersistNode {
   PersistNode& addChild(UString name);
 
  private:
-  using Index = std::unordered_map<std::string_view, PersistNode*>;
+  /// From a child's own name to its position.
+  using Index = std::unordered_map<std::string_view, std::size_t>;
 
   PersistNode* find(std::string_view name) const;
+  PersistNode* found(std::size_t position) const;
   PersistNode& require(std::string_view name) const;
   void buildIndex();
   [[noreturn]] void throwNoSuchValue() const;
@@ -87,7 +91,9 @@ class TARN_API PersistNode {
   std::variant<std::monostate, bool, int, unsigned, double, std::string> m_value;
   PersistNode* m_parent = nullptr;
   std::vector<std::unique_ptr<PersistNode>> m_children;
-  std::unique_ptr<Index> m_index;  // only with many children; its keys are the children's own names
+  std::unique_ptr<Index> m_index;  // only with many children
+  bool m_hasTwins = false;         // whether two indexed children share a name
+  mutable std::atomic<std::size_t> m_lastFound = SIZE_MAX;
 };
 
 }  // namespace Tarn
