@@ -47,8 +47,7 @@ inline unsigned add(unsigned set, NCStream::Command command) {
 }
 
 /// The commands of two moves as those of one, now that nothing lies between them: each later command overrules as
-/// it would have on arrival. Cancelling a command against its opposite would be wrong where the earlier one was
-/// redundant, as a stop sent to a stopped spindle before a start.
+/// it would have on arrival, so that the machine ends as the later one asked, whatever the earlier one found it doing.
 inline unsigned merge(unsigned earlier, unsigned later) {
   for (unsigned bit = 0; later >> bit != 0; ++bit) {
     if (later >> bit & 1) {
