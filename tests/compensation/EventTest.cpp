@@ -73,7 +73,8 @@ TEST(RadiusCompensation, TrimmedMovesLeaveTheirCommandsAndFlags) {
   run.filter.onCommand(NCStream::POWER_OFF);
   run.lines({{20.25, 0.25, 0}}, LEFT | END);
   run.lines({{20.25, 10, 0}});
-  EXPECT_THAT(run.finish(), ElementsAre("onLinear((10, 2, 0), 100, 0x0)", "onCommand(6)",
+  // The later commands win, whatever the spindle and the power were doing before.
+  EXPECT_THAT(run.finish(), ElementsAre("onLinear((10, 2, 0), 100, 0x0)", "onCommand(6)", "onCommand(30)",
                                         "onLinear((18.25, 2, 0), 100, 0x3)", "onLinear((18.25, 10, 0), 100, 0x0)"));
 }
 

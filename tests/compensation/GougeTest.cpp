@@ -108,6 +108,10 @@ TEST(RadiusCompensation, KeepsItsDistanceFromHandMadeContours) {
       {"tiny arc after a slight kink",
        Contour().line(20).turn(0.9).arc(5, 0.05).line(20).turn(-0.9).arc(5, -0.05).line(20)},
       {"full circle", Contour().arc(10, 360)},
+      {"facetted inside corner, facets shorter than the radius",
+       Contour().line(20).turn(20).line(0.5).turn(20).line(0.5).turn(20).line(0.5).turn(20).line(20)},
+      {"notch narrower than the cutter", Contour().line(20).turn(60).line(1).turn(-120).line(1).turn(60).line(20)},
+      {"round-bottomed notch", Contour().line(20).turn(70).line(1).arc(0.4, -140).line(1).turn(70).line(20)},
   };
   for (const auto& [name, contour] : contours) {
     for (const unsigned side : {LEFT, RIGHT}) {
@@ -136,12 +140,42 @@ TEST(RadiusCompensation, KeepsItsDistanceFromRandomContours) {
   }
 }
 
+/// Short lines and small arcs, against which the offsets cross over several moves. The contour never turns back, so
+/// it cannot cross itself.
+Contour smallFeatures(Random& random) {
+  Contour contour;
+  contour.line(12);
+  for (int i = 0; i < 8; ++i) {
+    double turn, radius = 0, degrees = 0;
+    do {
+      turn = random.real(-80, 80);
+      radius = random.chance(0.5) ? random.real(0.5, 8) : 0;
+      degrees = radius > 0 ? random.real(-120, 120) : 0;
+    } while (std::abs(contour.heading() + turn) > 85 || std::abs(contour.heading() + turn + degrees) > 85);
+    contour.turn(turn);
+    if (radius > 0) {
+      contour.arc(radius, degrees);
+    } else {
+      contour.line(random.real(0.3, 8));
+    }
+  }
+  return contour.line(12);
+}
+
+TEST(RadiusCompensation, KeepsItsDistanceFromSmallFeatures) {
+  Random random(7);
+  for (int i = 0; i < 300; ++i) {
+    SCOPED_TRACE(i);
+    expectNoGouge(smallFeatures(random), i % 2 ? LEFT : RIGHT);
+  }
+}
+
 TEST(RadiusCompensation, IsTheSameInAMirrorAndOnALathe) {
   NCContext lathe;
   lathe.setType(NCContext::TYPE_TURNING);
   Random random;
   for (int i = 0; i < 50; ++i) {
-    const std::vector<NCMove> moves = randomContour(random).moves;
+    const std::vector<NCMove> moves = (i % 2 ? randomContour(random) : smallFeatures(random)).moves;
     const std::vector<Vector3D> expected = samplePastApproach(compensate(moves, LEFT), 2);
     for (const auto& other : {compensate(moves, RIGHT, Matrix3x3::getScale(1, -1, 1)),
                               compensate(moves, LEFT, NCContext::getZX2XYTransform().getTranspose(), lathe)}) {

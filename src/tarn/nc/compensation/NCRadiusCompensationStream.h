@@ -9,6 +9,10 @@
 
 namespace Tarn {
 
+namespace EntityGeometry {
+struct Crossing;
+}
+
 /// Applies cutter radius compensation, so that the control need not: moves that carry a side leave without it, moved
 /// sideways by the tool's radius. It works in XY, or in ZX for turning.
 ///
@@ -18,11 +22,14 @@ namespace Tarn {
 /// run, as do an arc outside the plane, an extrusion, a curve and a four-vector move. Five-axis moves with a side lose
 /// their tool axis, and `onCircular` always leaves as arcs.
 ///
+/// Where the offsets of several moves cross, the loop is cut at the crossing that comes first along the path, so a
+/// notch or a facetted corner that is too small for the cutter is bridged whole.
+///
 /// It STILL GOUGES, without a word, where it cannot trim:
 ///  - at a corner that is turned across a flush (see below), or with a look-ahead too short to span it;
 ///  - where the loop to be cut out is longer than six radii: deep narrow slots, thin wedges, necks between pockets;
-///  - at the mouth of a slot narrower than the cutter, where two arcs cross with other moves between them;
-///  - at an inside corner whose offsets do not cross, as when a move there is too short or ends the run;
+///  - at an inside corner whose offsets do not cross within twelve radii of path, as when the run ends there;
+///  - where the crossing falls into the gap between two offsets that a kink of less than a degree leaves unjoined;
 ///  - where a run passes close to a part of the contour that it has left behind, as a closed one does at its seam.
 ///
 /// Moves are held back. Parameters, groups, pass-through texts, skips, the stock, machine commands and most commands
@@ -187,6 +194,8 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   // Trimming
   void postTrim();
   Trim tryToTrim(std::size_t index, bool adjoins);
+  bool leavesLoop(const EntityGeometry::Crossing& crossing, bool bothArcs) const;
+  std::size_t findEarliestCrossing(std::size_t index, EntityGeometry::Crossing& crossing);
   bool isCrossedEarlierByNext(std::size_t index, double sourceU);
   bool isLoopTooLong(std::size_t index, double sourceU, double candidateU);
   void removeTrimmedEntities(std::size_t index);

@@ -64,15 +64,52 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t index, bool adjoins) -> T
       removeTrimmedEntities(index);
       return Trim::PASSED_OVER;
     }
-    // Turning away from the cutter's side, the path would enter the loop instead of leaving it out.
-    const bool leavesLoop = crossing.turn * getSideSign() > (bothArcs ? 0 : TANGENTIAL);
-    if (leavesLoop && (adjoins || (!bothArcs && !isLoopTooLong(index, crossing.firstU, crossing.secondU)))) {
-      cutAt(source, candidate, crossing);
-      removeTrimmedEntities(index);
+    if (leavesLoop(crossing, bothArcs) && (adjoins || !isLoopTooLong(index, crossing.firstU, crossing.secondU))) {
+      Crossing earliest = crossing;
+      const std::size_t last = findEarliestCrossing(index, earliest);
+      cutAt(source, m_entities[last], earliest);
+      removeTrimmedEntities(last);
       return Trim::DONE;
     }
   }
   return Trim::NONE;
+}
+
+/// Turning away from the cutter's side, the path would enter the loop instead of leaving it out.
+bool NCRadiusCompensationStream::leavesLoop(const EntityGeometry::Crossing& crossing, bool bothArcs) const {
+  return crossing.turn * getSideSign() > (bothArcs ? 0 : TANGENTIAL);
+}
+
+/// A loop may hold smaller ones, as a facetted inside corner whose facets are shorter than the radius does: the
+/// offset of a later facet can cross the source before the candidate does. The cut is made at the crossing that comes
+/// first along the source, among those within the window whose loop may be cut out.
+std::size_t NCRadiusCompensationStream::findEarliestCrossing(std::size_t index, Crossing& crossing) {
+  const Bounds source(m_entities[0]);
+  const double window = WINDOW * m_radius;
+  double ahead = 0;
+  for (std::size_t i = 1; i < index; ++i) {
+    ahead += m_entities[i].ignore ? 0 : m_entities[i].length;
+  }
+  std::size_t earliest = index;
+  for (std::size_t i = index; i < m_entities.size() && ahead <= window; ++i) {
+    const Entity& later = m_entities[i];
+    if (later.ignore) {
+      continue;
+    }
+    ahead += later.length;
+    if (!source.overlaps(Bounds(later))) {
+      continue;
+    }
+    const bool bothArcs = isArc(m_entities[0]) && isArc(later);
+    for (const Crossing& other : findCrossings(m_entities[0], later)) {
+      if (other.firstU + Math::EPSILON < crossing.firstU && leavesLoop(other, bothArcs) &&
+          !isLoopTooLong(i, other.firstU, other.secondU)) {
+        earliest = i;
+        crossing = other;
+      }
+    }
+  }
+  return earliest;
 }
 
 /// Whether the line after the candidate crosses the source before `sourceU`, so that the candidate is in the loop too.

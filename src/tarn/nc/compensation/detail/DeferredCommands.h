@@ -46,12 +46,12 @@ inline unsigned add(unsigned set, NCStream::Command command) {
   return (set & ~overruled()) | getMask(command);
 }
 
-/// The commands of two moves as those of one. A command and its opposite cancel, as nothing lies between them now.
+/// The commands of two moves as those of one, now that nothing lies between them: each later command overrules as
+/// it would have on arrival, so that the machine ends as the later one asked, whatever the earlier one found it doing.
 inline unsigned merge(unsigned earlier, unsigned later) {
   for (unsigned bit = 0; later >> bit != 0; ++bit) {
     if (later >> bit & 1) {
-      const unsigned opposite = earlier & getMask(NCStream::getOppositeCommand(COMMANDS[bit]));
-      earlier = opposite ? earlier & ~opposite : add(earlier, COMMANDS[bit]);
+      earlier = add(earlier, COMMANDS[bit]);
     }
   }
   return earlier;
