@@ -283,6 +283,13 @@ TEST(NCValidateStream, OpensAProgramThatLacksItsOpeningAndKeepsTheFinding) {
       L"Warning: Context has not been set for section.\nError: Stream is not open.\nError: Stream is already open.");
   EXPECT_TRUE(validator.hasError() && validator.hasWarning());
   EXPECT_FALSE(validator.isValid());
+
+  // Neither opening started the count of logged findings again.
+  EXPECT_TRUE(validator.onSectionEnd() && validator.onClose());
+  for (int i = 0; i < 45; ++i) {
+    validator.onCoolant(1, NCStream::COOLANT_LEVEL_LOW);
+  }
+  EXPECT_EQ(std::ranges::count(validator.getLog(), L'\n'), 39);
 }
 
 TEST(NCValidateStream, ClosesASectionThatIsLeftOpen) {
