@@ -1,4 +1,5 @@
 #include <tarn/utils/diagnostics/Exception.h>
+#include <tarn/utils/diagnostics/FileLog.h>
 #include <tarn/utils/io/TextStream.h>
 
 #include <gmock/gmock.h>
@@ -118,6 +119,24 @@ TEST(Files, HaveUnicodeNames) {
   const std::wstring path = FileSystem::getTemporaryFile(FileSystem::getTemporaryFolder(), L"\u00D8\U0001F527");
   EXPECT_TRUE(path.ends_with(L".\u00D8\U0001F527"));
   EXPECT_TRUE(std::filesystem::remove(FileSystem::toPath(path)));
+}
+
+TEST(FileLog, EmptiesItsFileAndHandsOverEachLineAtOnce) {
+  const TemporaryFile file("what was there before\n");
+  FileLog log;
+  EXPECT_FALSE(log.write("before opening"));
+  ASSERT_TRUE(log.open(file.path()));
+  EXPECT_EQ(file.read(), "");
+  EXPECT_TRUE(log.write("first"));
+  EXPECT_EQ(file.read(), "first\n");
+
+  FileLog copy = log;
+  log = FileLog();
+  EXPECT_TRUE(copy.write("second"));
+  EXPECT_EQ(file.read(), "first\nsecond\n");
+  EXPECT_FALSE(copy.open(file.path() + L"/below a file"));
+  EXPECT_FALSE(copy.isOpen() || copy.write("lost"));
+  EXPECT_EQ(file.read(), "first\nsecond\n");
 }
 
 }  // namespace

@@ -204,6 +204,28 @@ TEST(NCValidateStream, NamesEachBreachAndStopsItWhenAsked) {
   }
 }
 
+TEST(NCValidateStream, PassesACorrectProgramOnUnchangedWithoutAFinding) {
+  NCRecorder program;
+  NCContext shifted;
+  shifted.setOrigin({1, 2, 3});
+  program.onLineNumber(1);
+  EXPECT_TRUE(program.onOpen() && program.onParameter(SPIRAL, 0) && program.onContext(shifted) &&
+              program.onTool(endMill()) && program.onSection() && program.onSpindleSpeed(8000) &&
+              program.onRapid({10, 0, 5}, 0) && program.onLinear({10, 0, 0}, 200, STARTS) &&
+              program.onCCWArc(O, END, Z, 500, 0) && program.onCWCircle(O, END, Z, 500, 0) &&
+              program.onLinear({0, 10, -1}, 500, ENDS) && program.onGroup("drilling") && program.onDwell(0.5, 0) &&
+              program.onGroupEnd() && program.onLinear5D({0, 0, 5}, Z, 300, STARTS | ENDS) && program.onSectionEnd() &&
+              program.onClose());
+
+  Validator validator(CLOSED);
+  EXPECT_TRUE(program.replay(validator));
+  EXPECT_EQ(validator.out.texts(), program.texts());
+  EXPECT_THAT(validator.findings, IsEmpty());
+  EXPECT_FALSE(validator.hasError() || validator.hasWarning());
+  EXPECT_EQ(validator.getLog(), L"");
+  EXPECT_TRUE(validator.isValid());
+}
+
 TEST(NCValidateStream, AsksOfEachKindOfToolWhatItNeeds) {
   const auto findings = [](ToolGeometry::Type type, double diameter = 0, double others = 0) {
     NCTool tool;
@@ -261,6 +283,13 @@ TEST(NCValidateStream, OpensAProgramThatLacksItsOpeningAndKeepsTheFinding) {
       L"Warning: Context has not been set for section.\nError: Stream is not open.\nError: Stream is already open.");
   EXPECT_TRUE(validator.hasError() && validator.hasWarning());
   EXPECT_FALSE(validator.isValid());
+
+  // Neither opening started the count of logged findings again.
+  EXPECT_TRUE(validator.onSectionEnd() && validator.onClose());
+  for (int i = 0; i < 45; ++i) {
+    validator.onCoolant(1, NCStream::COOLANT_LEVEL_LOW);
+  }
+  EXPECT_EQ(std::ranges::count(validator.getLog(), L'\n'), 39);
 }
 
 TEST(NCValidateStream, ClosesASectionThatIsLeftOpen) {
