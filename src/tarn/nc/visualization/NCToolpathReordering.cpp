@@ -11,29 +11,38 @@ using namespace ToolpathModel;
 
 namespace {
 
-using CompareFragments = NCToolpath::CompareFragments;
-using References = std::span<NCToolpath::FragmentReference>;
-
 // The sort is written out because the comparator does not order fragments of different sections. A stable merge sort
 // still works: sections lie together, and it never moves a reference past one that it is not before.
+//
+// It sorts copies of what the comparator reads, which lie together in memory: reading it from the fragments themselves,
+// spread over the heap, made the time grow with the number of fragments far faster than the comparisons.
 
 constexpr std::size_t LARGEST_INSERTION_SORT = 4;
 constexpr std::size_t LARGEST_SERIAL_SORT = 512;
 
+/// A reference with the two values by which CompareFragments orders it.
+struct SortKey {
+  std::uint32_t sectionId;
+  double lowestZ;
+  NCToolpath::FragmentReference reference;
+};
+using Keys = std::span<SortKey>;
+
+/// Orders as NCToolpath::CompareFragments does.
+bool isBefore(const SortKey& a, const SortKey& b) { return a.sectionId == b.sectionId && a.lowestZ < b.lowestZ; }
+
 /// Half 0 or half 1. The second is the longer, if one is.
-References getHalf(References references, unsigned half) {
-  const std::size_t middle = references.size() / 2;
-  return half == 0 ? references.first(middle) : references.subspan(middle);
+Keys getHalf(Keys keys, unsigned half) {
+  const std::size_t middle = keys.size() / 2;
+  return half == 0 ? keys.first(middle) : keys.subspan(middle);
 }
 
-References getQuarter(References references, unsigned quarter) {
-  return getHalf(getHalf(references, quarter / 2), quarter % 2);
-}
+Keys getQuarter(Keys keys, unsigned quarter) { return getHalf(getHalf(keys, quarter / 2), quarter % 2); }
 
 /// Merges the two sorted halves of `source` into `target`.
-void mergeHalves(References source, References target, const CompareFragments& isBefore) {
-  const References leftHalf = getHalf(source, 0);
-  const References rightHalf = getHalf(source, 1);
+void mergeHalves(Keys source, Keys target) {
+  const Keys leftHalf = getHalf(source, 0);
+  const Keys rightHalf = getHalf(source, 1);
   auto left = leftHalf.begin();
   auto right = rightHalf.begin();
   auto out = target.begin();
@@ -43,7 +52,7 @@ void mergeHalves(References source, References target, const CompareFragments& i
   std::copy(right, rightHalf.end(), std::copy(left, leftHalf.end(), out));
 }
 
-void sortByInsertion(References data, const CompareFragments& isBefore) {
+void sortByInsertion(Keys data) {
   for (std::size_t i = 1; i < data.size(); ++i) {
     for (std::size_t j = i; j > 0 && isBefore(data[j], data[j - 1]); --j) {
       std::swap(data[j], data[j - 1]);
@@ -52,30 +61,28 @@ void sortByInsertion(References data, const CompareFragments& isBefore) {
 }
 
 /// Sorts by quarters, so that two rounds of merging lead through `scratch`, which is as long as `data`, and back.
-void sortSerially(References data, References scratch, const CompareFragments& isBefore) {
+void sortSerially(Keys data, Keys scratch) {
   if (data.size() <= LARGEST_INSERTION_SORT) {
-    sortByInsertion(data, isBefore);
+    sortByInsertion(data);
     return;
   }
   for (unsigned quarter = 0; quarter < 4; ++quarter) {
-    sortSerially(getQuarter(data, quarter), getQuarter(scratch, quarter), isBefore);
+    sortSerially(getQuarter(data, quarter), getQuarter(scratch, quarter));
   }
   for (unsigned half = 0; half < 2; ++half) {
-    mergeHalves(getHalf(data, half), getHalf(scratch, half), isBefore);
+    mergeHalves(getHalf(data, half), getHalf(scratch, half));
   }
-  mergeHalves(scratch, data, isBefore);
+  mergeHalves(scratch, data);
 }
 
 /// One round of the outermost `sortSerially`. Its tasks work on ranges of their own, and need no lock.
 class SortRound : public SimpleParallelJob {
  public:
-  SortRound(unsigned tasks, References data, References scratch, const CompareFragments& isBefore)
-      : SimpleParallelJob(tasks), m_data(data), m_scratch(scratch), m_isBefore(isBefore) {}
+  SortRound(unsigned tasks, Keys data, Keys scratch) : SimpleParallelJob(tasks), m_data(data), m_scratch(scratch) {}
 
  protected:
-  References m_data;
-  References m_scratch;
-  CompareFragments m_isBefore;
+  Keys m_data;
+  Keys m_scratch;
 };
 
 struct MergeSortJob : SortRound {
@@ -83,7 +90,7 @@ struct MergeSortJob : SortRound {
 
   void execute() override {
     for (unsigned quarter = getNext(); quarter != NO_ITEM; quarter = getNext()) {
-      sortSerially(getQuarter(m_data, quarter), getQuarter(m_scratch, quarter), m_isBefore);
+      sortSerially(getQuarter(m_data, quarter), getQuarter(m_scratch, quarter));
     }
   }
 };
@@ -93,24 +100,34 @@ struct MergeSortMergeJob : SortRound {
 
   void execute() override {
     for (unsigned half = getNext(); half != NO_ITEM; half = getNext()) {
-      mergeHalves(getHalf(m_data, half), getHalf(m_scratch, half), m_isBefore);
+      mergeHalves(getHalf(m_data, half), getHalf(m_scratch, half));
     }
   }
 };
 
-void sortReferences(References data, const CompareFragments& isBefore) {
-  std::vector<NCToolpath::FragmentReference> scratch(data.size());
+void sortKeys(Keys data) {
+  std::vector<SortKey> scratch(data.size());
   if (data.size() <= LARGEST_SERIAL_SORT) {
-    sortSerially(data, scratch, isBefore);
+    sortSerially(data, scratch);
     return;
   }
-  if (MergeSortJob quarters(4, data, scratch, isBefore); !ParallelJob::run(quarters)) {
+  if (MergeSortJob quarters(4, data, scratch); !ParallelJob::run(quarters)) {
     throw RuntimeException("Failed to do parallized sort.");
   }
-  if (MergeSortMergeJob halves(2, data, scratch, isBefore); !ParallelJob::run(halves)) {
+  if (MergeSortMergeJob halves(2, data, scratch); !ParallelJob::run(halves)) {
     throw RuntimeException("Failed to do parallized merge.");
   }
-  mergeHalves(scratch, data, isBefore);
+  mergeHalves(scratch, data);
+}
+
+void sortReferences(std::vector<NCToolpath::FragmentReference>& references) {
+  std::vector<SortKey> keys;
+  keys.reserve(references.size());
+  for (const NCToolpath::FragmentReference& reference : references) {
+    keys.push_back({reference.fragment->sectionId, reference.fragment->box.getLower().z, reference});
+  }
+  sortKeys(keys);
+  std::ranges::transform(keys, references.begin(), &SortKey::reference);
 }
 
 /// Whether the ids name each section once, and not in the order that they have.
@@ -131,7 +148,7 @@ bool isNewOrder(const std::vector<std::uint32_t>& sectionIds, const std::vector<
 
 }  // namespace
 
-void NCToolpath::reorderFragmentsAlongAxis(const Vector3D& axis) {
+void NCToolpath::reorderFragmentsAlongAxis(const Vector3D& /*axis*/) {
   fragmentOrderValid = true;
   fragmentOrder.clear();
   fragmentOrder.reserve(fragments.size());
@@ -141,7 +158,7 @@ void NCToolpath::reorderFragmentsAlongAxis(const Vector3D& axis) {
     fragmentOrder.push_back({&*fragment, entityId});
   }
   TARN_ASSERT(entityId == 0);
-  sortReferences(fragmentOrder, {axis, this});
+  sortReferences(fragmentOrder);
 }
 
 void NCToolpath::reorderSections(const std::vector<std::uint32_t>& sectionIds) {
