@@ -302,6 +302,23 @@ TEST(NCAnalyze, StartsEachProgramAfresh) {
   EXPECT_TRUE(analyze([](NCStream&) {}, analyzer, shifted).getBoundingBox().isEmpty());
 }
 
+TEST(NCAnalyze, ASectionWithoutRapidsHasNoRapidBox) {
+  struct Probe : NCAnalyze {
+    bool onSectionStats(const Stats& stats) override { return last = stats, true; }
+    Stats last;
+  } analyzer;
+  analyzer.onOpen();
+  section(analyzer, [](NCStream& s) {
+    s.onLinear({}, 100, START);
+    s.onLinear({10, 0, 0}, 100, END);
+    s.onToolChange();
+  });
+  // The section starts where the tool change left the tool, which its rapid box holds but no rapid reached.
+  section(analyzer, [](NCStream& s) { s.onLinear({10, 10, 0}, 100, START | END); });
+  EXPECT_FALSE(analyzer.last.getRapidBoundingBox().isEmpty());
+  expectBox(analyzer.last.getBoundingBox(), {{10, 10, 0}, {10, 10, 0}});
+}
+
 TEST(NCAnalyze, EqualMovesHaveNoDeviation) {
   struct Probe : NCAnalyze {
     bool onSectionStats(const Stats& stats) override { return last = stats, true; }

@@ -234,6 +234,9 @@ TEST(Merging, CollinearMovesBecomeOneButNoneThatTurnsBack) {
       {{0, 0.2, 0.1, 0.3}, {0, 0.2, 0.1, 0.3}},
       {{0, 0.2, 0.1, 0.3}, {0, 0.2, 0.1, 0.3}, 0.09},
       {{0, 0.2, 0.1, 0.3}, {0, 0.3}, 0.11},
+      // The line to 0.3 stays on the moves, but one of them runs back along it further than the linear error.
+      {{0, 0.2, 0.1, 0.3, 0.4}, {0, 0.2, 0.1, 0.4}, 0.09},
+      {{0, 0.2, 0.1, 0.3, 0.4}, {0, 0.4}, 0.11},
   };
   for (const auto& c : cases) {
     Engine engine;

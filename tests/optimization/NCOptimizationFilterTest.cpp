@@ -207,11 +207,11 @@ TEST(NCOptimizationFilter, SplitsLongArcsAndCircles) {
       Chain chain;
       chain.filter.setPreserveArcs(preserve);
       chain.filter.setMaximumSweep(maximumSweep);
-      chain.filter.onCWArc({}, onCircle(-6.2) + Z, Z, FEED, START | END);
+      chain.filter.onCWArc({}, onCircle(-6.2) + Z, Z, FEED, BREAK | START | END);
       const std::vector<NCMove> moves = chain.finish();
       ASSERT_THAT(getSweeps(moves), AreNear({3.1, 3.1}));
       EXPECT_THAT(moves[0].center, IsNear(Z / 2));
-      EXPECT_THAT(chain.finish(&NCMove::flags), ElementsAre(START, END));
+      EXPECT_THAT(chain.finish(&NCMove::flags), ElementsAre(BREAK | START, END));
     }
   }
 

@@ -56,6 +56,7 @@ class ProgramMaker {
 
   void shape() {
     choosePlane();
+    m_fiveAxis = m_random.chance(0.15);
     m_noise = m_random.chance(0.5) ? 0 : m_random.real(0, TOLERANCE);
     switch (m_random.below(5)) {
       case 0: backAndForth(); break;
@@ -84,7 +85,16 @@ class ProgramMaker {
 
   void lineTo(const Vector3D& end) {
     m_position = end + m_random.position(m_noise).getAcross(m_normal);
-    m_out.onLinear(m_position, m_feed, m_random.chance(0.1) ? flags() : 0);
+    const unsigned moveFlags = m_random.chance(0.1) ? flags() : 0;
+    if (!m_fiveAxis) {
+      m_out.onLinear(m_position, m_feed, moveFlags);
+      return;
+    }
+    // The tool mostly keeps its axis, and now and then tilts on the way.
+    if (m_random.chance(0.1)) {
+      m_toolAxis = (Vector3D::Z + m_random.position(0.3)).getNormalized();
+    }
+    m_out.onLinear5D(m_position, m_toolAxis, m_feed, moveFlags);
   }
 
   void backAndForth() {
@@ -145,9 +155,11 @@ class ProgramMaker {
   Vector3D m_position, m_normal, m_u, m_v;
   double m_noise = 0;
   double m_feed = 500;
+  bool m_fiveAxis = false;
+  Vector3D m_toolAxis = Vector3D::Z;
 };
 
-/// The track between one event that is no move and the next, and the names of those events.
+/// The track between one event that is no move and the next, the names of those events, and each turn of the tool.
 struct Tracks {
   explicit Tracks(const NCRecorder& recorder) {
     bool joined = false;
@@ -158,6 +170,9 @@ struct Tracks {
         paths.emplace_back(TOLERANCE / 20).jumpTo(position);
         joined = joined && event.name != "onSection" && event.name != "onOpen";
         continue;
+      }
+      if (event.move->isFiveAxis() && (toolAxes.empty() || toolAxes.back() != event.move->direction)) {
+        toolAxes.push_back(event.move->direction);
       }
       SampledPath& path = paths.back();
       if (!std::exchange(joined, true) || (event.move->flags & NCStream::FLAG_BREAK)) {
@@ -172,9 +187,10 @@ struct Tracks {
 
   std::vector<std::string> events;
   std::vector<SampledPath> paths;
+  std::vector<Vector3D> toolAxes;
 };
 
-void configure(NCOptimizationFilter& filter, Random& random) {
+void configure(NCOptimizationFilter& filter, Random& random, bool passingMoves) {
   filter.setMaximumError(TOLERANCE);
   filter.setMaximumLinearError(random.chance(0.6) ? 0 : random.real(0, 2 * TOLERANCE));
   filter.setLookAhead(random.chance(0.3) ? 1 + random.below(12) : 200);
@@ -183,6 +199,7 @@ void configure(NCOptimizationFilter& filter, Random& random) {
   filter.setCreateExactArcs(random.chance(0.3));
   filter.setMinimumRadius(random.chance(0.7) ? 0.05 : 0.001);
   filter.setMaximumSweep(random.chance(0.7) ? 0 : random.real(0.5, 9));
+  filter.setPreserve5D(passingMoves && random.chance(0.5));
 
   NCTool tool;
   tool.setCutterDiameter(4);
@@ -214,13 +231,14 @@ TEST(RandomPrograms, OutputFollowsInputBetweenAnyTwoEvents) {
     const bool passingMoves = seed % 2 == 0;
     NCRecorder in;
     ProgramMaker(random, in, passingMoves).program();
-    configure(filter, random);
+    configure(filter, random, passingMoves);
     out.events.clear();
     ASSERT_TRUE(in.replay(filter));
 
     const Tracks before(in);
     const Tracks after(out);
     ASSERT_EQ(after.events, before.events);
+    EXPECT_EQ(after.toolAxes, before.toolAxes);
     for (std::size_t i = 0; i < before.paths.size(); ++i) {
       EXPECT_LE(SampledPath::getDistanceBothWays(before.paths[i], after.paths[i]),
                 2 * TOLERANCE + 2 * filter.getMaximumLinearError())
