@@ -297,6 +297,18 @@ TEST(CompactNCITool, ReplacesOrRefusesValuesOutOfRange) {
   EXPECT_EQ(odd.getCoolant(), T::COOLANT_DISABLED);
   EXPECT_EQ(odd.getUnit(), NCUnit::UNIT_MILLIMETERS);
 
+  // A speed below 0 takes its magnitude, and one that is no number none.
+  const auto withSpeeds = [](double spindle, double ramping) {
+    return u32(1033, 5) + DIMENSIONS + u32(17, 3) + f64(spindle) + u32(0) + f64(ramping) + FROM_RAMPING_SPEED.substr(8);
+  };
+  const T negative = readTool(withSpeeds(-1800, -900));
+  EXPECT_EQ(negative.getSpindleRPM(), 1800);
+  EXPECT_EQ(negative.getRampingSpindleRPM(), 900);
+  const T unknown = readTool(withSpeeds(Math::NOT_A_NUMBER, Math::NOT_A_NUMBER));
+  EXPECT_EQ(unknown.getSpindleRPM(), 0);
+  EXPECT_EQ(unknown.getRampingSpindleRPM(), 0);
+  EXPECT_EQ(readTool(withSpeeds(1800, 900)).getRampingSpindleRPM(), 900);
+
   const Imported refused = fromBytes(u32(1032) + V1032 + u32(2) + SHORT_TURNING.substr(4));
   EXPECT_FALSE(refused.result);
   EXPECT_THAT(refused.names(), ElementsAre("onOpen"));
@@ -335,11 +347,12 @@ TEST(CompactNCITool, AMillWithoutAShoulderDiameterGetsTheOneOfItsShape) {
     EXPECT_NEAR(readTool(toBytes(tool)).getShoulderDiameter(), c.shoulder, 0.01) << c.type;
   }
 
-  T shapeless;
-  shapeless.setType(T::TOOL_CIRCLE_SEGMENT_LENS);
-  ExpectedReports reports;
-  EXPECT_EQ(readTool(toBytes(shapeless)).getShoulderDiameter(), 0);
-  EXPECT_THAT(reports.take(), ElementsAre("Failed to provide valid migration for tool shoulder diameter"));
+  // A tool of no size is legal, and reads back without a report.
+  for (unsigned type = 0; type <= T::TOOL_STATION_ONLY; ++type) {
+    T shapeless;
+    shapeless.setType(static_cast<T::Type>(type));
+    EXPECT_EQ(readTool(toBytes(shapeless)).getShoulderDiameter(), 0) << type;
+  }
 }
 
 }  // namespace

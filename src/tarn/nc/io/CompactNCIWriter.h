@@ -19,7 +19,9 @@ namespace Tarn {
 ///
 /// Of a context, the names, the model frame, the tilt and multi-axis modes and the unknown-system flag are lost. Of a
 /// tool: outlines and solid models, overall length, tip offset, thread tips, material, limits on steps and ramps,
-/// product links, mounting, and an id that is no number (except that of a jet cutter).
+/// product links, mounting, and an id that is no number (except that of a jet cutter). A jet cutter and a depositing
+/// tool also lose their settings: manual tool change, break control, live tool, secondary offsets, maximum spindle
+/// speed and jet distance, and a depositing tool its jet diameter.
 ///
 /// The writer checks no order and no value, but a text of more than 131072 bytes or UTF-16 units throws IOException
 /// and leaves its record unfinished. Only `onClose` flushes. The stream stays the caller's, to keep alive and to

@@ -300,6 +300,13 @@ void listContext(auto field, auto& context, CompactNCIRecordCode code) {
 
 // Tools.
 
+/// A speed from a file, where a sign or a NaN is damage: the tool takes no speed below 0.
+inline double getSpeedFromFile(double speed) { return std::isnan(speed) ? 0 : std::abs(speed); }
+inline void setSpindleSpeedFromFile(NCTool& tool, double speed) { tool.setSpindleRPM(getSpeedFromFile(speed)); }
+inline void setRampingSpindleSpeedFromFile(NCTool& tool, double speed) {
+  tool.setRampingSpindleRPM(getSpeedFromFile(speed));
+}
+
 inline bool hasSpecialThreadProfile(const NCTool& tool) {
   return !(std::abs(tool.getThreadProfileAngle() - NCTool::DEFAULT_THREAD_PROFILE_ANGLE) <= Math::EPSILON);
 }
@@ -401,12 +408,12 @@ void listToolGeometry(auto field, auto& tool, CompactNCIRecordCode code) {
   if (code >= RECORD_TOOL_V1032) {
     field(U32, tool, &T::getTurret, &T::setTurret);
   }
-  field(real, tool, &T::getSpindleRPM, &T::setSpindleRPM);
+  field(real, tool, &T::getSpindleRPM, setSpindleSpeedFromFile);
   if (code >= RECORD_TOOL) {
     field(U32, tool, &T::getSpindleDirection, &T::setSpindleDirection);
   }
   if (code >= RECORD_TOOL_V1032) {
-    field(F64, tool, &T::getRampingSpindleRPM, &T::setRampingSpindleRPM);
+    field(F64, tool, &T::getRampingSpindleRPM, setRampingSpindleSpeedFromFile);
     field(F64, tool, &T::getSurfaceSpeed, &T::setSurfaceSpeed);
   }
   field(U32, tool, &T::getDiameterOffset, &T::setDiameterOffset);

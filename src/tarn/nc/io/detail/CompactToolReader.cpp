@@ -56,10 +56,8 @@ double getImpliedShoulderDiameter(const NCTool& tool) {
     case NCTool::TOOL_CHAMFER_MILL:
     case NCTool::TOOL_LOLLIPOP_MILL: return shaft > diameter ? diameter : shaft;
     case NCTool::TOOL_SLOT_MILL: return shaft;
-    default:
-      TARN_CHECK(!Math::isZero(shaft) || !Math::isZero(diameter),
-                 "Failed to provide valid migration for tool shoulder diameter");
-      return !Math::isZero(shaft) ? shaft : !Math::isZero(diameter) ? diameter : 0;
+    // A tool of no size is legal in a file, and keeps a shoulder of no size.
+    default: return !Math::isZero(shaft) ? shaft : !Math::isZero(diameter) ? diameter : 0;
   }
 }
 
