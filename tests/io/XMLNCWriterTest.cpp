@@ -6,6 +6,7 @@
 #include <tarn/utils/io/MemoryStream.h>
 
 #include <clocale>
+#include <sstream>
 
 #ifdef TARN_HAS_LIBXML2
 #include <libxml/parser.h>
@@ -206,6 +207,158 @@ TEST(XMLNCWriter, HostileTextsSurviveAnIndependentParserUnderACommaLocale) {
   };
   EXPECT_EQ(attribute("name"), "<a href=\"x\">&'\t\r\n]]>" + bad + bad + bad + bad + "\xF0\x9F\x94\xA7" + bad);
   EXPECT_EQ(attribute("value"), "<" + bad + bad + bad + "\n");
+}
+/// Each event of a random program, found again through the parser: values with six digits, parameters exact.
+TEST(XMLNCWriter, RandomEventsReadBackThroughAnIndependentParser) {
+  struct Expected {
+    std::string element;
+    std::vector<std::pair<std::string, std::vector<double>>> numbers;
+    std::vector<std::pair<std::string, std::string>> texts;
+  };
+  Random random(4);
+  const auto real = [&] {
+    const double scale = std::pow(10, random.below(9) - 4.0);
+    return random.real(-10, 10) * scale;
+  };
+  const auto vector = [&] { return Vector3D(real(), real(), real()); };
+  const auto coordinates = [](const Vector3D& v) { return std::vector<double>{v.x, v.y, v.z}; };
+  const std::wstring wide = L"\u00e9<&\t\n\r'\"\U0001F527\U0010FFFD";
+
+  MemoryOutputStream memory;
+  XMLNCWriter writer(&memory, true);
+  writer.onOpen();
+  std::vector<Expected> expected;
+  NCStream::Compensation side = NCStream::RADIUS_COMPENSATION_OFF;
+  for (int i = 0; i < 2000; ++i) {
+    const unsigned flags = random.below(4) | (random.chance(0.2) ? 0x80 << random.below(2) : 0);
+    Expected e;
+    const auto addFlags = [&] {
+      if (flags & NCStream::FLAG_START_CUTTING)
+        e.texts.emplace_back("start", "yes");
+      if (flags & NCStream::FLAG_END_CUTTING)
+        e.texts.emplace_back("end", "yes");
+      const NCStream::Compensation now = NCStream::getRadiusCompensation(flags);
+      const char* names[] = {"off", "left", "right"};
+      if (std::exchange(side, now) != now)
+        e.texts.emplace_back("compensation", names[now]);
+    };
+    const Vector3D end = vector(), center = vector(), axis = random.direction(), x = random.direction();
+    const double feed = std::abs(real()), sweep = real();
+    switch (random.below(12)) {
+      case 0:
+        writer.onRapid(end, flags);
+        e = {"rapid", {{"to", coordinates(end)}}};
+        break;
+      case 1:
+        writer.onLinear(end, feed, flags);
+        e = {"linear", {{"to", coordinates(end)}, {"feed", {feed}}}};
+        break;
+      case 2:
+        writer.onRapid5D(end, axis, flags);
+        e = {"rapid5d", {{"to", coordinates(end)}, {"direction", coordinates(axis)}}};
+        break;
+      case 3:
+        writer.onLinear5D(end, axis, x, center, feed, flags);
+        e = {"linear5d",
+             {{"to", coordinates(end)},
+              {"zAxis", coordinates(axis)},
+              {"xAxis", coordinates(x)},
+              {"contactNormal", coordinates(center)},
+              {"feed", {feed}}}};
+        break;
+      case 4:
+        writer.onCWArc(center, end, axis, feed, flags);
+        e = {"arc-cw",
+             {{"to", coordinates(end)},
+              {"center", coordinates(center)},
+              {"normal", coordinates(axis)},
+              {"feed", {feed}}}};
+        break;
+      case 5:
+        writer.onCircular(center, end, Vector3D::Z, sweep, feed, flags);
+        e = {"circular",
+             {{"to", coordinates(end)}, {"center", coordinates(center)}, {"sweep", {sweep}}, {"feed", {feed}}}};
+        break;
+      case 6:
+        writer.onCCWCircle(center, end, axis, feed, flags);
+        e = {"arc-ccw",
+             {{"to", coordinates(end)},
+              {"center", coordinates(center)},
+              {"normal", coordinates(axis)},
+              {"feed", {feed}}},
+             {{"circle", "yes"}}};
+        break;
+      case 7: {
+        const double value = random.real(-1, 1) * std::pow(10, random.below(40) - 20.0);
+        writer.onParameter("real", value);
+        expected.push_back({"parameter", {{"value", {value}}}, {{"name", "real"}, {"type", "float"}}});
+        continue;
+      }
+      case 8: {
+        const int value = static_cast<int>(random.below(0xFFFFFFFF));
+        writer.onParameter("integer", value);
+        expected.push_back(
+            {"parameter", {}, {{"name", "integer"}, {"value", std::to_string(value)}, {"type", "integer"}}});
+        continue;
+      }
+      case 9:
+        writer.onParameter("\u00e9\U0001F527", wide.c_str());
+        expected.push_back(
+            {"parameter",
+             {},
+             {{"name", "\u00e9\U0001F527"}, {"value", Messages::getAsString(wide)}, {"type", "string"}}});
+        continue;
+      case 10:
+        writer.onDwell(feed, flags & NCStream::FLAG_DWELL_REVOLUTIONS);
+        expected.push_back({"dwell", {{flags & NCStream::FLAG_DWELL_REVOLUTIONS ? "revolutions" : "seconds", {feed}}}});
+        continue;
+      default: {
+        const unsigned line = random.below(0xFFFFFFFF);
+        writer.onLineNumber(line);
+        expected.push_back({"line", {}, {{"number", std::to_string(line)}}});
+        continue;
+      }
+    }
+    addFlags();
+    expected.push_back(e);
+  }
+  writer.onClose();
+
+  const std::string& text = memory.getBytes();
+  const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> document(
+      xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET), xmlFreeDoc);
+  ASSERT_TRUE(document);
+  xmlNode* element = xmlFirstElementChild(xmlDocGetRootElement(document.get()));
+  for (std::size_t i = 0; i < expected.size(); ++i, element = xmlNextElementSibling(element)) {
+    ASSERT_TRUE(element) << i;
+    const Expected& e = expected[i];
+    ASSERT_EQ(reinterpret_cast<const char*>(element->name), e.element) << i;
+    std::size_t attributes = 0;
+    for (xmlAttr* a = element->properties; a; a = a->next) {
+      ++attributes;
+    }
+    EXPECT_EQ(attributes, e.numbers.size() + e.texts.size()) << i << ' ' << e.element;
+    const auto attribute = [&](const std::string& name) {
+      const std::unique_ptr<xmlChar, xmlFreeFunc> value(xmlGetProp(element, BAD_CAST name.c_str()), xmlFree);
+      return value ? std::string(reinterpret_cast<char*>(value.get())) : "(none)";
+    };
+    for (const auto& [name, value] : e.texts) {
+      EXPECT_EQ(attribute(name), value) << i << ' ' << name;
+    }
+    for (const auto& [name, values] : e.numbers) {
+      std::istringstream words(attribute(name));
+      words.imbue(std::locale::classic());
+      for (const double value : values) {
+        double read = Math::NOT_A_NUMBER;
+        words >> read;
+        const bool exact = e.element == "parameter";
+        const double allowed = exact ? 0 : std::abs(value) < 1e-9 ? 1e-9 : 5e-6 * std::abs(value);
+        EXPECT_LE(std::abs(read - value), allowed) << i << ' ' << name << ' ' << value;
+      }
+      EXPECT_TRUE(words.eof()) << i << ' ' << name;
+    }
+  }
+  EXPECT_FALSE(element);
 }
 #endif
 

@@ -1,4 +1,5 @@
 #include "Tables.h"
+#include "support/PathDistance.h"
 
 namespace Tarn::Testing {
 namespace {
@@ -130,6 +131,53 @@ TEST(TableArcs, OnlyASweepUpToTheLimitStaysOneArc) {
     NCRecorder target;
     EXPECT_EQ(table.exportTo(&target, nullptr), c.arcs > 0) << c.degrees;
     EXPECT_EQ(target.moves().size(), 1 + c.arcs) << c.degrees;
+  }
+}
+
+/// Pieces of helices and spirals in any plane, either way round, merged and replayed: the path stays within the
+/// tolerance of the pieces.
+TEST(TableArcs, MergedPiecesOfAHelixOrASpiralReplayAsTheirPath) {
+  Random random(11);
+  for (int trial = 0; trial < 60; ++trial) {
+    const double widening = trial % 3 == 0 ? random.real(-0.02, 0.02) : 0;
+    const double rise = random.real(-1, 1);
+    const double sense = random.chance(0.5) ? 1 : -1;
+    const Matrix3x3 rotation = trial % 4 == 0 ? Matrix3x3::getIdentity() : random.rotation();
+    const Vector3D center = random.position(10);
+    const Vector3D normal = rotation * Z;
+    const auto point = [&](double angle) {
+      const double radius = 10 + widening * angle;
+      return center +
+             rotation * Vector3D(radius * std::cos(sense * angle), radius * std::sin(sense * angle), rise * angle);
+    };
+    NCTable table;
+    table.setTolerance(TOLERANCE);
+    table.setAllowBigArcs(trial % 5 == 0);
+    ASSERT_TRUE(table.onOpen() && table.onSection() && table.onRapid(point(0), 0));
+    SampledPath original(1e-3);
+    original.jumpTo(point(0));
+    const double total = random.real(1, 30);
+    for (double angle = 0; angle < total;) {
+      const double next = angle + toRadians(random.real(2, 40));
+      const Vector3D start = point(angle);
+      const NCMove piece{.kind = sense > 0 ? NCMove::CCW_ARC : NCMove::CW_ARC,
+                         .end = point(next),
+                         .center = center + normal * Vector3D::dot(start - center, normal),
+                         .normal = normal,
+                         .feedrate = 100,
+                         .flags = CUTTING};
+      ASSERT_TRUE(piece.sendTo(table));
+      original.follow(piece.getHelix(start));
+      angle = next;
+    }
+    ASSERT_TRUE(table.onSectionEnd() && table.onClose());
+    const auto moves = exported(table).moves();
+    SampledPath replayed(1e-3);
+    replayed.jumpTo(moves.at(0).end);
+    for (std::size_t i = 1; i < moves.size(); ++i) {
+      replayed.follow(moves[i].getHelix(replayed.getPosition()));
+    }
+    EXPECT_LT(SampledPath::getDistanceBothWays(original, replayed), 2 * TOLERANCE) << trial;
   }
 }
 

@@ -240,6 +240,63 @@ TEST(TableReplay, ABadRangeSendsNothing) {
   EXPECT_FALSE(table.exportTo(nullptr, nullptr));
 }
 
+/// The records of a range replay as they do in the whole program: a big arc is split from where the tool stood.
+TEST(TableReplay, ARangeReplaysAsThatSliceOfTheWholeProgram) {
+  Random random(2);
+  for (int trial = 0; trial < 20; ++trial) {
+    NCTable table;
+    table.setTolerance(trial % 3 == 0 ? 0.01 : 0);
+    table.setDiscardEmptySections(trial % 2 == 0);
+    ASSERT_TRUE(table.onOpen() && table.onStock({0, 0, 0}, {1, 1, 1}));
+    for (int section = 0; section < 4; ++section) {
+      table.onSection();
+      table.onRapid(random.position(), 0);
+      for (int i = 0; i < (section == 2 ? 0 : 30); ++i) {
+        table.onLineNumber(random.below(1000));
+        const Vector3D center = random.position();
+        switch (random.below(8)) {
+          case 0: table.onRapid(random.position(), 0); break;
+          case 1: table.onLinear(random.position(), 100, CUTTING); break;
+          case 2: table.onCircular(center, random.position(), Vector3D::Z, random.real(-20, 20), 100, CUTTING); break;
+          case 3: table.onCCWArc(center, random.position(), Vector3D::Z, 100, CUTTING); break;
+          case 4: table.onLinear5D(random.position(), random.direction(), 100, CUTTING); break;
+          case 5: table.onParameter("p", random.real(0, 1), NCStream::KIND_ANGULAR); break;
+          case 6: table.onGroup("g") && table.onRapid(random.position(), 0) && table.onGroupEnd(); break;
+          default: table.onDwell(1, 0);
+        }
+      }
+      ASSERT_TRUE(table.onSectionEnd());
+    }
+    ASSERT_TRUE(table.onClose());
+
+    // Each record of the whole replay begins with its line number; erased records send nothing.
+    const std::vector<std::string> whole = exported(table).texts();
+    std::vector<std::vector<std::string>> eventsOf(table.getNumberOfRecords());
+    unsigned id = 0;
+    for (std::size_t i = 2; i + 1 < whole.size(); ++i) {
+      if (whole[i].starts_with("onLineNumber")) {
+        while (table.getRecord(id).type == T::TYPE_NONE) {
+          ++id;
+        }
+        ++id;
+      }
+      eventsOf.at(id - 1).push_back(whole[i]);
+    }
+    for (int k = 0; k < 30; ++k) {
+      const unsigned first = random.below(table.getNumberOfRecords());
+      const unsigned last = first + random.below(table.getNumberOfRecords() - first + 1);
+      std::vector<std::string> expected = {whole[0], whole[1]};
+      for (unsigned record = first; record < last; ++record) {
+        expected.insert(expected.end(), eventsOf[record].begin(), eventsOf[record].end());
+      }
+      expected.push_back("onClose()");
+      NCRecorder part;
+      EXPECT_TRUE(table.exportTo(&part, first, last, nullptr));
+      ASSERT_EQ(part.texts(), expected) << trial << ' ' << first << ' ' << last;
+    }
+  }
+}
+
 TEST(TableReplay, ARecordThatMeansNothingEndsIt) {
   const T::Record records[] = {
       {.type = T::TYPE_UNASSIGNED},
