@@ -12,8 +12,10 @@ namespace Tarn {
 /// that XML cannot hold become U+FFFD.
 ///
 /// The document has NO place for extrusion moves, splines, Bézier curves and NURBS, for commands, coolant and spindle
-/// speed, comments and pass-through texts, the stock, turning groups or the movement of a move. Such events write
-/// nothing and answer as NCStreamDefaultImpl does. Of a context and a tool only the chief values are written.
+/// speed, comments and pass-through texts, the stock, turning groups, skips, toolpath entity indices, the radius
+/// compensation events or the movement of a move. Such events write nothing and answer as NCStreamDefaultImpl does.
+/// Of a context and a tool only the chief values are written, of a machine axis only its name, and of a frame no Y
+/// axis.
 ///
 /// The writer checks no order: a program that stops early leaves its tags open. Only `onClose` flushes. The stream
 /// stays the caller's, to keep alive and to close, and what it throws reaches the caller of the event.
