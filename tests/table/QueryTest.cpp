@@ -1,3 +1,5 @@
+#include <tarn/nc/stream/NCMove.h>
+
 #include "Tables.h"
 
 namespace Tarn::Testing {
@@ -30,6 +32,59 @@ TEST(TableQueries, LengthsAndTimesFollowTheClosedForms) {
   table.clear();
   ASSERT_TRUE(table.onSection() && table.onLinear({}, 70, 0) && table.onLinear({}, 50, 0));
   EXPECT_EQ(table.getFeedrateRange(), Range(50.0, 70.0));
+}
+
+/// Random moves, big arcs and circles among them: each record is as long, and takes as long, as the events that
+/// replay it.
+TEST(TableQueries, LengthsAndTimesAreThoseOfTheReplayedPath) {
+  Random random(8);
+  for (int trial = 0; trial < 20; ++trial) {
+    NCTable table;
+    table.setTolerance(trial % 3 == 0 ? 0.01 : 0);
+    ASSERT_TRUE(table.onOpen());
+    for (int section = 0; section < 3; ++section) {
+      table.onSection();
+      table.onRapid(random.position(), 0);
+      for (int i = 0; i < 40; ++i) {
+        const Vector3D center = random.position();
+        switch (random.below(6)) {
+          case 0: table.onRapid(random.position(), 0); break;
+          case 1: table.onLinear(random.position(), 100, CUTTING); break;
+          case 2: {
+            const Vector3D normal = random.direction();
+            const double sweep = random.real(-20, 20);
+            const Vector3D start = table.getPosition(table.getNumberOfRecords() - 1);
+            const Vector3D end =
+                center + Matrix3x3::getAxisRotation(normal, sweep) * (start - center) + normal * random.real(-5, 5);
+            table.onCircular(center, end, normal, sweep, 100, CUTTING);
+            break;
+          }
+          case 3: table.onCWArc(center, random.position(), random.direction(), 100, CUTTING); break;
+          case 4: table.onLinear5D(random.position(), random.direction(), 100, CUTTING); break;
+          default: table.onCCWCircle(center, random.position(), Vector3D::Z, 100, CUTTING);
+        }
+      }
+      ASSERT_TRUE(table.onSectionEnd());
+    }
+    ASSERT_TRUE(table.onClose());
+    for (unsigned id = 0; id < table.getNumberOfRecords(); ++id) {
+      const T::Record& record = table.getRecord(id);
+      if (!T::isMove(record)) {
+        continue;
+      }
+      const Vector3D start = table.getPosition(id - 1);
+      NCRecorder replayed;
+      table.pushRecord(&replayed, record, start);
+      double length = 0;
+      Vector3D at = start;
+      for (const NCMove& move : replayed.moves()) {
+        length += move.isCircular() ? move.getHelix(at).getLength() : (move.end - at).getModulus();
+        at = move.end;
+      }
+      EXPECT_NEAR(table.getLength(id), length, 1e-6 * (1 + length)) << trial << ' ' << id;
+      EXPECT_NEAR(table.getTime(id), T::isRapidMove(record) ? 0 : length * 60 / 100, 1e-6 * (1 + length)) << id;
+    }
+  }
 }
 
 TEST(TableQueries, ParametersAreFoundWithTheirKinds) {
