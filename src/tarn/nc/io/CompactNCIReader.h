@@ -24,7 +24,8 @@ class BufferedInputStream;
 ///
 /// A context gets the inverse of its WCS plane, and its negated WCS origin, as its model frame. A mill without a
 /// shoulder diameter gets the one that follows from its shape. A tool written without an id gets "T" and its number,
-/// or "0" where the file holds the id as a number.
+/// or "0" where the file holds the id as a number. A spindle speed below 0 takes its magnitude, and one that is no
+/// number becomes 0.
 class TARN_API CompactNCIReader : public NCReader {
  public:
   struct Version {
