@@ -147,6 +147,16 @@ TEST(TableReplay, RandomProgramsComeBackAsDocumented) {
   }
 }
 
+TEST(TableReplay, ATableThatRecordsAReplayReplaysTheSame) {
+  for (int seed = 0; seed < 5; ++seed) {
+    const RandomProgram program(seed);
+    const NCRecorder first = exported(program.table);
+    NCTable copy;
+    ASSERT_TRUE(program.table.exportTo(&copy, nullptr));
+    EXPECT_EQ(exported(copy).texts(), first.texts()) << seed;
+  }
+}
+
 TEST(TableReplay, SpatialStateEqualsAForwardSimulation) {
   for (int seed = 0; seed < 20; ++seed) {
     const RandomProgram program(seed);

@@ -39,6 +39,8 @@ namespace Tarn {
 ///  - Tool axes have unit length, so the table cannot carry rotary angles. After a five-axis move, the section's plain
 ///    rapids and lines are five-axis moves along the last tool axis.
 ///  - Up to 359° a circular move is an arc; for more see `setAllowBigArcs`. Arcs may be merged; see `setTolerance`.
+///    A big sweep cut into arcs is cut as `NCCycle::onHelical` cuts it: all arcs but the last carry FLAG_INTERPOLATED,
+///    and they are cutting moves where the record names no movement.
 ///  - A turning group is a plain group, a parameter with a kind is two parameters, and flags lose their top four bits.
 ///
 /// Ids and ranges [first, last) are expected to lie in the table. Where they don't, an id gives an empty value and a
@@ -50,7 +52,7 @@ class TARN_API NCTable : public NCStream, public NCStreamExporter {
   /// Stands before the parameters and comments that introduce a section; see `reorderByTools`.
   static constexpr char MARKER_PARAMETER[] = TARN_PRIMARY_ROOT "nc/marker";
   static constexpr char MACHINE_ID_PARAMETER[] = TARN_PRIMARY_ROOT "nc/parameter/machine-id";
-  /// Replayed before each section: 1 if it holds five-axis moves, else 0.
+  /// Replayed before each section: 1 if it holds five-axis moves, else 0. One that arrives as an integer is not stored.
   static constexpr char MULTI_AXIS_PARAMETER[] = TARN_PRIMARY_ROOT "nc/parameter/content-multiaxis";
 
   // The flags of a record are those of its event, within the mask, and three of the table's own.

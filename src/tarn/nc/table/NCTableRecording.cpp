@@ -211,7 +211,10 @@ bool NCTable::onParameter(const char* name, double value) {
 }
 
 bool NCTable::onParameter(const char* name, int value) {
-  appendParameter(name, VALUE_INTEGER).integerValue = value;
+  // A replay sends its own from what each section holds; a second copy would be added on every pass.
+  if (Messages::orEmpty(name) != MULTI_AXIS_PARAMETER) {
+    appendParameter(name, VALUE_INTEGER).integerValue = value;
+  }
   return true;
 }
 
