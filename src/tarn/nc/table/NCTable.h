@@ -35,7 +35,8 @@ namespace Tarn {
 ///
 /// A replay differs from what was recorded in these ways:
 ///  - Every record follows its line number. Every section follows its context, its tool in the unit of the first
-///    context, and MULTI_AXIS_PARAMETER. The stock comes first, and toolpath entity indices are gone.
+///    context, and MULTI_AXIS_PARAMETER. The stock comes first, as its lowest and its highest corner, and toolpath
+///    entity indices are gone. A context or tool that arrives inside a section counts only for the next section.
 ///  - Tool axes have unit length, so the table cannot carry rotary angles. After a five-axis move, the section's plain
 ///    rapids and lines are five-axis moves along the last tool axis.
 ///  - Up to 359° a circular move is an arc; for more see `setAllowBigArcs`. Arcs may be merged; see `setTolerance`.
