@@ -112,6 +112,10 @@ TEST(RadiusCompensation, KeepsItsDistanceFromHandMadeContours) {
        Contour().line(20).turn(20).line(0.5).turn(20).line(0.5).turn(20).line(0.5).turn(20).line(20)},
       {"notch narrower than the cutter", Contour().line(20).turn(60).line(1).turn(-120).line(1).turn(60).line(20)},
       {"round-bottomed notch", Contour().line(20).turn(70).line(1).arc(0.4, -140).line(1).turn(70).line(20)},
+      {"outside corner, a very short line and a kink back",
+       Contour().line(20).turn(-80).line(0.0002).turn(60).line(20)},
+      {"outside corner, a very short arc and a kink back",
+       Contour().line(20).turn(-80).arc(3, -0.004).turn(50).line(20)},
   };
   for (const auto& [name, contour] : contours) {
     for (const unsigned side : {LEFT, RIGHT}) {

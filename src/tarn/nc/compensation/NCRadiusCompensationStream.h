@@ -194,7 +194,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   // Trimming
   void postTrim();
   Trim tryToTrim(std::size_t index, bool adjoins);
-  bool leavesLoop(const EntityGeometry::Crossing& crossing, bool bothArcs) const;
+  bool leavesLoop(const EntityGeometry::Crossing& crossing, bool bothLines) const;
   std::size_t findEarliestCrossing(std::size_t index, EntityGeometry::Crossing& crossing);
   bool isCrossedEarlierByNext(std::size_t index, double sourceU);
   bool isLoopTooLong(std::size_t index, double sourceU, double candidateU);

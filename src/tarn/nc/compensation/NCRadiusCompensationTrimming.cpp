@@ -51,7 +51,6 @@ void NCRadiusCompensationStream::postTrim() {
 auto NCRadiusCompensationStream::tryToTrim(std::size_t index, bool adjoins) -> Trim {
   Entity& source = m_entities[0];
   Entity& candidate = m_entities[index];
-  const bool bothArcs = isArc(source) && isArc(candidate);
   const bool bothLines = !isArc(source) && !isArc(candidate);
   const Crossings crossings = findCrossings(source, candidate);
 
@@ -64,7 +63,7 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t index, bool adjoins) -> T
       removeTrimmedEntities(index);
       return Trim::PASSED_OVER;
     }
-    if (leavesLoop(crossing, bothArcs) && (adjoins || !isLoopTooLong(index, crossing.firstU, crossing.secondU))) {
+    if (leavesLoop(crossing, bothLines) && (adjoins || !isLoopTooLong(index, crossing.firstU, crossing.secondU))) {
       Crossing earliest = crossing;
       const std::size_t last = findEarliestCrossing(index, earliest);
       cutAt(source, m_entities[last], earliest);
@@ -75,9 +74,11 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t index, bool adjoins) -> T
   return Trim::NONE;
 }
 
-/// Turning away from the cutter's side, the path would enter the loop instead of leaving it out.
-bool NCRadiusCompensationStream::leavesLoop(const EntityGeometry::Crossing& crossing, bool bothArcs) const {
-  return crossing.turn * getSideSign() > (bothArcs ? 0 : TANGENTIAL);
+/// Turning away from the cutter's side, the path would enter the loop instead of leaving it out. Two lines that meet
+/// at less than a degree are left to the joint; a crossing with an arc counts at any angle, since an outside corner
+/// followed by a very short move and a kink back meets the next offset that flat.
+bool NCRadiusCompensationStream::leavesLoop(const EntityGeometry::Crossing& crossing, bool bothLines) const {
+  return crossing.turn * getSideSign() > (bothLines ? TANGENTIAL : 0);
 }
 
 /// A loop may hold smaller ones, as a facetted inside corner whose facets are shorter than the radius does: the
@@ -100,9 +101,9 @@ std::size_t NCRadiusCompensationStream::findEarliestCrossing(std::size_t index, 
     if (!source.overlaps(Bounds(later))) {
       continue;
     }
-    const bool bothArcs = isArc(m_entities[0]) && isArc(later);
+    const bool bothLines = !isArc(m_entities[0]) && !isArc(later);
     for (const Crossing& other : findCrossings(m_entities[0], later)) {
-      if (other.firstU + Math::EPSILON < crossing.firstU && leavesLoop(other, bothArcs) &&
+      if (other.firstU + Math::EPSILON < crossing.firstU && leavesLoop(other, bothLines) &&
           !isLoopTooLong(i, other.firstU, other.secondU)) {
         earliest = i;
         crossing = other;
