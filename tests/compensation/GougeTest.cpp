@@ -174,6 +174,31 @@ TEST(RadiusCompensation, KeepsItsDistanceFromSmallFeatures) {
   }
 }
 
+TEST(RadiusCompensation, TreatsASmallCutterAsALargeOne) {
+  // As with a jet of small kerf, or a small cutter in inches. The contours are those that keep their distance above.
+  constexpr double SHRINK = 100;
+  Random random(7);
+  for (int i = 0; i < 100; ++i) {
+    SCOPED_TRACE(i);
+    const unsigned side = i % 2 ? LEFT : RIGHT;
+    const Contour contour = smallFeatures(random);
+    const std::vector<Vector3D> expected = samplePastApproach(compensate(contour.moves, side), 2);
+    Compensating small({}, cutter(RADIUS / SHRINK));
+    for (NCMove move : contour.moves) {
+      move.end = move.end / SHRINK;
+      move.center = move.center / SHRINK;
+      move.flags |= side;
+      EXPECT_TRUE(move.sendTo(small.filter));
+    }
+    small.finish();
+    const std::vector<Vector3D> points = samplePastApproach(small.out.moves(), 2);
+    ASSERT_EQ(points.size(), expected.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      ASSERT_THAT(points[k] * SHRINK, IsNear(expected[k], 1e-6));
+    }
+  }
+}
+
 TEST(RadiusCompensation, IsTheSameInAMirrorAndOnALathe) {
   NCContext lathe;
   lathe.setType(NCContext::TYPE_TURNING);

@@ -4,6 +4,7 @@
 #include <tarn/nc/compensation/detail/DeferredCommands.h>
 #include <tarn/nc/compensation/detail/EntityGeometry.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace Tarn {
@@ -16,6 +17,10 @@ namespace {
 /// taken to be meant.
 constexpr double WINDOW = 12;
 constexpr double LOOP_LIMIT = 6;
+
+/// How close to the ends of two entities a crossing is taken for their joint: a thousandth, or for a small cutter
+/// its share of the radius, so that a feature that is as small beside the cutter is trimmed alike.
+double getJointTolerance(double radius) { return std::min(1e-3, 5e-4 * radius); }
 
 }  // namespace
 
@@ -52,7 +57,7 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t index, bool adjoins) -> T
   Entity& source = m_entities[0];
   Entity& candidate = m_entities[index];
   const bool bothLines = !isArc(source) && !isArc(candidate);
-  const Crossings crossings = findCrossings(source, candidate);
+  const Crossings crossings = findCrossings(source, candidate, getJointTolerance(m_radius));
 
   if (crossings.count == 0 && adjoins && source.first && isArc(candidate)) {
     source.end = candidate.begin;
@@ -102,7 +107,7 @@ std::size_t NCRadiusCompensationStream::findEarliestCrossing(std::size_t index, 
       continue;
     }
     const bool bothLines = !isArc(m_entities[0]) && !isArc(later);
-    for (const Crossing& other : findCrossings(m_entities[0], later)) {
+    for (const Crossing& other : findCrossings(m_entities[0], later, getJointTolerance(m_radius))) {
       if (other.firstU + Math::EPSILON < crossing.firstU && leavesLoop(other, bothLines) &&
           !isLoopTooLong(i, other.firstU, other.secondU)) {
         earliest = i;
@@ -121,7 +126,7 @@ bool NCRadiusCompensationStream::isCrossedEarlierByNext(std::size_t index, doubl
   if (index == m_entities.size() || isArc(m_entities[index])) {
     return false;
   }
-  const Crossings crossings = findCrossings(m_entities[0], m_entities[index]);
+  const Crossings crossings = findCrossings(m_entities[0], m_entities[index], getJointTolerance(m_radius));
   return crossings.count > 0 && crossings.at[0].firstU + Math::EPSILON < sourceU;
 }
 
