@@ -26,11 +26,14 @@ struct Crossing;
 /// notch or a facetted corner that is too small for the cutter is bridged whole.
 ///
 /// It STILL GOUGES, without a word, where it cannot trim:
-///  - at a corner that is turned across a flush (see below), or with a look-ahead too short to span it;
+///  - at a corner that is turned across a flush (see below) or a change of side, or with a look-ahead too short to
+///    span it;
 ///  - where the loop to be cut out is longer than six radii: deep narrow slots, thin wedges, necks between pockets;
-///  - at an inside corner whose offsets do not cross within twelve radii of path, as when the run ends there;
+///  - at an inside corner whose offsets do not cross within twelve radii of path, as when the run ends there or the
+///    sides of a wedge end before their offsets meet;
 ///  - where the crossing falls into the gap between two offsets that a kink of less than a degree leaves unjoined;
-///  - where a run passes close to a part of the contour that it has left behind, as a closed one does at its seam.
+///  - where a run passes close to another part of the contour, behind or ahead: a closed one at its seam, a full
+///    circle at the line that it starts from, a reversal that runs back along its own path.
 ///
 /// Moves are held back. Parameters, groups, pass-through texts, skips, the stock, machine commands and most commands
 /// flush them. Spindle, synchronisation, lock and power commands travel with the next move instead. Comments, coolant,
