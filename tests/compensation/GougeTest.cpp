@@ -1,4 +1,5 @@
 #include "Contours.h"
+#include "support/PathDistance.h"
 
 namespace Tarn::Testing {
 namespace {
@@ -125,6 +126,31 @@ TEST(RadiusCompensation, KeepsItsDistanceFromHandMadeContours) {
   }
 }
 
+TEST(RadiusCompensation, KeepsItsDistanceAroundAnArcBetweenTwoLines) {
+  // Tighter and wider than the cutter, on either side, tangent or met at a corner. Each contour turns less than a
+  // right angle from the first line, so that it cannot come back near itself.
+  for (const double before : {-60, -20, 0, 20, 60}) {
+    for (const double radius : {0.3, 1.0, 2.0, 2.0011, 2.01, 3.0, 10.0}) {
+      for (const double degrees : {-120, -45, -5, 5, 45, 120}) {
+        for (const double after : {-60, 0, 60}) {
+          Contour contour;
+          contour.line(20).turn(before).arc(radius, degrees).turn(after);
+          const double heading = contour.heading();
+          if (std::abs(before) > 90 || std::abs(before + degrees) > 90 || std::abs(heading) > 90) {
+            continue;
+          }
+          contour.line(20);
+          for (const unsigned side : {LEFT, RIGHT}) {
+            SCOPED_TRACE(testing::Message() << before << " " << radius << " " << degrees << " " << after << " "
+                                            << (side == LEFT ? "left" : "right"));
+            expectNoGouge(contour, side);
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(RadiusCompensation, GoesAroundThePointOfAReversal) {
   for (const unsigned side : {LEFT, RIGHT}) {
     const double away = side == LEFT ? 1 : -1;
@@ -196,6 +222,53 @@ TEST(RadiusCompensation, TreatsASmallCutterAsALargeOne) {
     for (std::size_t k = 0; k < points.size(); ++k) {
       ASSERT_THAT(points[k] * SHRINK, IsNear(expected[k], 1e-6));
     }
+  }
+}
+
+/// The track in the plane, without its heights.
+SampledPath getTrackInPlane(const std::vector<NCMove>& moves) {
+  SampledPath track(1e-4);
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    NCMove move = moves[i];
+    move.end.z = move.center.z = 0;
+    if (i == 0) {
+      track.jumpTo(move.end);
+    } else if (move.isCircular()) {
+      track.follow(move.getHelix(track.getPosition()));
+    } else {
+      track.lineTo(move.end);
+    }
+  }
+  return track;
+}
+
+TEST(RadiusCompensation, KeepsItsTrackWhateverHappensAtTheCorners) {
+  Random random(5);
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    const unsigned side = i % 2 ? LEFT : RIGHT;
+    const Contour contour = randomContour(random);
+    const std::vector<NCMove> expected = compensate(contour.moves, side);
+    Compensating run;
+    double depth = 0;
+    for (NCMove move : contour.moves) {
+      move.flags |= side;
+      move.end.z = move.center.z = depth;
+      EXPECT_TRUE(move.sendTo(run.filter));
+      switch (random.below(6)) {
+        case 0: EXPECT_TRUE(run.filter.onDwell(1, 0)); break;
+        case 1:
+          EXPECT_TRUE(run.filter.onLinear(Vector3D::getFromVector(move.end.getXY(), depth -= 1), 50, side));
+          break;
+        case 2: depth -= 0.5; break;
+        case 3:
+          EXPECT_TRUE(run.filter.onComment("between") && run.filter.onSpindleSpeed(1000) &&
+                      run.filter.onLineNumber(i) && run.filter.onCommand(NCStream::START_SPINDLE));
+          break;
+      }
+    }
+    run.finish();
+    EXPECT_LT(SampledPath::getDistanceBothWays(getTrackInPlane(expected), getTrackInPlane(run.out.moves())), 1e-3);
   }
 }
 
