@@ -31,7 +31,8 @@ struct Crossing;
 ///  - where the loop to be cut out is longer than six radii: deep narrow slots, thin wedges, necks between pockets;
 ///  - at an inside corner whose offsets do not cross within twelve radii of path, as when the run ends there or the
 ///    sides of a wedge end before their offsets meet;
-///  - where the crossing falls into the gap between two offsets that a kink of less than a degree leaves unjoined;
+///  - where the crossing falls into or near the gap between two offsets that a kink of less than a degree leaves
+///    unjoined, as coordinates rounded to a few decimals make of tangent joints;
 ///  - where a run passes close to another part of the contour, behind or ahead: a closed one at its seam, a full
 ///    circle at the line that it starts from, a reversal that runs back along its own path.
 ///
