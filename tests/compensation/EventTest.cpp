@@ -291,6 +291,35 @@ TEST(LengthCompensation, ShiftsEveryMoveAndBack) {
   }
 }
 
+TEST(LengthCompensation, ShiftsByTheRadiusAlongAnAxisOfAnyLength) {
+  NCTool ball;
+  ball.setType(ToolGeometry::TOOL_BALL_END_MILL);
+  ball.setCornerRadius(0.5);
+  const auto shiftOf = [&](NCContext::MultiAxisMode mode, const Vector3D& axis, unsigned flags, bool fourVectors) {
+    NCContext centered;
+    centered.setCompensation(NCContext::COMPENSATION_CENTER);
+    centered.setMultiAxisMode(mode);
+    NCRecorder out;
+    NCCompensationStream toTip(&out);
+    toTip.onContext(centered);
+    toTip.onTool(ball);
+    toTip.onSection();
+    if (fourVectors) {
+      toTip.onLinear5D({1, 2, 3}, axis, Vector3D::X, Vector3D::Z, 100, flags);
+    } else {
+      toTip.onRapid5D({1, 2, 3}, axis, flags);
+    }
+    return out.moves().back().end - Vector3D(1, 2, 3);
+  };
+  for (const bool fourVectors : {false, true}) {
+    EXPECT_THAT(shiftOf(NCContext::MULTI_AXIS_UNIT_VECTOR, {0, 0.6, 0.8}, 0, fourVectors),
+                IsNear(Vector3D(0, -0.3, -0.4)));
+    EXPECT_THAT(shiftOf(NCContext::MULTI_AXIS_VECTOR, {0, 6, 8}, 0, fourVectors), IsNear(Vector3D(0, -0.3, -0.4)));
+    EXPECT_THAT(shiftOf(NCContext::MULTI_AXIS_ANGLES, {0, 0, 3}, NCStream::FLAG_ABSOLUTE_DIRECTION, fourVectors),
+                IsNear(Vector3D(0, 0, -0.5)));
+  }
+}
+
 TEST(NCToolTable, RemovingByOneKeyFreesTheOther) {
   const auto tool = [](unsigned number, const wchar_t* id) {
     NCTool result;

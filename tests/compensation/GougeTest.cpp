@@ -1,4 +1,5 @@
 #include "Contours.h"
+#include "support/PathDistance.h"
 
 namespace Tarn::Testing {
 namespace {
@@ -112,11 +113,40 @@ TEST(RadiusCompensation, KeepsItsDistanceFromHandMadeContours) {
        Contour().line(20).turn(20).line(0.5).turn(20).line(0.5).turn(20).line(0.5).turn(20).line(20)},
       {"notch narrower than the cutter", Contour().line(20).turn(60).line(1).turn(-120).line(1).turn(60).line(20)},
       {"round-bottomed notch", Contour().line(20).turn(70).line(1).arc(0.4, -140).line(1).turn(70).line(20)},
+      {"outside corner, a very short line and a kink back",
+       Contour().line(20).turn(-80).line(0.0002).turn(60).line(20)},
+      {"outside corner, a very short arc and a kink back",
+       Contour().line(20).turn(-80).arc(3, -0.004).turn(50).line(20)},
   };
   for (const auto& [name, contour] : contours) {
     for (const unsigned side : {LEFT, RIGHT}) {
       SCOPED_TRACE(std::string(name) + (side == LEFT ? ", left" : ", right"));
       expectNoGouge(contour, side);
+    }
+  }
+}
+
+TEST(RadiusCompensation, KeepsItsDistanceAroundAnArcBetweenTwoLines) {
+  // Tighter and wider than the cutter, on either side, tangent or met at a corner. Each contour turns less than a
+  // right angle from the first line, so that it cannot come back near itself.
+  for (const double before : {-60, -20, 0, 20, 60}) {
+    for (const double radius : {0.3, 1.0, 2.0, 2.0011, 2.01, 3.0, 10.0}) {
+      for (const double degrees : {-120, -45, -5, 5, 45, 120}) {
+        for (const double after : {-60, 0, 60}) {
+          Contour contour;
+          contour.line(20).turn(before).arc(radius, degrees).turn(after);
+          const double heading = contour.heading();
+          if (std::abs(before) > 90 || std::abs(before + degrees) > 90 || std::abs(heading) > 90) {
+            continue;
+          }
+          contour.line(20);
+          for (const unsigned side : {LEFT, RIGHT}) {
+            SCOPED_TRACE(testing::Message() << before << " " << radius << " " << degrees << " " << after << " "
+                                            << (side == LEFT ? "left" : "right"));
+            expectNoGouge(contour, side);
+          }
+        }
+      }
     }
   }
 }
@@ -167,6 +197,78 @@ TEST(RadiusCompensation, KeepsItsDistanceFromSmallFeatures) {
   for (int i = 0; i < 300; ++i) {
     SCOPED_TRACE(i);
     expectNoGouge(smallFeatures(random), i % 2 ? LEFT : RIGHT);
+  }
+}
+
+TEST(RadiusCompensation, TreatsASmallCutterAsALargeOne) {
+  // As with a jet of small kerf, or a small cutter in inches. The contours are those that keep their distance above.
+  constexpr double SHRINK = 100;
+  Random random(7);
+  for (int i = 0; i < 100; ++i) {
+    SCOPED_TRACE(i);
+    const unsigned side = i % 2 ? LEFT : RIGHT;
+    const Contour contour = smallFeatures(random);
+    const std::vector<Vector3D> expected = samplePastApproach(compensate(contour.moves, side), 2);
+    Compensating small({}, cutter(RADIUS / SHRINK));
+    for (NCMove move : contour.moves) {
+      move.end = move.end / SHRINK;
+      move.center = move.center / SHRINK;
+      move.flags |= side;
+      EXPECT_TRUE(move.sendTo(small.filter));
+    }
+    small.finish();
+    const std::vector<Vector3D> points = samplePastApproach(small.out.moves(), 2);
+    ASSERT_EQ(points.size(), expected.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      ASSERT_THAT(points[k] * SHRINK, IsNear(expected[k], 1e-6));
+    }
+  }
+}
+
+/// The track in the plane, without its heights.
+SampledPath getTrackInPlane(const std::vector<NCMove>& moves) {
+  SampledPath track(1e-4);
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    NCMove move = moves[i];
+    move.end.z = move.center.z = 0;
+    if (i == 0) {
+      track.jumpTo(move.end);
+    } else if (move.isCircular()) {
+      track.follow(move.getHelix(track.getPosition()));
+    } else {
+      track.lineTo(move.end);
+    }
+  }
+  return track;
+}
+
+TEST(RadiusCompensation, KeepsItsTrackWhateverHappensAtTheCorners) {
+  Random random(5);
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    const unsigned side = i % 2 ? LEFT : RIGHT;
+    const Contour contour = randomContour(random);
+    const std::vector<NCMove> expected = compensate(contour.moves, side);
+    Compensating run;
+    double depth = 0;
+    for (NCMove move : contour.moves) {
+      move.flags |= side;
+      move.end.z = move.center.z = depth;
+      EXPECT_TRUE(move.sendTo(run.filter));
+      switch (random.below(6)) {
+        case 0: EXPECT_TRUE(run.filter.onDwell(1, 0)); break;
+        case 1:
+          EXPECT_TRUE(run.filter.onLinear(Vector3D::getFromVector(move.end.getXY(), depth -= 1), 50, side));
+          break;
+        case 2: depth -= 0.5; break;
+        case 3:
+          EXPECT_TRUE(run.filter.onComment("between") && run.filter.onSpindleSpeed(1000) &&
+                      run.filter.onLineNumber(i) && run.filter.onCommand(NCStream::START_SPINDLE));
+          break;
+      }
+    }
+    run.finish();
+    EXPECT_LT(SampledPath::getDistanceBothWays(getTrackInPlane(expected), getTrackInPlane(run.out.moves())), 1e-3);
   }
 }
 

@@ -5,6 +5,7 @@ namespace Tarn {
 
 bool NCCompensationStream::onContext(const NCContext& context) {
   m_programmed = context.getCompensation();
+  m_axisMode = context.getMultiAxisMode();
   return next().onContext(context);
 }
 
@@ -24,11 +25,18 @@ bool NCCompensationStream::onSection() {
   return next().onSection();
 }
 
+/// A tool axis of any length counts for its direction alone.
+Vector3D NCCompensationStream::getToolAxis(const NCMove& move) const {
+  const bool isUnit = m_axisMode == NCContext::MULTI_AXIS_UNIT_VECTOR ||
+                      (m_axisMode == NCContext::MULTI_AXIS_ANGLES && !(move.flags & FLAG_ABSOLUTE_DIRECTION));
+  return isUnit ? move.direction : move.direction.getNormalized();
+}
+
 bool NCCompensationStream::onMove(const NCMove& move) {
   if (m_offset == 0) {
     return move.sendTo(next());
   }
-  const Vector3D shift = (move.isFiveAxis() ? move.direction : Vector3D::Z) * m_offset;
+  const Vector3D shift = (move.isFiveAxis() ? getToolAxis(move) : Vector3D::Z) * m_offset;
   NCMove shifted = move;
   for (Vector3D* point : {&shifted.end, &shifted.center, &shifted.first, &shifted.second}) {
     *point += shift;

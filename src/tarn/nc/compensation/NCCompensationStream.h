@@ -11,8 +11,8 @@ namespace Tarn {
 /// Delivers every section as positions of the tool's tip, or of the centre of the tip's rounding.
 ///
 /// A section that is programmed for the other point is shifted by `ToolGeometry::getCenterOffset` of its tool: along
-/// the tool axis for five-axis moves, else along Z. The shift is fixed at `onSection`. The context goes on UNCHANGED,
-/// and so still names the point that was programmed.
+/// the tool axis for five-axis moves, however long the context lets that be, else along Z. The shift is fixed at
+/// `onSection`. The context goes on UNCHANGED, and so still names the point that was programmed.
 class TARN_API NCCompensationStream : public NCMoveStream<FilterNCStream> {
  public:
   NCCompensationStream() = default;
@@ -30,8 +30,11 @@ class TARN_API NCCompensationStream : public NCMoveStream<FilterNCStream> {
   bool onMove(const NCMove& move) override;
 
  private:
+  Vector3D getToolAxis(const NCMove& move) const;
+
   NCContext::Compensation m_compensation = NCContext::COMPENSATION_TIP;
   NCContext::Compensation m_programmed = NCContext::COMPENSATION_TIP;
+  NCContext::MultiAxisMode m_axisMode = NCContext::MULTI_AXIS_UNIT_VECTOR;
   double m_centerOffset = 0;
   double m_offset = 0;
   std::vector<Vector3D> m_controlPoints;

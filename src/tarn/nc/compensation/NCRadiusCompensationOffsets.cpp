@@ -2,6 +2,7 @@
 
 #include <tarn/nc/compensation/detail/EntityGeometry.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace Tarn {
@@ -13,8 +14,9 @@ namespace {
 /// Shorter than this in the plane, a move has no direction to be offset from.
 constexpr double SHORTEST_MOVE = 1e-6;
 
-/// An inner arc that leaves the cutter's centre a smaller radius than this is left out.
-constexpr double SMALLEST_ARC = 0.001;
+/// An inner arc that leaves the cutter's centre a smaller radius than this is left out: a thousandth, or for a small
+/// cutter its share of the radius, so that an arc that is as tight beside the cutter is treated alike.
+double getSmallestArc(double radius) { return std::min(0.001, 5e-4 * radius); }
 
 }  // namespace
 
@@ -92,7 +94,7 @@ bool NCRadiusCompensationStream::pushCircular(Entity entity) {
   entity.begin = moved(entity.begin, start);
   entity.end = moved(entity.end, finish);
 
-  if (getTurn(entity) == getSideSign() && radius <= m_radius + SMALLEST_ARC) {
+  if (getTurn(entity) == getSideSign() && radius <= m_radius + getSmallestArc(m_radius)) {
     entity.type = Entity::ENTITY_LINEAR;
     entity.ignore = true;
     entity.end = Vector3D::getFromVector(entity.center.getXY(), entity.end.z);

@@ -26,11 +26,15 @@ struct Crossing;
 /// notch or a facetted corner that is too small for the cutter is bridged whole.
 ///
 /// It STILL GOUGES, without a word, where it cannot trim:
-///  - at a corner that is turned across a flush (see below), or with a look-ahead too short to span it;
+///  - at a corner that is turned across a flush (see below) or a change of side, or with a look-ahead too short to
+///    span it;
 ///  - where the loop to be cut out is longer than six radii: deep narrow slots, thin wedges, necks between pockets;
-///  - at an inside corner whose offsets do not cross within twelve radii of path, as when the run ends there;
-///  - where the crossing falls into the gap between two offsets that a kink of less than a degree leaves unjoined;
-///  - where a run passes close to a part of the contour that it has left behind, as a closed one does at its seam.
+///  - at an inside corner whose offsets do not cross within twelve radii of path, as when the run ends there or the
+///    sides of a wedge end before their offsets meet;
+///  - where the crossing falls into or near the gap between two offsets that a kink of less than a degree leaves
+///    unjoined, as coordinates rounded to a few decimals make of tangent joints;
+///  - where a run passes close to another part of the contour, behind or ahead: a closed one at its seam, a full
+///    circle at the line that it starts from, a reversal that runs back along its own path.
 ///
 /// Moves are held back. Parameters, groups, pass-through texts, skips, the stock, machine commands and most commands
 /// flush them. Spindle, synchronisation, lock and power commands travel with the next move instead. Comments, coolant,
@@ -194,7 +198,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   // Trimming
   void postTrim();
   Trim tryToTrim(std::size_t index, bool adjoins);
-  bool leavesLoop(const EntityGeometry::Crossing& crossing, bool bothArcs) const;
+  bool leavesLoop(const EntityGeometry::Crossing& crossing, bool bothLines) const;
   std::size_t findEarliestCrossing(std::size_t index, EntityGeometry::Crossing& crossing);
   bool isCrossedEarlierByNext(std::size_t index, double sourceU);
   bool isLoopTooLong(std::size_t index, double sourceU, double candidateU);

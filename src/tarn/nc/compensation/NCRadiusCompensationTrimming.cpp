@@ -4,6 +4,7 @@
 #include <tarn/nc/compensation/detail/DeferredCommands.h>
 #include <tarn/nc/compensation/detail/EntityGeometry.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace Tarn {
@@ -16,6 +17,10 @@ namespace {
 /// taken to be meant.
 constexpr double WINDOW = 12;
 constexpr double LOOP_LIMIT = 6;
+
+/// How close to the ends of two entities a crossing is taken for their joint: a thousandth, or for a small cutter
+/// its share of the radius, so that a feature that is as small beside the cutter is trimmed alike.
+double getJointTolerance(double radius) { return std::min(1e-3, 5e-4 * radius); }
 
 }  // namespace
 
@@ -51,9 +56,8 @@ void NCRadiusCompensationStream::postTrim() {
 auto NCRadiusCompensationStream::tryToTrim(std::size_t index, bool adjoins) -> Trim {
   Entity& source = m_entities[0];
   Entity& candidate = m_entities[index];
-  const bool bothArcs = isArc(source) && isArc(candidate);
   const bool bothLines = !isArc(source) && !isArc(candidate);
-  const Crossings crossings = findCrossings(source, candidate);
+  const Crossings crossings = findCrossings(source, candidate, getJointTolerance(m_radius));
 
   if (crossings.count == 0 && adjoins && source.first && isArc(candidate)) {
     source.end = candidate.begin;
@@ -64,7 +68,7 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t index, bool adjoins) -> T
       removeTrimmedEntities(index);
       return Trim::PASSED_OVER;
     }
-    if (leavesLoop(crossing, bothArcs) && (adjoins || !isLoopTooLong(index, crossing.firstU, crossing.secondU))) {
+    if (leavesLoop(crossing, bothLines) && (adjoins || !isLoopTooLong(index, crossing.firstU, crossing.secondU))) {
       Crossing earliest = crossing;
       const std::size_t last = findEarliestCrossing(index, earliest);
       cutAt(source, m_entities[last], earliest);
@@ -75,9 +79,11 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t index, bool adjoins) -> T
   return Trim::NONE;
 }
 
-/// Turning away from the cutter's side, the path would enter the loop instead of leaving it out.
-bool NCRadiusCompensationStream::leavesLoop(const EntityGeometry::Crossing& crossing, bool bothArcs) const {
-  return crossing.turn * getSideSign() > (bothArcs ? 0 : TANGENTIAL);
+/// Turning away from the cutter's side, the path would enter the loop instead of leaving it out. Two lines that meet
+/// at less than a degree are left to the joint; a crossing with an arc counts at any angle, since an outside corner
+/// followed by a very short move and a kink back meets the next offset that flat.
+bool NCRadiusCompensationStream::leavesLoop(const EntityGeometry::Crossing& crossing, bool bothLines) const {
+  return crossing.turn * getSideSign() > (bothLines ? TANGENTIAL : 0);
 }
 
 /// A loop may hold smaller ones, as a facetted inside corner whose facets are shorter than the radius does: the
@@ -100,9 +106,9 @@ std::size_t NCRadiusCompensationStream::findEarliestCrossing(std::size_t index, 
     if (!source.overlaps(Bounds(later))) {
       continue;
     }
-    const bool bothArcs = isArc(m_entities[0]) && isArc(later);
-    for (const Crossing& other : findCrossings(m_entities[0], later)) {
-      if (other.firstU + Math::EPSILON < crossing.firstU && leavesLoop(other, bothArcs) &&
+    const bool bothLines = !isArc(m_entities[0]) && !isArc(later);
+    for (const Crossing& other : findCrossings(m_entities[0], later, getJointTolerance(m_radius))) {
+      if (other.firstU + Math::EPSILON < crossing.firstU && leavesLoop(other, bothLines) &&
           !isLoopTooLong(i, other.firstU, other.secondU)) {
         earliest = i;
         crossing = other;
@@ -120,7 +126,7 @@ bool NCRadiusCompensationStream::isCrossedEarlierByNext(std::size_t index, doubl
   if (index == m_entities.size() || isArc(m_entities[index])) {
     return false;
   }
-  const Crossings crossings = findCrossings(m_entities[0], m_entities[index]);
+  const Crossings crossings = findCrossings(m_entities[0], m_entities[index], getJointTolerance(m_radius));
   return crossings.count > 0 && crossings.at[0].firstU + Math::EPSILON < sourceU;
 }
 

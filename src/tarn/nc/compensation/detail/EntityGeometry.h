@@ -80,9 +80,9 @@ inline Points intersect(const Entity& a, const Entity& b) {
   return point ? Points{{point.get()}, 1} : Points();
 }
 
-inline bool isCloseToEndPoint(const Entity& e, const Vector2D& point) {
-  constexpr double CLOSE2 = 1e-6;
-  return (point - e.begin.getXY()).getSquareModulus() < CLOSE2 || (point - e.end.getXY()).getSquareModulus() < CLOSE2;
+inline bool isCloseToEndPoint(const Entity& e, const Vector2D& point, double close) {
+  const double close2 = close * close;
+  return (point - e.begin.getXY()).getSquareModulus() < close2 || (point - e.end.getXY()).getSquareModulus() < close2;
 }
 
 /// A point that lies on two entities.
@@ -102,8 +102,8 @@ struct Crossings {
   const Crossing* end() const { return at.data() + count; }
 };
 
-/// Where an arc is involved, a point at an end of both entities is their joint and no crossing.
-inline Crossings findCrossings(const Entity& first, const Entity& second) {
+/// Where an arc is involved, a point closer than `joint` to an end of both entities is their joint and no crossing.
+inline Crossings findCrossings(const Entity& first, const Entity& second, double joint) {
   const auto isOnEntity = [](double u) { return u >= -Math::EPSILON && u <= 1 + Math::EPSILON; };
   const Points points = intersect(first, second);
   Crossings crossings;
@@ -112,7 +112,7 @@ inline Crossings findCrossings(const Entity& first, const Entity& second) {
     const double firstU = getU(first, point);
     const double secondU = isOnEntity(firstU) ? getU(second, point) : -1;
     if (isOnEntity(secondU) &&
-        !(points.count == 2 && isCloseToEndPoint(first, point) && isCloseToEndPoint(second, point))) {
+        !(points.count == 2 && isCloseToEndPoint(first, point, joint) && isCloseToEndPoint(second, point, joint))) {
       crossings.at[crossings.count++] = {point, std::clamp(firstU, 0.0, 1.0), std::clamp(secondU, 0.0, 1.0),
                                          Vector2D::cross(getTangent(first, point), getTangent(second, point))};
     }
