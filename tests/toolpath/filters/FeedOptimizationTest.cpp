@@ -122,7 +122,16 @@ TEST(FeedOptimization, SplitsArcsAndToolAxesOnTheirWay) {
     EXPECT_TRUE(fourVectors ? tilting.onLinear5DMoveImpl(X * 10, -Y, X, O, CUTTING, {})
                             : tilting.onLinearMove(X * 10, CUTTING));
     EXPECT_EQ(tilting.cut({X * 30, {30, 0, 9}}, Y), "ccsc");
-    EXPECT_THAT(tilting.out.moves().at(1).direction, IsNear((fourVectors ? -Y : Z) * 0.25 + Y * 0.75));
+    const Vector3D toolAxis = (fourVectors ? -Y : Z) * 0.25 + Y * 0.75;
+    EXPECT_THAT(tilting.out.moves().at(1).direction, IsNear(toolAxis.getNormalized()));
+  }
+
+  // Halfway between opposite axes the tool has no axis to take, so the move is slowed whole.
+  for (const double slowdown : {10.0, 9.0}) {
+    Slowing reversing(slowdown);
+    EXPECT_TRUE(reversing.onLinear5DMoveImpl(X * 10, -Y, CUTTING, {}));
+    EXPECT_EQ(reversing.cut({X * 30, {30, 0, 9}}, Y), slowdown == 10 ? "csc" : "ccsc");
+    EXPECT_THAT(reversing.out.moves().at(1).direction, IsNear(Y)) << slowdown;
   }
 }
 

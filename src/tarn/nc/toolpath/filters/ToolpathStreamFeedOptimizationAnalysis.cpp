@@ -204,11 +204,17 @@ void ToolpathStreamFeedOptimization::split(std::size_t index, double fractionBef
   Entity& entity = m_entities[index];
   const ToolpathMove& move = entity.move;
   const Vector3D& start = getStart(index);
+  if (move.isFiveAxis()) {
+    // Between two opposite axes the turn has no direction, and the move is slowed whole instead.
+    const Vector3D toolAxis =
+        blend(index > 0 ? getToolAxis(m_entities[index - 1].move) : m_lastToolAxis, move.direction);
+    if (toolAxis.getSquareModulus() < Math::EPSILON2) {
+      return;
+    }
+    entity.splitToolAxis = toolAxis.getNormalized();
+  }
   entity.flags |= FLAG_SPLIT;
   entity.splitPoint = move.isCircular() ? move.getHelix(start).getP(1 - fractionBeforeEnd) : blend(start, move.end);
-  if (move.isFiveAxis()) {
-    entity.splitToolAxis = blend(index > 0 ? getToolAxis(m_entities[index - 1].move) : m_lastToolAxis, move.direction);
-  }
 }
 
 }  // namespace Tarn
