@@ -243,6 +243,20 @@ TEST(FeedOptimization, KeepsPathOrderAndLengthOfRandomToolpaths) {
   const auto getLength = [](const Vector3D& start, const ToolpathMove& move) {
     return move.isCircular() ? move.getHelix(start).getLength() : distance(start, move.end);
   };
+  // The split moves must keep to the track of the whole ones, arcs and helices included.
+  const auto getTrack = [](const ToolpathRecorder& recorder) {
+    SampledPath track(1e-4);
+    for (const ToolpathMove& move : recorder.moves()) {
+      if (move.isCircular()) {
+        track.follow(move.getHelix(track.getPosition()));
+      } else {
+        track.lineTo(move.end);
+      }
+    }
+    return track;
+  };
+  EXPECT_LT(SampledPath::getDistanceBothWays(getTrack(in), getTrack(filter.out)), 3e-4);
+
   auto out = filter.out.events.begin();
   Vector3D start;
   for (const ToolpathEvent& event : in.events) {
