@@ -68,6 +68,14 @@ TEST(FeedOptimization, MeasuresFiveAxisCornersAboutTheToolAxis) {
     filter.setOnlyInner(true);
     EXPECT_EQ(filter.cut({Y, Y + Z * side}, X), side > 0 ? "sc" : "cc");
   }
+  // The length of the tool axis does not change the angle of a turn.
+  for (const double length : {1.0, 0.25, 2.0}) {
+    for (const double angle : {0.45, 0.55}) {
+      Slowing filter;
+      EXPECT_EQ(filter.cut({Y, Y + Y * std::cos(angle) + Z * std::sin(angle)}, X * length), angle > 0.5 ? "sc" : "cc")
+          << length << ' ' << angle;
+    }
+  }
 }
 
 TEST(FeedOptimization, SlowsHairpinsWhoseCosineRoundsBelowMinusOne) {
