@@ -244,7 +244,8 @@ TEST(FeedOptimization, KeepsPathOrderAndLengthOfRandomToolpaths) {
     }
     position = move.end;
     ASSERT_TRUE(move.sendTo(in) && (!random.chance(0.2) || in.onContactNormal(position)) &&
-                (!random.chance(0.05) || in.onDwell(i)));
+                (!random.chance(0.05) || in.onDwell(i)) && (!random.chance(0.02) || in.onBreak()) &&
+                (!random.chance(0.01) || in.onGroup("marker")) && (!random.chance(0.1) || in.onGroupEnd()));
   }
   ASSERT_TRUE(in.onClose() && in.replay(filter));
 
