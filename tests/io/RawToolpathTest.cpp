@@ -117,6 +117,22 @@ TEST(CompactRawToolpath, ReadsWhatTheWriterNeverWrites) {
                   "onLinearMove((1, 2, 3), 2, rapid)", "onLinearMove((4, 5, 3), rapid)", "onClose()"));
 }
 
+TEST(RawToolpathReaders, StopAtAMoveWithNoMovement) {
+  const std::string moves[] = {record(100, 1.f, 2.f, 3.f, 22), record(101, std::string(36, 0), 255),
+                               record(103, std::string(24, 0), -1), record(105, std::string(48, 0), 1000)};
+  for (const std::string& move : moves) {
+    ToolpathRecorder out;
+    EXPECT_FALSE(read<CompactRawToolpathReader>(record(10) + move + record(107, 1.f, 2.f, 3.f) + record(11), out));
+    EXPECT_THAT(out.texts(), ElementsAre("onOpen()"));
+  }
+  for (const std::string& move :
+       {record(100, 1., 2., 3., 22), record(101, std::string(72, 0), 255), record(103, std::string(48, 0), -1)}) {
+    ToolpathRecorder out;
+    EXPECT_FALSE(read<RawToolpathReader>(record(10) + record(100, 1., 2., 3., 21) + move + record(11), out));
+    EXPECT_THAT(out.texts(), ElementsAre("onOpen()", "onLinearMove((1, 2, 3), guided_rapid)"));
+  }
+}
+
 TEST(CompactRawToolpath, TheWriterThrowsOnNullAndWritesNothing) {
   const NormalRun normal;
   CompactRawToolpathWriter writer;

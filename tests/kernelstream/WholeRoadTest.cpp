@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "Kernel.h"
+#include "support/NCRecorder.h"
+#include "support/PathDistance.h"
 
 namespace Tarn::Testing {
 namespace {
@@ -85,6 +87,110 @@ TEST(WholeRoad, KernelBytesBecomeAFittedSlowedAndCheckedXMLProgram) {
 <linear to='110 175 -1' feed='600'/>
 <rapid to='110 175 5' compensation='off'/>
 )");
+}
+
+/// Contours of short and long lines and of arcs either way round, with breaks, groups and feeds of the kernel's own.
+void writeRandomJob(Random& random, KernelOutputInterface& out) {
+  out.writeHeader();
+  out.writeToolpathOpen();
+  Vector3D position(random.real(-20, 20), random.real(-20, 20), 5);
+  out.writeLine(position, NCStream::MOVEMENT_RAPID);
+  const bool fiveAxis = random.chance(0.3);
+  bool inGroup = false;
+  for (int i = 0; i < 300; ++i) {
+    const auto movement = NCStream::Movement(std::array{1, 2, 2, 2, 3, 4, 10, 14}[random.below(8)]);
+    if (random.chance(0.05)) {
+      out.writeParameter(random.chance(0.5) ? L"customFeedrate" : L"adaptiveFeedrate", L"321");
+    }
+    if (random.chance(0.02)) {
+      out.writeToolpathBreak();
+    }
+    if (!inGroup && random.chance(0.02)) {
+      out.writeGroupBegin(L"marker");
+      inGroup = true;
+    }
+    if (random.chance(0.3)) {
+      const Vector3D center = position + Vector3D(random.real(-3, 3), random.real(-3, 3), 0);
+      position = center + Matrix3x3::getAxisRotation(Vector3D::Z, random.real(-6, 6)) * (position - center);
+      out.writeArc(center, position, random.chance(0.5) ? Vector3D::Z : -Vector3D::Z, movement);
+    } else {
+      position += random.position(random.chance(0.5) ? 0.05 : 3);
+      if (fiveAxis) {
+        out.writeLine(position, (Vector3D::Z + random.position(0.3)).getNormalized(), movement);
+      } else {
+        out.writeLine(position, movement);
+      }
+    }
+    if (inGroup && random.chance(0.2)) {
+      out.writeGroupEnd();
+      inGroup = false;
+    }
+  }
+  if (inGroup) {
+    out.writeGroupEnd();
+  }
+  out.writeToolpathClose();
+  out.writeEnd();
+}
+
+/// The track of a run of moves that starts with a rapid.
+template <typename Move>
+SampledPath getTrack(const std::vector<Move>& moves, const Matrix4x4& placement = {}) {
+  SampledPath track(0.001);
+  track.jumpTo(placement * moves.at(0).end);
+  for (const Move& move : moves) {
+    Move placed = move;
+    placed.end = placement * move.end;
+    placed.center = placement * move.center;
+    placed.normal = placement.rotate(move.normal);
+    if (move.isCircular()) {
+      track.follow(placed.getHelix(track.getPosition()));
+    } else {
+      track.lineTo(placed.end);
+    }
+  }
+  return track;
+}
+
+TEST(WholeRoad, RandomKernelJobsArriveWholeAndWithoutAFinding) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    Random random(seed);
+    const std::string bytes = written([&](KernelOutputInterface& out) { writeRandomJob(random, out); });
+
+    NCRecorder program;
+    NCValidateStream programCheck;
+    programCheck.setNCStream(&program);
+    programCheck.setUseLog(true);
+    ToolpathToNCStreamBinder binder(&programCheck);
+    binder.setFeedsAndSpeeds({.leadInFeedrate = 500, .reducedFeedrate = 250, .cuttingFeedrate = 1000});
+    ToolpathStreamValidator toolpathCheck(&binder);
+    ToolpathStreamRadiusCompensationParams compensation(&toolpathCheck);
+    ToolpathStreamFeedOptimization slowing(&compensation);
+    slowing.setResolution(0.01);
+    slowing.setMaximumAngularChange(0.5);
+    slowing.setSlowdownDistance(random.real(0, 6));
+    ToolpathStreamOptimizationFilter fitting(&slowing);
+    fitting.setMaximumError(0.01);
+    const Matrix4x4 placement(random.rotation(), Vector3D(100, 200, 0));
+    ToolpathStreamTransformationFilter placing(&fitting, placement, {}, false, false);
+    Host host;
+    host.session.setStream(&placing);
+    NCTool tool;
+    tool.setType(ToolGeometry::TOOL_FLAT_END_MILL);
+    tool.setCutterDiameter(6);
+    tool.setBodyLength(30);
+    ASSERT_TRUE(programCheck.onOpen() && programCheck.onContext({}) && programCheck.onTool(tool));
+    ASSERT_TRUE(host.read(bytes) && programCheck.onClose());
+    EXPECT_FALSE(toolpathCheck.hasError() || toolpathCheck.hasWarning());
+    EXPECT_EQ(programCheck.getLog(), L"");
+
+    Host plain;
+    ASSERT_TRUE(plain.read(bytes));
+    EXPECT_LT(
+        SampledPath::getDistanceBothWays(getTrack(plain.session.log.moves(), placement), getTrack(program.moves())),
+        0.03);
+  }
 }
 
 }  // namespace

@@ -38,6 +38,39 @@ TEST(ToolpathAxisSubstitution, FollowsTheWrappedPathWithinTheTolerance) {
   EXPECT_LT(filter.out.events.size(), 200u);
 }
 
+TEST(ToolpathAxisSubstitution, KeepsRandomLinesAndArcsWithinTheToleranceAtAnyDistanceFromTheAxis) {
+  constexpr double TOLERANCE = 0.01;
+  Random random(21);
+  for (int round = 0; round < 12; ++round) {
+    const double radius = random.real(0.5, 10);
+    const auto wrap = [&](const Vector3D& p) { return polar(p.z, p.y / radius, p.x); };
+    const auto point = [&] { return Vector3D(random.real(-5, 5), random.real(-15, 15), random.real(1, 10)); };
+    Wrapping filter(radius, TOLERANCE);
+    SampledPath expected(TOLERANCE / 20), found(TOLERANCE / 20);
+    Vector3D position = point();
+    ASSERT_TRUE(filter.onLinearMove(position, RAPID));
+    expected.jumpTo(wrap(position));
+    found.jumpTo(wrap(position));
+    for (int i = 0; i < 20; ++i) {
+      const Vector3D normal = std::array{Z, -Z, X, Y}[random.below(4)];
+      const Vector3D center = position + (point() - position).getAcross(normal) * 0.2;
+      const Vector3D end = center + Matrix3x3::getAxisRotation(normal, random.real(0.1, 6)) * (position - center);
+      const Helix arc(center, position, end, normal, Helix::ARC_CCW);
+      const bool isArc = random.chance(0.5) && std::min(center.z - arc.getMaximumRadius(), end.z) > 0.5;
+      const Vector3D target = isArc ? end : point();
+      for (int k = 1; k <= 2000; ++k) {
+        expected.lineTo(wrap(isArc ? arc.getP(k / 2000.0) : position + (target - position) * (k / 2000.0)));
+      }
+      ASSERT_TRUE(isArc ? filter.onCircularMove(center, end, normal, CUTTING) : filter.onLinearMove(target, CUTTING));
+      position = target;
+    }
+    for (const ToolpathMove& move : filter.out.moves()) {
+      found.lineTo(move.end);
+    }
+    EXPECT_LT(SampledPath::getDistanceBothWays(expected, found), 1.5 * TOLERANCE) << "radius " << radius;
+  }
+}
+
 TEST(ToolpathAxisSubstitution, SplitsByWayAndAngleDownToALimit) {
   const struct {
     double radius, tolerance;

@@ -68,6 +68,14 @@ TEST(FeedOptimization, MeasuresFiveAxisCornersAboutTheToolAxis) {
     filter.setOnlyInner(true);
     EXPECT_EQ(filter.cut({Y, Y + Z * side}, X), side > 0 ? "sc" : "cc");
   }
+  // The length of the tool axis does not change the angle of a turn.
+  for (const double length : {1.0, 0.25, 2.0}) {
+    for (const double angle : {0.45, 0.55}) {
+      Slowing filter;
+      EXPECT_EQ(filter.cut({Y, Y + Y * std::cos(angle) + Z * std::sin(angle)}, X * length), angle > 0.5 ? "sc" : "cc")
+          << length << ' ' << angle;
+    }
+  }
 }
 
 TEST(FeedOptimization, SlowsHairpinsWhoseCosineRoundsBelowMinusOne) {
@@ -122,7 +130,16 @@ TEST(FeedOptimization, SplitsArcsAndToolAxesOnTheirWay) {
     EXPECT_TRUE(fourVectors ? tilting.onLinear5DMoveImpl(X * 10, -Y, X, O, CUTTING, {})
                             : tilting.onLinearMove(X * 10, CUTTING));
     EXPECT_EQ(tilting.cut({X * 30, {30, 0, 9}}, Y), "ccsc");
-    EXPECT_THAT(tilting.out.moves().at(1).direction, IsNear((fourVectors ? -Y : Z) * 0.25 + Y * 0.75));
+    const Vector3D toolAxis = (fourVectors ? -Y : Z) * 0.25 + Y * 0.75;
+    EXPECT_THAT(tilting.out.moves().at(1).direction, IsNear(toolAxis.getNormalized()));
+  }
+
+  // Halfway between opposite axes the tool has no axis to take, so the move is slowed whole.
+  for (const double slowdown : {10.0, 9.0}) {
+    Slowing reversing(slowdown);
+    EXPECT_TRUE(reversing.onLinear5DMoveImpl(X * 10, -Y, CUTTING, {}));
+    EXPECT_EQ(reversing.cut({X * 30, {30, 0, 9}}, Y), slowdown == 10 ? "csc" : "ccsc");
+    EXPECT_THAT(reversing.out.moves().at(1).direction, IsNear(Y)) << slowdown;
   }
 }
 
@@ -227,13 +244,28 @@ TEST(FeedOptimization, KeepsPathOrderAndLengthOfRandomToolpaths) {
     }
     position = move.end;
     ASSERT_TRUE(move.sendTo(in) && (!random.chance(0.2) || in.onContactNormal(position)) &&
-                (!random.chance(0.05) || in.onDwell(i)));
+                (!random.chance(0.05) || in.onDwell(i)) && (!random.chance(0.02) || in.onBreak()) &&
+                (!random.chance(0.01) || in.onGroup("marker")) && (!random.chance(0.1) || in.onGroupEnd()));
   }
   ASSERT_TRUE(in.onClose() && in.replay(filter));
 
   const auto getLength = [](const Vector3D& start, const ToolpathMove& move) {
     return move.isCircular() ? move.getHelix(start).getLength() : distance(start, move.end);
   };
+  // The split moves must keep to the track of the whole ones, arcs and helices included.
+  const auto getTrack = [](const ToolpathRecorder& recorder) {
+    SampledPath track(1e-4);
+    for (const ToolpathMove& move : recorder.moves()) {
+      if (move.isCircular()) {
+        track.follow(move.getHelix(track.getPosition()));
+      } else {
+        track.lineTo(move.end);
+      }
+    }
+    return track;
+  };
+  EXPECT_LT(SampledPath::getDistanceBothWays(getTrack(in), getTrack(filter.out)), 3e-4);
+
   auto out = filter.out.events.begin();
   Vector3D start;
   for (const ToolpathEvent& event : in.events) {

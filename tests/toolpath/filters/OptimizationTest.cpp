@@ -48,8 +48,8 @@ TEST(ToolpathOptimization, FitsArcsEitherWayRoundExceptToLinksAndGroups) {
 }
 
 TEST(ToolpathOptimization, LetsOnlyReportsOvertakeHeldMoves) {
+  // Moves with a feed, which a kernel sends, are ordinary input: no contract check fires on them.
   std::vector<std::string> overtaking;
-  ExpectedReports reports;
   for (const ToolpathEvent& event : everyToolpathEvent()) {
     Fitting filter;
     EXPECT_TRUE(filter.onLinearMove(Y, CUTTING) && event.sendTo(filter) && filter.onDwell(1));
@@ -60,7 +60,6 @@ TEST(ToolpathOptimization, LetsOnlyReportsOvertakeHeldMoves) {
   }
   EXPECT_THAT(overtaking, ElementsAre("onOpen", "onToolpathEntityIndex", "onProgress", "onSpindleSpeed",
                                       "onMachineAxisOrdering", "onMachineAxisValues", "onExpandOpen", "onExpandClose"));
-  EXPECT_EQ(reports.take(), std::vector<std::string>(4, "Optimization not implemented for moves with feedrates"));
 }
 
 TEST(ToolpathOptimization, ContinuesFromAMoveThatPassedThroughAndNotAcrossABreak) {

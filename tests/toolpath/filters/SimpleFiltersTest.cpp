@@ -53,10 +53,9 @@ TEST(ToolpathStreamRadiusCompensationParams, SwitchesAfterTheLeadsAndAtTheEnd) {
   filter.setUseRightCompensation(true);
   move(NCStream::MOVEMENT_LEAD_IN, "right");
 
-  ExpectedReports reports;
+  // Ending without a lead-out is no misuse: no contract check fires on it.
   filter.out.refuseAt(expected.events.size());
   EXPECT_FALSE(filter.onClose());
-  EXPECT_THAT(reports.take(), ElementsAre("Compensation was turned on at the toolpath end."));
   EXPECT_TRUE(expected.onParameter(SIDE, "center") && expected.onClose());
   EXPECT_EQ(filter.out.events, expected.events);
 }

@@ -122,10 +122,14 @@ class Decoder {
   }
 
   /// Reads the movement if the record has one, and calls `send` with the pending feed, if any, and the movement.
+  /// A value that is no movement comes only from damaged data, which is not played on.
   template <typename Send>
   bool finishMove(Code code, Send send) {
     if (code < NEXT_LINEAR) {
       m_movement = m_input.readLE<NCStream::Movement>();
+    }
+    if (!NCStream::isMovement(m_movement)) {
+      return false;
     }
     return m_feed ? send(*std::exchange(m_feed, std::nullopt), m_movement) : send(m_movement);
   }

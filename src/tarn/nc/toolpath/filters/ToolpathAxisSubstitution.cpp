@@ -2,6 +2,9 @@
 #include <tarn/nc/toolpath/filters/ToolpathAxisSubstitution.h>
 #include <tarn/utils/diagnostics/Contract.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Tarn {
 
 bool ToolpathAxisSubstitution::onOpen() {
@@ -43,7 +46,11 @@ bool ToolpathAxisSubstitution::wrapArc(const ToolpathMove& arc) {
     return false;
   }
   const Helix helix = arc.getHelix(*m_lastPosition);
-  const unsigned count = helix.getNumberOfSegments(m_tolerance);
+  // Farther from the axis than the radius, wrapping stretches the way around, and with it how far a chord of the
+  // unrolled arc strays.
+  const double farthest = std::max(std::abs(helix.getC(0).z), std::abs(helix.getC(1).z)) + helix.getMaximumRadius();
+  const double stretch = std::max(1.0, farthest * std::abs(*m_inverseRadius));
+  const unsigned count = helix.getNumberOfSegments(m_tolerance / stretch);
   for (unsigned i = 1; i <= count; ++i) {
     if (!wrapLine(arc, helix.getP(static_cast<double>(i) / count))) {
       return false;

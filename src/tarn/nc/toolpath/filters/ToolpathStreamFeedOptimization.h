@@ -112,8 +112,9 @@ class TARN_API ToolpathStreamFeedOptimization : public ToolpathMoveStream<Toolpa
     double increaseExternalFactor = 1;
   };
 
+  /// Of unit length, or zero: a stream may send a tool axis of any length.
   static Vector3D getToolAxis(const ToolpathMove& move) {
-    return move.isFiveAxis() ? move.direction : Vector3D::getForward();
+    return move.isFiveAxis() ? move.direction.getNormalized() : Vector3D::getForward();
   }
 
   void updateEnabled();

@@ -144,12 +144,13 @@ void ToolpathStreamFeedOptimization::setFlagsOnLineVerticalAngle(double lengthLi
 /// The turn as seen along the tool axis. Here the inner side is always the left.
 void ToolpathStreamFeedOptimization::setFlagsAroundToolAxis(double lengthLimit, const Vector3D& outgoing,
                                                             const Vector3D& incoming, Entity& e) const {
-  const Vector3D across = Vector3D::cross(e.move.direction, incoming);
+  const Vector3D toolAxis = getToolAxis(e.move);
+  const Vector3D across = Vector3D::cross(toolAxis, incoming);
   if (across.getSquareModulus() <= lengthLimit) {
     return;
   }
   const Vector3D left = across.getNormalized();
-  const Vector3D ahead = Vector3D::cross(left, e.move.direction);
+  const Vector3D ahead = Vector3D::cross(left, toolAxis);
   const Vector2D turn(Vector3D::dot(outgoing, ahead), Vector3D::dot(outgoing, left));
   if (turn.getSquareModulus() > lengthLimit && (!m_onlyInner || turn.y > 0) && isSharp(turn.getNormalized().x)) {
     e.flags |= FLAG_CORNER | FLAG_REDUCED;
@@ -204,11 +205,17 @@ void ToolpathStreamFeedOptimization::split(std::size_t index, double fractionBef
   Entity& entity = m_entities[index];
   const ToolpathMove& move = entity.move;
   const Vector3D& start = getStart(index);
+  if (move.isFiveAxis()) {
+    // Between two opposite axes the turn has no direction, and the move is slowed whole instead.
+    const Vector3D toolAxis =
+        blend(index > 0 ? getToolAxis(m_entities[index - 1].move) : m_lastToolAxis, getToolAxis(move));
+    if (toolAxis.getSquareModulus() < Math::EPSILON2) {
+      return;
+    }
+    entity.splitToolAxis = toolAxis.getNormalized();
+  }
   entity.flags |= FLAG_SPLIT;
   entity.splitPoint = move.isCircular() ? move.getHelix(start).getP(1 - fractionBeforeEnd) : blend(start, move.end);
-  if (move.isFiveAxis()) {
-    entity.splitToolAxis = blend(index > 0 ? getToolAxis(m_entities[index - 1].move) : m_lastToolAxis, move.direction);
-  }
 }
 
 }  // namespace Tarn

@@ -121,8 +121,8 @@ bool ToolpathStreamOptimizationFilter::onGroupEnd() {
 }
 
 bool ToolpathStreamOptimizationFilter::onMove(const ToolpathMove& move) {
+  // A move with a feed of its own is not fitted: it passes in its place, and the fitting goes on after it.
   const bool hasOwnFeed = move.feedrate && !move.isExtrusion();
-  TARN_CHECK(!hasOwnFeed, "Optimization not implemented for moves with feedrates");
   const double startExtrusion = move.isExtrusion() ? std::exchange(m_receivedExtrusion, move.extrusion) : 0;
 
   const bool startKnown = !hasUnknownState();

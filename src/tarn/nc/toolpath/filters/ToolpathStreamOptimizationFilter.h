@@ -15,7 +15,7 @@ namespace Tarn {
 /// them, pass ahead of held moves.
 ///
 /// Nothing is fitted inside a group or across a break. Five-axis moves, extrusions on the spot and an arc whose start
-/// is unknown pass through unchanged. So do lines and arcs that carry a feed, but the filter does not expect any.
+/// is unknown pass through unchanged. So do lines and arcs that carry a feed, in their place among the others.
 /// Joined extrusions deposit the same amount, spread evenly.
 class TARN_API ToolpathStreamOptimizationFilter : public CommonOptimizationFilter,
                                                   public ToolpathMoveStream<ToolpathStreamFilter> {

@@ -1,5 +1,4 @@
 #include <tarn/nc/toolpath/filters/ToolpathStreamRadiusCompensationParams.h>
-#include <tarn/utils/diagnostics/Contract.h>
 
 namespace Tarn {
 
@@ -9,7 +8,7 @@ bool ToolpathStreamRadiusCompensationParams::onOpen() {
 }
 
 bool ToolpathStreamRadiusCompensationParams::onClose() {
-  TARN_CHECK(!m_compensating, "Compensation was turned on at the toolpath end.");
+  // A toolpath may end before its lead-out, as one cut down to a selection does.
   const bool switchedOff = addMoveCompensation(NCStream::MOVEMENT_LEAD_OUT);
   return next().onClose() && switchedOff;
 }

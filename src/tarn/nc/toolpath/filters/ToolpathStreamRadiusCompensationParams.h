@@ -6,8 +6,7 @@
 namespace Tarn {
 
 /// Switches radius compensation on after the first lead-in move and off after the next lead-out move, by sending
-/// RADIUS_COMPENSATION_PARAMETER. Expects every lead-in to be followed by a lead-out; if not, `onClose` switches it
-/// off.
+/// RADIUS_COMPENSATION_PARAMETER. Where no lead-out follows a lead-in, `onClose` switches it off.
 class TARN_API ToolpathStreamRadiusCompensationParams : public ToolpathMoveStream<ToolpathStreamFilter> {
  public:
   ToolpathStreamRadiusCompensationParams() = default;
