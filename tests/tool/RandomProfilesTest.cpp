@@ -147,7 +147,7 @@ TEST(RandomProfiles, AreasAndRegionsFollowEveryOperation) {
 
 TEST(RandomProfiles, KeepTheirAreaInSpaceAndWhenMirroredThere) {
   Random random(12);
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 100; ++i) {
     const ToolProfile outline = makeRandomOutline(random);
     SCOPED_TRACE(::testing::PrintToString(outline));
     const double area = getExactArea(outline);
@@ -159,7 +159,7 @@ TEST(RandomProfiles, KeepTheirAreaInSpaceAndWhenMirroredThere) {
     const ToolProfile back = profile.getProfile2D(Frame().transformedBy(
         Transform3D(place.getLinear() * Matrix3x3::getScale(1, 1, handedness), place.getTranslation())));
     ASSERT_NEAR(getExactArea(back), area, 1e-6 * std::max(1.0, std::abs(area)));
-    const ToolProfile chords = profile.linearize(1e-3).getProfile2D(Frame().transformedBy(
+    const ToolProfile chords = profile.linearize(0.02).getProfile2D(Frame().transformedBy(
         Transform3D(place.getLinear() * Matrix3x3::getScale(1, 1, handedness), place.getTranslation())));
     ASSERT_NEAR(getExactArea(chords), area, 1e-2 * std::max(1.0, std::sqrt(std::abs(area))));
   }

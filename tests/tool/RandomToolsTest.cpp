@@ -3,6 +3,7 @@
 #include <tarn/nc/tool/NCTool.h>
 
 #include "Sketches.h"
+#include "support/Reports.h"
 
 namespace Tarn::Testing {
 namespace {
@@ -195,6 +196,83 @@ TEST(RandomTools, UnitConversionRoundTripsAndScalesTheOutline) {
     }
     converted.convertToUnit(tool.getUnit());
     EXPECT_TRUE(static_cast<const T&>(converted).isSame(tool, 1e-9));
+  }
+}
+
+TEST(RandomTools, NormalisingClearsWhatIsNotANumber) {
+  for (std::uint32_t type = 0; type < TOOL_STATION_ONLY; ++type) {
+    SCOPED_TRACE(T::getToolTypeAsString(T::Type(type)));
+    T tool;
+    tool.setType(T::Type(type));
+    for (const auto set : {&T::setCutterDiameter, &T::setTipDiameter, &T::setCornerRadius, &T::setTaperAngle,
+                           &T::setTipLength2, &T::setTaperAngle2, &T::setFluteLength, &T::setShoulderLength,
+                           &T::setBodyLength, &T::setShaftDiameter, &T::setThreadPitch, &T::setThreadProfileAngle}) {
+      (tool.*set)(Math::NOT_A_NUMBER);
+    }
+    tool.setShaft({{Math::NOT_A_NUMBER, 4}, {2, Math::NOT_A_NUMBER}});
+    tool.normalize();
+    for (const double value :
+         {tool.getCutterDiameter(), tool.getTipDiameter(), tool.getCornerRadius(), tool.getTaperAngle(),
+          tool.getTipLength2(), tool.getTaperAngle2(), tool.getFluteLength(), tool.getShoulderLength(),
+          tool.getBodyLength(), tool.getBaseShaftDiameter(), tool.getThreadPitch(), tool.getThreadProfileAngle()}) {
+      EXPECT_TRUE(std::isfinite(value) && value >= 0) << value;
+    }
+    for (const ToolSection& section : tool.getShaft()) {
+      EXPECT_TRUE(std::isfinite(section.getOffset()) && std::isfinite(section.getDiameter()));
+    }
+    EXPECT_EQ(tool.getZRadius(0), 0);
+  }
+}
+
+TEST(RandomTools, ValuesNoToolHasGiveNoNaNAndNoEndlessWork) {
+  const NormalRun normalRun;
+  using Setter = void (T::*)(double);
+  const Setter setters[] = {&T::setCutterDiameter,  &T::setMaximumCutterDiameter,
+                            &T::setTipDiameter,     &T::setCornerRadius,
+                            &T::setTaperAngle,      &T::setTipLength2,
+                            &T::setTaperAngle2,     &T::setFluteLength,
+                            &T::setShoulderLength,  &T::setShoulderDiameter,
+                            &T::setShaftDiameter,   &T::setBodyLength,
+                            &T::setUpperRadius,     &T::setProfileRadius,
+                            &T::setLowerRadius,     &T::setAxialDistance,
+                            &T::setThreadPitch,     &T::setThreadProfileAngle,
+                            &T::setThreadTipRadius, &T::setThreadTipWidth,
+                            &T::setChamferWidth,    &T::setJetDiameter,
+                            &T::setBeadWidth,       &T::setLayerThickness};
+  const double values[] = {0, -1, -1e300, 1e300, 1e-300, Math::NOT_A_NUMBER};
+  Random random(5);
+  std::vector<NCTool> tools;
+  for (int pass = 0; pass < 4; ++pass) {
+    std::ranges::copy(makeRandomTools(), std::back_inserter(tools));
+  }
+  for (NCTool tool : tools) {
+    std::string changes;
+    for (unsigned i = 1 + random.below(3); i > 0; --i) {
+      const unsigned setter = random.below(std::size(setters));
+      const double value = values[random.below(std::size(values))];
+      (tool.*setters[setter])(value);
+      changes += ' ' + std::to_string(setter) + '=' + (std::ostringstream() << value).str();
+    }
+    if (random.chance(0.5)) {
+      tool.normalize();
+      changes += " normalised";
+    }
+    SCOPED_TRACE(describe(tool) + changes);
+    const SketchRecorder outline = recordSketch(tool, TOOL_HOLDER);
+    ASSERT_TRUE(outline.getPoint().isFinite()) << outline.text;
+    for (const double z : {0.0, 1e-3, 0.5, 5.0, 50.0, 1e9}) {
+      ASSERT_FALSE(std::isnan(tool.getZRadius(z))) << z;
+      ASSERT_FALSE(std::isnan(tool.getShadowZRadius(z))) << z;
+    }
+    ASSERT_FALSE(std::isnan(tool.getShoulderRadius()));
+    ASSERT_FALSE(std::isnan(tool.getShadowShoulderRadius()));
+    for (const T::ToolSegment last : {TOOL_FLUTE, TOOL_SHOULDER, TOOL_SHAFT, TOOL_HOLDER}) {
+      const BoundingBox3D box = tool.getBoundingBox(last);
+      ASSERT_FALSE(box.getUpper().isNaN() || box.getLower().isNaN()) << last;
+      if (!tool.isTurning()) {
+        ASSERT_FALSE(tool.getDimension(last).isNaN()) << last;
+      }
+    }
   }
 }
 
