@@ -7,6 +7,7 @@
 #include "Profiles.h"
 #include "Segments.h"
 #include "TurningTools.h"
+#include "support/Reports.h"
 
 namespace Tarn::Testing {
 namespace {
@@ -207,6 +208,54 @@ TEST(RandomTurningTools, StaySeatedInEveryOrientationState) {
     const double total = volume + getVolume(getFacets(*components.getHolder()));
     if (!tool.getTurningParameterization().roundShank) {  // whose surface is open, so its volume is no measure
       EXPECT_NEAR(getVolume(placed), total, 1e-6 * std::abs(total)) << "a placed tool is right side out";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Tarn::Testing
+
+namespace Tarn::Testing {
+namespace {
+
+TEST(RandomTurningTools, ValuesNoToolHasGiveNoNaNAndNoEndlessWork) {
+  const NormalRun normalRun;
+  Random random(23);
+  const double values[] = {0, -1, -1e300, 1e300, 1e-300, Math::NOT_A_NUMBER};
+  for (NCTool tool : makeRandomTurningTools()) {
+    P& p = tool.getTurningParameterization();
+    double* const fields[] = {
+        &p.angle,         &p.diameter,           &p.cornerRadius,    &p.reliefAngle,           &p.thickness,
+        &p.insertLength,  &p.bodyWidth,          &p.headLength,      &p.grooveWidth,           &p.pitch,
+        &p.threadPitch,   &p.threadProfileAngle, &p.threadTipRadius, &p.holderLength,          &p.holderHeadLength,
+        &p.headThickness, &p.holderWidth,        &p.toolAngle,       &p.customHolderSideAngle, &p.nonCuttingEdgeLength};
+    std::string changes;
+    for (unsigned i = 1 + random.below(2); i > 0; --i) {
+      const unsigned field = random.below(std::size(fields));
+      const double value = values[random.below(std::size(values))];
+      *fields[field] = value;
+      changes += ' ' + std::to_string(field) + '=' + (std::ostringstream() << value).str();
+    }
+    SCOPED_TRACE(describeFully(tool) + changes);
+    for (const bool fromComponents : {false, true}) {
+      NCTool drawn = tool;
+      try {
+        drawn.updateTurningProfilesForPostProcessor(fromComponents);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << fromComponents << ' ' << e.what();
+        continue;
+      }
+      if (drawn.isValidTurningOrigin()) {
+        EXPECT_TRUE(isFinite(drawn.getTurningCutter())) << fromComponents;
+        EXPECT_TRUE(isFinite(drawn.getTurningHolder())) << fromComponents;
+      }
+    }
+    try {
+      const TurningToolComponents components = tool.getTurningGeometry(0);
+      EXPECT_TRUE(hasFiniteVertices(getFacets(*components.getInsert())));
+      EXPECT_TRUE(hasFiniteVertices(getFacets(*components.getHolder())));
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
     }
   }
 }
