@@ -163,6 +163,25 @@ TEST(RandomTools, RadiiAndBoxesEqualThoseOfTheSampledOutline) {
       ASSERT_NEAR(tool.getShadowZRadius(z), shadow, SAMPLING_ERROR * scale) << z;
       ASSERT_GE(tool.getShadowZRadius(z), tool.getZRadius(z)) << z;
     }
+    // At the shoulder length, of the outline up to the shoulder without its closing step. A level step there gives
+    // its end radius.
+    const SketchRecorder shoulder = recordSketch(tool, TOOL_SHOULDER, ToolSketching::SKETCH_NO_CLOSE);
+    const double length = tool.getShoulderLength();
+    double shoulderRadius = shoulder.getRadius();
+    double shoulderShadow = 0;
+    for (std::size_t i = 0; i < shoulder.samples.size(); ++i) {
+      const Vector2D& to = shoulder.samples[i].point;
+      if (to.y > length + 1e-9) {
+        const Vector2D& from = shoulder.samples[i - 1].point;
+        shoulderRadius =
+            from.y >= length - 1e-9 ? from.x : from.x + (to.x - from.x) * (length - from.y) / (to.y - from.y);
+        break;
+      }
+      shoulderShadow = std::max(shoulderShadow, to.x);
+    }
+    shoulderShadow = std::max(shoulderShadow, shoulderRadius);
+    EXPECT_NEAR(tool.getShoulderRadius(), shoulderRadius, SAMPLING_ERROR) << shoulder.text;
+    EXPECT_NEAR(tool.getShadowShoulderRadius(), shoulderShadow, SAMPLING_ERROR) << shoulder.text;
     for (const T::ToolSegment last : {TOOL_PROBE_TIP, TOOL_FLUTE, TOOL_SHOULDER, TOOL_SHAFT, TOOL_HOLDER}) {
       double r = 0;
       double z = 0;
