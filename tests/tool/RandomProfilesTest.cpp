@@ -145,6 +145,52 @@ TEST(RandomProfiles, AreasAndRegionsFollowEveryOperation) {
   }
 }
 
+TEST(RandomProfiles, RoundedCornersCutTheirClosedFormFromTheArea) {
+  Random random(13);
+  for (int i = 0; i < 300; ++i) {
+    // A convex outline: corners on a circle, counter-clockwise.
+    std::vector<double> angles;
+    for (unsigned n = 3 + random.below(8); n > 0; --n) {
+      angles.push_back(random.real(0, 2 * PI));
+    }
+    std::ranges::sort(angles);
+    ToolProfile polygon;
+    for (const double angle : angles) {
+      polygon.appendLineTo(Vector2D::getPolar(10, angle));
+    }
+    if (polygon.size() < 3) {
+      continue;
+    }
+    polygon.appendLineTo(polygon.front().end);
+    // Each corner gives up r²(tan(α/2) - α/2) of area, where α is the turn of the outline there.
+    double shortest = Math::INFINITE_VALUE;
+    double removed = 0;
+    const std::size_t corners = polygon.size() - 1;
+    std::vector<double> turns;
+    for (std::size_t k = 0; k < corners; ++k) {
+      const Vector2D in = polygon[k == 0 ? corners : k].end - polygon[k == 0 ? corners - 1 : k - 1].end;
+      const Vector2D out = polygon[k + 1].end - polygon[k].end;
+      shortest = std::min(shortest, out.getModulus());
+      turns.push_back(std::atan2(Vector2D::cross(in, out), Vector2D::dot(in, out)));
+    }
+    double largestTan = 0;
+    for (const double turn : turns) {
+      largestTan = std::max(largestTan, std::tan(turn / 2));
+    }
+    // Small enough that the roundings of two corners never meet on an edge.
+    const double radius = random.real(0.01, 0.45) * shortest / largestTan;
+    for (const double turn : turns) {
+      removed += radius * radius * (std::tan(turn / 2) - turn / 2);
+    }
+    ToolProfile rounded = polygon;
+    rounded.roundProfile(radius);
+    SCOPED_TRACE(::testing::PrintToString(polygon) + " r " + std::to_string(radius));
+    ASSERT_EQ(rounded.front().end, rounded.back().end);
+    ASSERT_NEAR(getExactArea(rounded), getExactArea(polygon) - removed, 1e-9 * getExactArea(polygon));
+    ASSERT_EQ(std::ranges::count_if(rounded, &ToolProfileEntity::arc), static_cast<std::ptrdiff_t>(corners));
+  }
+}
+
 TEST(RandomProfiles, KeepTheirAreaInSpaceAndWhenMirroredThere) {
   Random random(12);
   for (int i = 0; i < 100; ++i) {
