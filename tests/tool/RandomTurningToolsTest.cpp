@@ -146,6 +146,34 @@ TEST(RandomTurningTools, AssembleToTheToolThatIsDrawnInThePlane) {
   EXPECT_GT(compared, 200);
 }
 
+TEST(RandomTurningTools, ComputedOffsetsAgreeWithTheDrawing) {
+  // They are given with the shank running up, and drawn with it running down.
+  const auto mirrored = [](const Vector2D& v) { return Vector2D(v.x, -v.y); };
+  int compared = 0;
+  for (const NCTool& tool : makeRandomTurningTools()) {
+    constexpr G::InsertType COMPUTED[] = {INSERT_ISO_C, INSERT_ISO_D, INSERT_ISO_T, INSERT_ISO_V, INSERT_ISO_W};
+    if (tool.getType() != TOOL_TURNING_GENERAL || std::ranges::count(COMPUTED, tool.getInsertType()) == 0 ||
+        tool.getHolderType() == HOLDER_NONE || tool.getTurningParameterization().useOppositeEdge) {
+      continue;
+    }
+    SCOPED_TRACE(describeFully(tool));
+    ++compared;
+    const NCTool drawn = draw(tool);
+    const P& p = drawn.getTurningParameterization();
+    const double size = std::max(1.0, p.diameter);
+    EXPECT_THAT(G::calculateInsertCenterPoint(tool.getType(), p, 0, true, false),
+                IsNear(mirrored(p.attachPoint), 1e-5 * size));
+    // Where the tip is not outermost along both axes the drawing finds one tangent, and the computed point is still
+    // the corner of the box round the tip.
+    const Vector2D tangent = p.tipTangentPoint - p.tipCenterPoint;
+    if (std::abs(tangent.x) > 1e-9 && std::abs(tangent.y) > 1e-9) {
+      EXPECT_THAT(G::calculateTipTangentPoint(tool.getType(), p, 0, true, false),
+                  IsNear(mirrored(p.tipTangentPoint), 1e-5 * size));
+    }
+  }
+  EXPECT_GT(compared, 20);
+}
+
 TEST(RandomTurningTools, RenderClosedOutwardSolidsOfTheirOutlines) {
   const auto expectExtrusion = [](const ToolingComponent& component, double thickness, double tolerance) {
     SCOPED_TRACE(typeid(component).name());
