@@ -213,6 +213,19 @@ TEST(RandomTurningTools, StaySeatedInEveryOrientationState) {
     p.m_angleZ = Angle::fromDegrees(random.real(-180, 180));
     p.m_mirrored = random.chance(0.5);
     const bool use3D = random.chance(0.5);
+    // Set for machining, the outlines keep their shape.
+    NCTool machining = tool;
+    machining.getTurningParameterization().toolAngle = random.real(-180, 180);
+    machining.getTurningParameterization().orientationAngle = random.chance(0.5) ? 180 : 0;
+    machining.transformForMachining(random.real(-7, 7), use3D, random.chance(0.5));
+    const NCTool upright = draw(tool);
+    const bool roundShank = tool.getTurningParameterization().roundShank;  // which only the upright drawing has
+    for (const auto member : {&G::getTurningCutter, roundShank ? &G::getTurningCutter : &G::getTurningHolder}) {
+      ASSERT_TRUE(isFinite((machining.*member)()));
+      ASSERT_EQ((machining.*member)().size(), (upright.*member)().size());
+      EXPECT_NEAR(std::abs(getArea((machining.*member)())), std::abs(getArea((upright.*member)())),
+                  1e-6 * std::max(1.0, std::abs(getArea((upright.*member)()))));
+    }
     const TurningToolComponents components = tool.getTurningGeometry(0);
     const auto expectSeated = [](const auto& placed, State state) {
       EXPECT_EQ(placed.getOrientation(), state);
