@@ -52,6 +52,26 @@ TEST(Triangulator, ClosesConcaveOutlinesFromAnyStartAndInBothDirections) {
   }
 }
 
+TEST(Triangulator, ClosesRandomStarsWithNearlyStraightRuns) {
+  Random random(31);
+  for (int star = 0; star < 40; ++star) {
+    Outline outline;
+    const unsigned count = 5 + random.below(30);
+    for (unsigned i = 0; i < count; ++i) {
+      // Every third ray nearly continues the edge before it.
+      const double angle = 2 * Math::PI * (i + random.real(0, 0.5)) / count;
+      const double radius = i % 3 == 2 ? -1 : random.real(0.2, 5);
+      outline.push_back(Vector2D::getPolar(radius, angle));
+    }
+    for (unsigned i = 2; i < count; i += 3) {
+      const Vector2D& a = outline[i - 1];
+      const Vector2D& b = outline[(i + 1) % count];
+      outline[i] = a + (b - a) * random.real(0.1, 0.9) + Vector2D(random.real(-1, 1), random.real(-1, 1)) * 1e-7;
+    }
+    expectSolid(outline, false);
+  }
+}
+
 TEST(Triangulator, ClosesOutlinesThatTouchThemselves) {
   expectSolid({{0, 0}, {-1, 0}, {-1, -1}, {0, -1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}}, true);
   expectSolid({{0, 0}, {3, 4}, {1, 4}, {0, 0}, {-1, 4}, {-3, 4}}, true);

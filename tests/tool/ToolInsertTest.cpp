@@ -1,5 +1,6 @@
 #include <tarn/nc/tool/turning/ToolInsert.h>
 
+#include <random>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -84,6 +85,27 @@ TEST(ToolInsert, ValuesOutsideTheCatalogueHaveNoCode) {
   EXPECT_EQ(ToolInsert::getClosestThickness(0.28125, 0.2, false).inchCode, L"5");
   EXPECT_EQ(ToolInsert::getClosestThickness(0.25, 0, false).inches, ToolInsert::CUSTOM_SIZE);
   EXPECT_EQ(ToolInsert::getClosestCornerRadius(0, 0.1, ToolGeometry::INSERT_ISO_C, true).metricCode, L"?");
+}
+
+TEST(ToolInsert, AnyTextParsesToFiniteValuesOrIsRefused) {
+  std::mt19937 random(41);
+  const std::wstring letters = L"ABCDEHKLMNOPRSTVWGX0123456789.-?# ";
+  for (int i = 0; i < 20000; ++i) {
+    std::wstring name;
+    for (std::size_t n = random() % 14; n > 0; --n) {
+      name += letters[random() % letters.size()];
+    }
+    NCTool tool;
+    tool.setType(ToolGeometry::TOOL_TURNING_GENERAL);
+    tool.setUnit(i % 2 ? NCUnit::UNIT_MILLIMETERS : NCUnit::UNIT_INCHES);
+    if (ToolInsert::parseName(tool, name)) {
+      const auto& p = tool.getTurningParameterization();
+      for (const double value : {p.diameter, p.thickness, p.cornerRadius, p.reliefAngle}) {
+        ASSERT_TRUE(std::isfinite(value) && value >= 0) << testing::PrintToString(name) << ' ' << value;
+      }
+    }
+    ToolInsert::getName(tool);
+  }
 }
 
 }  // namespace

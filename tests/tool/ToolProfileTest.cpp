@@ -38,6 +38,16 @@ TEST(ToolProfile, MergesLinesThatContinueTheLastOne) {
     EXPECT_EQ(profile, expected);
   }
 
+  // Dense points along a gentle curve: each step turns too little to be told from a straight one.
+  ToolProfile curve;
+  for (int i = 0; i <= 20000; ++i) {
+    curve.appendLineTo(Vector2D::getPolar(1000, i * 1e-5));
+  }
+  EXPECT_GT(curve.size(), 2u);
+  for (std::size_t i = 1; i < curve.size(); ++i) {
+    EXPECT_NEAR(((curve[i - 1].end + curve[i].end) / 2).getModulus(), 1000, 1e-6) << i;
+  }
+
   ToolProfile profile{lineTo(0, 0), ccwTo({2, 0}, {1, 0})};
   profile.appendLineTo({4, 0});
   EXPECT_EQ(profile.getAsString(), L"[\n  line (0, 0),\n  arc (2, 0) ccw (1, 0),\n  line (4, 0),\n]");

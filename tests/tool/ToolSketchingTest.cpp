@@ -150,6 +150,8 @@ TEST(ToolSketching, CircleSegmentsWhoseRadiiCannotMeetAreCylinders) {
   expectCutters({
       {TOOL_CIRCLE_SEGMENT_TAPER, {{&T::setProfileRadius, 2}}, "h(5) v(20)"},
       {TOOL_CIRCLE_SEGMENT_BARREL, {{&T::setProfileRadius, 3}}, "h(5) v(20)"},
+      // The flank would come back across the axis below the flute length.
+      {TOOL_CIRCLE_SEGMENT_BARREL, {{&T::setFluteLength, 30}}, "h(5) v(30)"},
       {TOOL_CIRCLE_SEGMENT_OVAL, {{&T::setLowerRadius, 6}}, "h(5) v(20)"},
       {TOOL_CIRCLE_SEGMENT_LENS, {{&T::setLowerRadius, 3}}, "h(5) v(20)"},
       {TOOL_CIRCLE_SEGMENT_OVAL,

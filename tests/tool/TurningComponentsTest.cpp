@@ -30,24 +30,6 @@ Transform3D turn(const V& axis, double degrees, const V& translation = {}) {
   return Transform3D(Matrix3x3::getAxisRotation(axis, Angle::fromDegrees(degrees)), translation);
 }
 
-/// The ends of the entities, without those that lie in the middle of a straight edge.
-std::vector<Vector2D> getCorners(const ToolProfile& outline) {
-  std::vector<Vector2D> corners;
-  for (std::size_t i = 1; i < outline.size(); ++i) {
-    const ToolProfileEntity& next = outline[i + 1 < outline.size() ? i + 1 : 1];
-    const Vector2D& end = outline[i].end;
-    if (outline[i].arc || next.arc || std::abs(Vector2D::cross(end - outline[i - 1].end, next.end - end)) > 1e-6) {
-      corners.push_back(end);
-    }
-  }
-  return corners;
-}
-
-bool haveSameCorners(const ToolProfile& a, const ToolProfile& b) {
-  return std::ranges::is_permutation(getCorners(a), getCorners(b),
-                                     [](const Vector2D& p, const Vector2D& q) { return distance(p, q) < 1e-4; });
-}
-
 /// The catalogue, and general tools without a holder. Left out are the inserts that are not turned into their seat, the
 /// round one, which has no corners, and the custom boring holder.
 std::vector<NCTool> makeComparableTools() {

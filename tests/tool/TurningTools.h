@@ -2,6 +2,10 @@
 
 #include <tarn/nc/tool/NCTool.h>
 
+#include <algorithm>
+
+#include "support/Geometry.h"
+
 namespace Tarn::Testing {
 
 using G = ToolGeometry;
@@ -75,6 +79,24 @@ inline std::vector<NCTool> makeCatalogue() {
 inline std::string describe(const G& tool) {
   return "insert " + std::to_string(tool.getInsertType()) + " holder " + std::to_string(tool.getHolderType()) + ' ' +
          tool.getTurningParameterization().hand;
+}
+
+/// The ends of the entities, without those that lie in the middle of a straight edge.
+inline std::vector<Vector2D> getCorners(const ToolProfile& outline) {
+  std::vector<Vector2D> corners;
+  for (std::size_t i = 1; i < outline.size(); ++i) {
+    const ToolProfileEntity& next = outline[i + 1 < outline.size() ? i + 1 : 1];
+    const Vector2D& end = outline[i].end;
+    if (outline[i].arc || next.arc || std::abs(Vector2D::cross(end - outline[i - 1].end, next.end - end)) > 1e-6) {
+      corners.push_back(end);
+    }
+  }
+  return corners;
+}
+
+inline bool haveSameCorners(const ToolProfile& a, const ToolProfile& b) {
+  return std::ranges::is_permutation(getCorners(a), getCorners(b),
+                                     [](const Vector2D& p, const Vector2D& q) { return distance(p, q) < 1e-4; });
 }
 
 }  // namespace Tarn::Testing

@@ -725,7 +725,8 @@ class TARN_API ToolGeometry {
   /// position, or sets tip tangent point and turning origin and calls `shiftTurningOriginToTipCenter`.
   /// `holderFlag` asks for the shank to be drawn even if it is round. Other tools than turning tools are left alone.
   void updateTurningCutterProfile(bool holderFlag, double angle, bool toDefaultPosition);
-  /// Draws the holder around a freshly drawn insert, which it turns and mirrors into its seat.
+  /// Draws the holder around a freshly drawn insert, which it turns and mirrors into its seat. The holder is empty
+  /// where its dimensions leave it without finite points.
   void updateTurningHolderProfile(bool holderFlag);
   /// Finds the tip tangent point anew and makes it the turning origin, whatever `turningOriginMode` says.
   void updateTipTangent();
@@ -740,7 +741,8 @@ class TARN_API ToolGeometry {
   void transformToDefaultPosition(TurningParameterization& p);
 
   /// Replaces `profile` by the outline of the insert, and sets the reference points of `p`. The outline is empty for an
-  /// unknown type, a custom angle outside (0, 180) and a full-radius insert without width.
+  /// unknown type, a custom angle outside (0, 180), a full-radius insert without width and dimensions that leave it
+  /// without finite points.
   static void createTurningCutterProfile(TurningParameterization& p, ToolProfile& profile);
   /// The basic shapes with sharp corners, appended to `profile`. `angle` is that of the tip, in radians.
   static void createDiamond(TurningParameterization& p, ToolProfile& profile, double inscribedDiameter, double angle);

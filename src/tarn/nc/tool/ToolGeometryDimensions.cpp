@@ -1,6 +1,7 @@
 // The size of a tool, measured on its outline.
 
 #include <tarn/nc/tool/ToolGeometry.h>
+#include <tarn/nc/tool/detail/ToolValues.h>
 #include <tarn/nc/tool/sketch/CollectToolDimension.h>
 #include <tarn/nc/tool/sketch/SliceShadowTool.h>
 #include <tarn/nc/tool/sketch/ToolSketching.h>
@@ -53,7 +54,8 @@ Region ToolGeometry::getTurningRegion(ToolSegment segment) const {
 double ToolGeometry::getZRadius(double z) const {
   if (z <= Math::EPSILON) {
     if (m_type == TOOL_FLAT_END_MILL) {
-      return m_cutterDiameter / 2;
+      // As the outline draws it: a diameter that is negative or NaN as 0.
+      return notNegative(m_cutterDiameter) / 2;
     }
     if (m_type == TOOL_BALL_END_MILL || m_type == TOOL_LOLLIPOP_MILL || m_type == TOOL_PROBE ||
         m_cornerRadius >= getMaximumCornerRadius() - Math::EPSILON) {

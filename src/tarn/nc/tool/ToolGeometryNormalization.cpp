@@ -14,7 +14,8 @@ using Math::EPSILON;
 
 constexpr double UNLIMITED_RADIUS = 1000000;
 
-double snapToZero(double value) { return value < EPSILON ? 0 : value; }
+/// 0 for a value below 1e-9 or NaN.
+double snapToZero(double value) { return value >= EPSILON ? value : 0; }
 
 /// Into [0, limit], and onto a bound from within 1e-9 of it.
 double snapInto(double value, double limit) {
@@ -197,7 +198,7 @@ double ToolGeometry::getMaximumCornerRadius() const {
 
 double ToolGeometry::getNormalizedCornerRadius() const {
   return isBallEnded(m_type) ? m_cutterDiameter / 2
-                             : std::clamp(m_cornerRadius, 0.0, notNegative(getMaximumCornerRadius()));
+                             : std::min(notNegative(m_cornerRadius), notNegative(getMaximumCornerRadius()));
 }
 
 double ToolGeometry::getMaximumRadius(ToolSegment segment) const {
@@ -246,9 +247,9 @@ void ToolGeometry::normalizeTip() {
 }
 
 void ToolGeometry::normalizeLengths() {
-  m_fluteLength = std::max(m_fluteLength, getCornerHeight(m_cornerRadius, m_taperAngle));
-  m_shoulderLength = std::max(m_shoulderLength, m_fluteLength);
-  m_bodyLength = std::max(m_bodyLength, m_shoulderLength);
+  m_fluteLength = std::max(notNegative(m_fluteLength), getCornerHeight(m_cornerRadius, m_taperAngle));
+  m_shoulderLength = std::max(notNegative(m_shoulderLength), m_fluteLength);
+  m_bodyLength = std::max(notNegative(m_bodyLength), m_shoulderLength);
 }
 
 void ToolGeometry::makeIncreasing() {

@@ -4,6 +4,7 @@
 #include <tarn/utils/math/Vector2D.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace Tarn::ToolSketching {
@@ -39,7 +40,15 @@ class SketchArc {
 
   /// Where it climbs through a height: on the outer side of its centre if counter-clockwise, else on the inner side.
   double getRadiusAt(double z) const {
-    return m_center.x + m_sign * std::sqrt(std::max(Math::square(m_radius) - Math::square(z - m_center.y), 0.0));
+    const double rise = std::abs(z - m_center.y);
+    if (!(rise < m_radius)) {
+      return m_center.x;
+    }
+    // The squares of a huge circle overflow; their difference is then taken in factors.
+    const double square = Math::square(m_radius) - Math::square(rise);
+    const double halfChord =
+        std::isfinite(square) ? std::sqrt(square) : std::sqrt(m_radius - rise) * std::sqrt(m_radius + rise);
+    return m_center.x + m_sign * halfChord;
   }
 
  private:

@@ -10,7 +10,8 @@ constexpr bool isOneOf(T value, Candidates... candidates) {
   return ((value == candidates) || ...);
 }
 
-constexpr double notNegative(double value) { return value < 0 ? 0 : value; }
+/// 0 for a negative value or NaN.
+constexpr double notNegative(double value) { return value >= 0 ? value : 0; }
 
 inline bool isWithin(double a, double b, double tolerance) { return std::abs(a - b) <= tolerance; }
 

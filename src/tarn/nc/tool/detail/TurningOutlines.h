@@ -2,6 +2,7 @@
 
 #include <tarn/nc/tool/ToolGeometry.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace Tarn {
@@ -13,6 +14,14 @@ void createTurningHolderProfile(ToolGeometry& tool, bool holderFlag);
 inline void appendLines(ToolProfile& profile, std::initializer_list<Vector2D> points) {
   for (const Vector2D& point : points) {
     profile.appendLineTo(point);
+  }
+}
+
+/// Clears an outline that a dimension which is not a number, or too large to draw, has left without finite points.
+inline void clearIfNotFinite(ToolProfile& profile) {
+  if (!std::ranges::all_of(profile,
+                           [](const ToolProfileEntity& e) { return e.end.isFinite() && e.center.isFinite(); })) {
+    profile.clear();
   }
 }
 

@@ -7,12 +7,14 @@
 namespace Tarn {
 namespace {
 
-bool haveSameDirection(const Vector2D& a, const Vector2D& b) {
+bool areCollinear(const Vector2D& a, const Vector2D& b) {
   constexpr double COLLINEAR_COSINE2 = 0.9999999980000001;  // (1 - 1e-9)²
   const double dot = Vector2D::dot(a, b);
   const bool alongOneAxis = (a.x == 0 && b.x == 0) || (a.y == 0 && b.y == 0);
-  return dot > 0 && (alongOneAxis || dot * dot >= a.getSquareModulus() * b.getSquareModulus() * COLLINEAR_COSINE2);
+  return alongOneAxis || dot * dot >= a.getSquareModulus() * b.getSquareModulus() * COLLINEAR_COSINE2;
 }
+
+bool haveSameDirection(const Vector2D& a, const Vector2D& b) { return Vector2D::dot(a, b) > 0 && areCollinear(a, b); }
 
 }  // namespace
 
@@ -32,7 +34,10 @@ void ToolProfile::appendLineTo(const Vector2D& p) {
   }
   if (size() > 1) {
     const ToolProfileEntity& before = (*this)[size() - 2];
-    if (!before.arc && !back().arc && haveSameDirection(back().end - before.end, p - before.end)) {
+    // The step itself must continue the line too, or a dense run of points along a gentle curve would merge
+    // into one chord, however far the curve strays from it.
+    const Vector2D line = back().end - before.end;
+    if (!before.arc && !back().arc && haveSameDirection(line, p - before.end) && areCollinear(line, p - back().end)) {
       back().end = p;
       return;
     }

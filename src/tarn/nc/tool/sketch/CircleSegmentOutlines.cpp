@@ -69,11 +69,15 @@ void drawCircleSegmentBarrel(SketchPen& pen, const ToolGeometry& tool) {
   const double widestAt = tool.getAxialDistance();
   const double lowerSweep = HALF_PI - std::asin((widestAt - lower) / (profile - lower));
   const double upperSweep = HALF_PI - std::asin((tool.getFluteLength() - widestAt - upper) / (profile - upper));
-  if (std::isnan(lowerSweep) || std::isnan(upperSweep)) {
+  // Where the flank begins and ends. The profile of a flute too long for it would cross the axis there.
+  const double offset = profile - tool.getCutterDiameter() / 2;
+  const double bottom = std::sin(lowerSweep) * (profile - lower) - offset;
+  const double top = std::sin(upperSweep) * (profile - upper) - offset;
+  if (std::isnan(lowerSweep) || std::isnan(upperSweep) || bottom < -Math::EPSILON || top < -Math::EPSILON) {
     drawFlatEndMill(pen, tool);
     return;
   }
-  pen.horizontalTo(std::sin(lowerSweep) * (profile - lower) - (profile - tool.getCutterDiameter() / 2));
+  pen.horizontalTo(bottom);
   pen.circularTo(lower, lowerSweep, BOTTOM);
   pen.circularTo(profile, Math::PI - lowerSweep - upperSweep, BOTTOM + lowerSweep);
   pen.circularTo(upper, upperSweep, BOTTOM + Math::PI - upperSweep);

@@ -222,6 +222,7 @@ void ToolGeometry::createTurningCutterProfile(TurningParameterization& p, ToolPr
   p.tipTangentPoint = {};
   setSharpTip(p, {}, {}, {});
   drawInsert(p, profile);
+  clearIfNotFinite(profile);
 
   // The head of the holder reaches half as far again as the edges. Only grooving inserts have an opposite tip.
   const Vector2D base = p.getReferenceTipPoint().isNaN() ? p.tipPoint : p.getReferenceTipPoint();

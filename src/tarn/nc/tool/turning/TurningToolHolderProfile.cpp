@@ -303,7 +303,9 @@ void createTurningHolderProfile(ToolGeometry& tool, bool holderFlag) {
     TARN_CHECK(false, "Relief angle must be valid.");
     return;
   }
-  tool.setTurningHolder(HolderDrawing(tool, holderFlag).draw());
+  ToolProfile holder = HolderDrawing(tool, holderFlag).draw();
+  clearIfNotFinite(holder);
+  tool.setTurningHolder(holder);
   if (p.hand == 'L' && !tool.getTurningHolder().empty()) {
     tool.mirrorTurningProfilesX();
   }
