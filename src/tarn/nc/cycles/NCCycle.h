@@ -129,8 +129,8 @@ class TARN_API NCCycle {
     COMPENSATION_INVERSE_WEAR = 3,  ///< the same, with the other side
   };
 
-  /// In the flags of an expansion: end at the height where the tool stood before, not at the clearance height. It has
-  /// no effect along a point's own tool axis, or when the start is unknown.
+  /// In the flags of an expansion: end at the height where the tool stood before, not at the clearance height, but
+  /// never below the retract height. It has no effect along a point's own tool axis, or when the start is unknown.
   static constexpr unsigned FLAG_RETURN_TO_START = 0x10000000;
   /// In the flags of a milling cycle: cut the last pass twice.
   static constexpr unsigned FLAG_REPEAT_PASS = 0x1;
