@@ -228,6 +228,12 @@ TEST(NCNormalize, ClosesAFullTurnOnItsStartAndKeepsItsRise) {
     filter.onCWCircle(O, event.move->end + noise, Z, 100, 0);
     EXPECT_EQ(filter.lastMove().end, event.move->end);
   }
+
+  // A second turn starts where the first was closed, not where it was given to end.
+  filter.onLinear(start, 100, 0);
+  filter.onCCWCircle(O, start + noise, Z, 100, 0);
+  filter.onCCWCircle(O, start + noise * 2, Z, 100, 0);
+  EXPECT_EQ(filter.lastMove().end, start);
 }
 
 TEST(NCNormalize, EndsCuttingOnlyWhereItHasStarted) {
