@@ -54,27 +54,30 @@ TEST(RandomCycles, StayAboveTheBottomAndRapidAboveTheRetractHeight) {
       const auto hole = randomHole(random, kind);
       const Vector3D start = random.chance(0.2) ? Vector3D::getInfinity() : random.position(60);
       RecordingCycle cycle(start);
+      const unsigned axis = random.below(3);
+      cycle.setSpindleAxis(axis);
       cycle.setAllowBigSweeps(random.chance(0.5));
       cycle.out.refuseAt(100000);
       const bool done = cycle.onDrilling(hole);
-      SCOPED_TRACE(testing::Message() << "cycle " << kind << " case " << i);
+      SCOPED_TRACE(testing::Message() << "cycle " << kind << " case " << i << " axis " << axis);
       ASSERT_LT(cycle.out.events.size(), 100000u);
       if (!done) {
         continue;
       }
+      const Vector3D up = cycle.getAxis();
       Vector3D at = start;
       double lowest = std::numeric_limits<double>::infinity();
       for (const NCMove& move : cycle.out.moves()) {
         ASSERT_TRUE(std::isfinite(move.end.x + move.end.y + move.end.z)) << move.end;
-        if (move.isRapid() && std::isfinite(at.x) && (move.end.getXY() - at.getXY()).getModulus() > 1e-9 &&
+        if (move.isRapid() && std::isfinite(at.x) && (move.end - at).getAcross(up).getModulus() > 1e-9 &&
             kind != NCCycle::CYCLE_BACK_BORING) {
-          EXPECT_GE(std::min(at.z, move.end.z), hole.retract - 1e-9) << move.end;
+          EXPECT_GE(std::min(at[axis], move.end[axis]), hole.retract - 1e-9) << move.end;
         }
         if (move.isCircular()) {
-          lowest = std::min(lowest, move.center.z);
+          lowest = std::min(lowest, move.center[axis]);
         }
         at = move.end;
-        lowest = std::min(lowest, at.z);
+        lowest = std::min(lowest, at[axis]);
       }
       if (hole.depth > 0) {
         EXPECT_GE(lowest, hole.stock - hole.depth - 1e-9);
