@@ -310,5 +310,31 @@ TEST(RandomPrograms, OutputFollowsInputBetweenAnyTwoEvents) {
   EXPECT_LT(movesOut, movesIn * 3 / 4);
 }
 
+// A program cut short by a refusal leaves nothing behind for the next one.
+TEST(RandomPrograms, ARefusalLeavesNothingForTheNextProgram) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    Random random(seed);
+    NCRecorder in;
+    ProgramMaker(random, in, seed % 2 == 0).program();
+    Random again = random;
+    NCRecorder fresh;
+    NCOptimizationFilter clean(&fresh);
+    configure(clean, random, seed % 2 == 0);
+    fresh.events.clear();
+    ASSERT_TRUE(in.replay(clean));
+
+    NCRecorder out;
+    NCOptimizationFilter reused(&out);
+    configure(reused, again, seed % 2 == 0);
+    out.refuseAt(out.events.size() + again.below(fresh.events.size()));
+    EXPECT_FALSE(in.replay(reused));
+    out.refuseAt(SIZE_MAX);
+    out.events.clear();
+    ASSERT_TRUE(in.replay(reused));
+    EXPECT_EQ(out.events, fresh.events);
+  }
+}
+
 }  // namespace
 }  // namespace Tarn::Testing
