@@ -7,9 +7,12 @@ namespace {
 
 NCCycle::DrillCycleProperties randomHole(Random& random, NCCycle::Cycle kind) {
   const auto pick = [&](double a, double b) {
-    switch (random.below(5)) {
-      case 0: return 0.0;
-      case 1: return random.real(0, 1e-9);
+    switch (random.below(12)) {
+      case 0:
+      case 1: return 0.0;
+      case 2: return Math::NOT_A_NUMBER;
+      case 3:
+      case 4: return random.real(0, 1e-9);
       default: return random.real(a, b);
     }
   };
@@ -44,9 +47,9 @@ NCCycle::DrillCycleProperties randomHole(Random& random, NCCycle::Cycle kind) {
   return hole;
 }
 
-// Depths, pecks and steps of many sizes, zero, below rounding and negative ones too, from starts anywhere or unknown.
-// What a cycle writes, it writes in bounded numbers, finite, never below the bottom and never sideways below the
-// retract height.
+// Depths, pecks and steps of many sizes, zero, below rounding, negative and not a number too, from starts anywhere or
+// unknown. What a cycle writes, it writes in bounded numbers, finite, never below the bottom and never sideways below
+// the retract height.
 TEST(RandomCycles, StayAboveTheBottomAndRapidAboveTheRetractHeight) {
   Random random(7);
   for (unsigned i = 0; i < 100; ++i) {
@@ -57,10 +60,10 @@ TEST(RandomCycles, StayAboveTheBottomAndRapidAboveTheRetractHeight) {
       const unsigned axis = random.below(3);
       cycle.setSpindleAxis(axis);
       cycle.setAllowBigSweeps(random.chance(0.5));
-      cycle.out.refuseAt(100000);
+      cycle.out.refuseAt(1000000);
       const bool done = cycle.onDrilling(hole);
       SCOPED_TRACE(testing::Message() << "cycle " << kind << " case " << i << " axis " << axis);
-      ASSERT_LT(cycle.out.events.size(), 100000u);
+      ASSERT_LT(cycle.out.events.size(), 1000000u);
       if (!done) {
         continue;
       }

@@ -394,7 +394,9 @@ class TARN_API NCCycle {
   /// A URI that is not well known is passed on as a group with its parameters. The answer is false if it has points.
   bool onCycle(const char* uri, const std::vector<Point>& points, const std::vector<Parameter>& parameters);
 
-  /// Expands one hole through the operation that belongs to its cycle.
+  /// Expands one hole through the operation that belongs to its cycle. A position, an axis or a value that is not
+  /// finite gives ERROR_CANNOT_EXPAND before any move, but for the values that milling cycles report by their own
+  /// codes.
   bool onDrilling(DrillCycleProperties properties);
 
   /// Rapids to a height above a hole, rising before and descending after the move across.
