@@ -494,7 +494,7 @@ class TARN_API NCCycle {
                        unsigned flags);
 
   /// Writes the path of the probe to the nominal contacts, as ProbePathExpander does. Neither reads nor changes the
-  /// current position.
+  /// current position. A start or a value that is not finite writes nothing, and the answer is false.
   bool onProbing(ProbeCycleProperties properties);
 
  private:
