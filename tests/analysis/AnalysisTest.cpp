@@ -97,6 +97,72 @@ TEST(NCBoundingBox, EqualsDenseSamplingInAnyFrameViewAndUnit) {
   }
 }
 
+// Several sections in any frame and unit, seen through any view, with rapids counted or not.
+TEST(NCBoundingBox, RandomProgramsEqualDenseSampling) {
+  Random random(4);
+  for (int program = 0; program < 30; ++program) {
+    NCBoundingBox box;
+    const Matrix3x3 viewAxes = random.rotation() * Matrix3x3::getScale(program % 3 ? 1 : -1, 1, 1);
+    const Vector3D viewOrigin = random.position();
+    const Matrix4x4 toView = Matrix4x4(viewAxes.getTranspose()) * Matrix4x4(-viewOrigin);
+    box.setView(Matrix4x4(viewAxes, viewOrigin));
+    box.setIncludeRapidMoves(program % 2);
+    box.onOpen();
+    BoundingBox3D expected;
+    Vector3D at;  // in the view, in millimetres
+    bool known = false;
+    for (int k = 1 + random.below(3); k > 0; --k) {
+      NCContext context;
+      context.setUnit(random.chance(0.5) ? NCUnit::UNIT_INCHES : NCUnit::UNIT_MILLIMETERS);
+      context.setOrigin(random.position(50));
+      context.setPlane(random.rotation());
+      const Matrix4x4 mapping = toView * context.getTransformation();
+      section(
+          box,
+          [&](NCStream& s) {
+            for (int i = 0; i < 8; ++i) {
+              const bool rapid = random.chance(0.3);
+              if (random.chance(0.5)) {
+                const Vector3D end = random.position(20);
+                rapid ? s.onRapid(end, 0) : s.onLinear(end, 100, 0);
+                if (!rapid || box.getIncludeRapidMoves()) {
+                  expected.expandTo(mapping * end);
+                  if (known) {
+                    expected.expandTo(at);
+                  }
+                }
+                at = mapping * end;
+                known = true;
+                continue;
+              }
+              // An arc from where the tool is: its samples are moved to start there.
+              RandomArc arc(random, random.rotation());
+              if (!known) {
+                s.onRapid(arc.samples.front(), 0);
+                if (box.getIncludeRapidMoves()) {
+                  expected.expandTo(mapping * arc.samples.front());
+                }
+              } else {
+                const Vector3D shift = mapping.getInverseCramer().value() * at - arc.samples.front();
+                for (Vector3D& sample : arc.samples) {
+                  sample += shift;
+                }
+                arc.move.center += shift;
+                arc.move.end = arc.samples.back();
+              }
+              arc.move.sendTo(s);
+              expected.expandTo(arc.box(mapping));
+              at = mapping * arc.samples.back();
+              known = true;
+            }
+          },
+          context);
+      known = false;
+    }
+    expectBox(box.getBoundingBox(), expected, 1e-3 * 25.4);
+  }
+}
+
 TEST(NCBoundingBox, LeavesOutRapidsAndForgetsStarts) {
   NCBoundingBox box;
   box.setIncludeRapidMoves(false);
