@@ -97,6 +97,72 @@ TEST(NCBoundingBox, EqualsDenseSamplingInAnyFrameViewAndUnit) {
   }
 }
 
+// Several sections in any frame and unit, seen through any view, with rapids counted or not.
+TEST(NCBoundingBox, RandomProgramsEqualDenseSampling) {
+  Random random(4);
+  for (int program = 0; program < 30; ++program) {
+    NCBoundingBox box;
+    const Matrix3x3 viewAxes = random.rotation() * Matrix3x3::getScale(program % 3 ? 1 : -1, 1, 1);
+    const Vector3D viewOrigin = random.position();
+    const Matrix4x4 toView = Matrix4x4(viewAxes.getTranspose()) * Matrix4x4(-viewOrigin);
+    box.setView(Matrix4x4(viewAxes, viewOrigin));
+    box.setIncludeRapidMoves(program % 2);
+    box.onOpen();
+    BoundingBox3D expected;
+    Vector3D at;  // in the view, in millimetres
+    bool known = false;
+    for (int k = 1 + random.below(3); k > 0; --k) {
+      NCContext context;
+      context.setUnit(random.chance(0.5) ? NCUnit::UNIT_INCHES : NCUnit::UNIT_MILLIMETERS);
+      context.setOrigin(random.position(50));
+      context.setPlane(random.rotation());
+      const Matrix4x4 mapping = toView * context.getTransformation();
+      section(
+          box,
+          [&](NCStream& s) {
+            for (int i = 0; i < 8; ++i) {
+              const bool rapid = random.chance(0.3);
+              if (random.chance(0.5)) {
+                const Vector3D end = random.position(20);
+                rapid ? s.onRapid(end, 0) : s.onLinear(end, 100, 0);
+                if (!rapid || box.getIncludeRapidMoves()) {
+                  expected.expandTo(mapping * end);
+                  if (known) {
+                    expected.expandTo(at);
+                  }
+                }
+                at = mapping * end;
+                known = true;
+                continue;
+              }
+              // An arc from where the tool is: its samples are moved to start there.
+              RandomArc arc(random, random.rotation());
+              if (!known) {
+                s.onRapid(arc.samples.front(), 0);
+                if (box.getIncludeRapidMoves()) {
+                  expected.expandTo(mapping * arc.samples.front());
+                }
+              } else {
+                const Vector3D shift = mapping.getInverseCramer().value() * at - arc.samples.front();
+                for (Vector3D& sample : arc.samples) {
+                  sample += shift;
+                }
+                arc.move.center += shift;
+                arc.move.end = arc.samples.back();
+              }
+              arc.move.sendTo(s);
+              expected.expandTo(arc.box(mapping));
+              at = mapping * arc.samples.back();
+              known = true;
+            }
+          },
+          context);
+      known = false;
+    }
+    expectBox(box.getBoundingBox(), expected, 1e-3 * 25.4);
+  }
+}
+
 TEST(NCBoundingBox, LeavesOutRapidsAndForgetsStarts) {
   NCBoundingBox box;
   box.setIncludeRapidMoves(false);
@@ -222,6 +288,74 @@ TEST(NCAnalyze, ThePathMeasuresTheSameInAnyFrameAndUnit) {
   EXPECT_NEAR(analyzer.distance, length, 1e-8);
   EXPECT_NEAR(total.getAverageFeedrate(), 600, 1e-9);
   expectBox(total.getBoundingBox(), box);
+}
+
+// Sections in shifted frames and either unit, with lines and arcs in the three main planes, each joined to the last.
+TEST(NCAnalyze, RandomProgramsEqualDenseSamplingInGlobalMillimetres) {
+  const Matrix3x3 planes[] = {
+      {}, Matrix3x3::getByXY(Vector3D::Z, Vector3D::X), Matrix3x3::getByXY(Vector3D::Z, Vector3D::Y)};
+  Random random(3);
+  for (int program = 0; program < 20; ++program) {
+    NCAnalyze analyzer;
+    analyzer.onOpen();
+    BoundingBox3D box;
+    double length = 0;
+    double circular = 0;
+    Vector3D at;  // global millimetres
+    bool first = true;
+    const int sections = 1 + random.below(4);
+    for (int k = 0; k < sections; ++k) {
+      NCContext context;
+      context.setUnit(random.chance(0.5) ? NCUnit::UNIT_INCHES : NCUnit::UNIT_MILLIMETERS);
+      const double f = NCUnit::getMillimeters(1, context.getUnit());
+      context.setOrigin(random.position(50));
+      // Local to global millimetres: the origin is in the section's unit too.
+      const auto global = [&](const Vector3D& p) { return (p + context.getOrigin()) * f; };
+      section(
+          analyzer,
+          [&](NCStream& s) {
+            for (int i = 0; i < 12; ++i) {
+              if (random.chance(0.5)) {
+                const Vector3D end = random.position(20);
+                s.onLinear(end, 100, START);
+                if (!first) {
+                  length += distance(at, global(end));
+                  box.expandTo(at);
+                }
+                box.expandTo(at = global(end));
+                first = false;
+                continue;
+              }
+              RandomArc arc(random, planes[random.below(3)]);
+              if (first) {
+                s.onLinear(arc.samples.front(), 100, START);
+              } else {
+                // Join the arc to where the tool is, so that no line is needed.
+                const Vector3D shift = at / f - context.getOrigin() - arc.samples.front();
+                for (Vector3D& sample : arc.samples) {
+                  sample += shift;
+                }
+                arc.move.center += shift;
+                arc.move.end = arc.samples.back();
+              }
+              arc.move.sendTo(s);
+              for (const Vector3D& sample : arc.samples) {
+                box.expandTo(global(sample));
+              }
+              length += arc.length * f;
+              circular += arc.length * f;
+              at = global(arc.samples.back());
+              first = false;
+            }
+          },
+          context);
+    }
+    const Stats& stats = analyzer.getStats();
+    EXPECT_EQ(stats.getNumberOfSections(), unsigned(sections));
+    EXPECT_NEAR(stats.getTotalDistance(), length, 1e-6 * length);
+    EXPECT_NEAR(stats.getCircularDistance(), circular, 1e-6 * length);
+    expectBox(stats.getCuttingBoundingBox(), box, 1e-2);
+  }
 }
 
 TEST(NCAnalyze, AxisLimitsAndFeedModesSetTheTime) {

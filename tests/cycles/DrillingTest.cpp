@@ -101,6 +101,40 @@ TEST(Drilling, ReturnsToAKnownStartOnly) {
   }
 }
 
+TEST(Drilling, NeverReturnsIntoTheHoleFromAStartBelowTheRetractHeight) {
+  for (const NCCycle::Cycle kind : drillingCycles()) {
+    auto hole = sampleHole(kind);
+    hole.flags = NCCycle::FLAG_RETURN_TO_START;
+    RecordingCycle cycle({0, 0, -30});
+    ASSERT_TRUE(cycle.onDrilling(hole)) << kind;
+    EXPECT_EQ(cycle.out.moves().back().end, Vector3D(10, 20, hole.retract)) << kind;
+  }
+}
+
+TEST(Drilling, HolesThatCannotBeReachedWriteNothing) {
+  using Hole = NCCycle::DrillCycleProperties;
+  struct Case {
+    NCCycle::Cycle kind;
+    double Hole::*field;
+    double value;
+  };
+  // A cut downward from the bottom, and steps so small that a hundred thousand do not reach it.
+  const Case cases[] = {
+      {NCCycle::CYCLE_BACK_BORING, &Hole::backBoreDistance, -1},
+      {NCCycle::CYCLE_DEEP_DRILLING, &Hole::incrementalDepth, 1e-5},
+      {NCCycle::CYCLE_CHIP_BREAKING, &Hole::minimumIncrementalDepth, 1e-5},
+      {NCCycle::CYCLE_CIRCULAR_POCKET_MILLING, &Hole::incrementalDepth, 1e-5},
+  };
+  for (const Case& c : cases) {
+    Hole hole = sampleHole(c.kind);
+    hole.incrementalDepthReduction = 1.5;
+    hole.*c.field = c.value;
+    RecordingCycle cycle;
+    EXPECT_FALSE(cycle.onDrilling(hole)) << c.kind;
+    EXPECT_TRUE(cycle.out.events.empty()) << c.kind;
+  }
+}
+
 TEST(Drilling, StopsAtARefusal) {
   for (const NCCycle::Cycle kind : drillingCycles()) {
     RecordingCycle whole;

@@ -138,7 +138,8 @@ TEST(OnCycle, CompletesAndRaisesTheHeights) {
 TEST(OnCycle, RefusesBadParametersBeforeAnyMove) {
   for (const Parameter& bad :
        {text("depth", "10"), text("stock", "0"), text("direction", "Climb"), text("compensation", "none"),
-        real("threading", 0), real("repeatPass", 1), real("dwellBeforeRetract", 1),
+        real("threading", 0), real("repeatPass", 1), real("dwellBeforeRetract", 1), real("depth", Math::NOT_A_NUMBER),
+        real("clearance", Math::INFINITE_VALUE), real("shift", Math::NOT_A_NUMBER),
         Parameter{.name = "numberOfSteps", .type = Parameter::TYPE_INTEGER, .integer = -1}}) {
     RecordingCycle cycle;
     EXPECT_FALSE(cycle.onCycle(NCCycle::CYCLE_DRILLING, {{HOLES[0]}}, {bad})) << bad.name;

@@ -72,6 +72,30 @@ TEST(Probing, DescendsBesideAWallAndCrossesAboveIt) {
                           "onLinear((125, 200, 10), 300, 0x30000)", "onLinear((100, 200, 15), 300, 0x30000)"));
 }
 
+TEST(Probing, WritesNothingForAValueThatIsNotANumber) {
+  using Probe = NCCycle::ProbeCycleProperties;
+  double Probe::*const fields[] = {&Probe::feedrate,      &Probe::probeDiameter,
+                                   &Probe::clearance,     &Probe::featureClearance,
+                                   &Probe::depth,         &Probe::approachDistance,
+                                   &Probe::touchSpacing,  &Probe::planeAngle,
+                                   &Probe::pcdStartAngle, &Probe::sizeX,
+                                   &Probe::sizeY,         &Probe::angle1,
+                                   &Probe::angle2,        &Probe::angle3};
+  for (unsigned kind = NCCycle::CYCLE_PROBE; kind <= NCCycle::CYCLE_INSPECT; ++kind) {
+    for (double Probe::*const field : fields) {
+      Probe probe = sampleProbe(kind);
+      probe.*field = Math::NOT_A_NUMBER;
+      RecordingCycle cycle;
+      EXPECT_FALSE(cycle.onProbing(probe)) << kind;
+      EXPECT_TRUE(cycle.out.events.empty()) << kind;
+    }
+  }
+  const Vector3D nowhere = Vector3D::getNaN();
+  Probe probe = sampleProbe(NCCycle::CYCLE_PROBING_X);
+  probe.position = &nowhere;
+  EXPECT_FALSE(RecordingCycle().onProbing(probe));
+}
+
 TEST(Probing, StopsAtARefusalAndWritesNothingWithoutAPath) {
   std::vector<unsigned> pathless;
   for (unsigned kind = NCCycle::CYCLE_PROBE; kind <= NCCycle::CYCLE_INSPECT; ++kind) {

@@ -69,14 +69,14 @@ inline void expectPieceFlags(const std::vector<NCMove>& pieces, unsigned generat
   }
 }
 
-/// How far the lines from `curve(0)` stray from the curve, or the curve from them. Right to a few `resolution`s.
+/// How far the lines from `curve(0)` stray from the curve, or the curve from them. Right to a few `resolution`s while
+/// the chords between the samples follow the curve as closely.
 inline double getDeviation(const std::function<Vector3D(double)>& curve, const std::vector<NCMove>& lines,
-                           double resolution) {
-  constexpr int SAMPLES = 3000;
+                           double resolution, int samples = 3000) {
   SampledPath expected(resolution), found(resolution);
   expected.jumpTo(curve(0));
-  for (int i = 1; i <= SAMPLES; ++i) {
-    expected.lineTo(curve(static_cast<double>(i) / SAMPLES));
+  for (int i = 1; i <= samples; ++i) {
+    expected.lineTo(curve(static_cast<double>(i) / samples));
   }
   found.jumpTo(curve(0));
   for (const NCMove& line : lines) {

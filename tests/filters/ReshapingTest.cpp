@@ -228,6 +228,12 @@ TEST(NCNormalize, ClosesAFullTurnOnItsStartAndKeepsItsRise) {
     filter.onCWCircle(O, event.move->end + noise, Z, 100, 0);
     EXPECT_EQ(filter.lastMove().end, event.move->end);
   }
+
+  // A second turn starts where the first was closed, not where it was given to end.
+  filter.onLinear(start, 100, 0);
+  filter.onCCWCircle(O, start + noise, Z, 100, 0);
+  filter.onCCWCircle(O, start + noise * 2, Z, 100, 0);
+  EXPECT_EQ(filter.lastMove().end, start);
 }
 
 TEST(NCNormalize, EndsCuttingOnlyWhereItHasStarted) {
@@ -252,6 +258,84 @@ TEST(NCNormalize, EndsCuttingOnlyWhereItHasStarted) {
   filter.onSection();
   filter.onLinear(O, 100, END);
   EXPECT_EQ(filter.lastMove().flags, 0u);
+}
+
+/// A circular move of any kind in any plane, spiralling and rising, and its path in closed form.
+struct RandomHelix {
+  explicit RandomHelix(Random& random) {
+    const NCMove::Kind kinds[] = {NCMove::CW_ARC, NCMove::CCW_ARC, NCMove::CIRCULAR, NCMove::CW_CIRCLE,
+                                  NCMove::CCW_CIRCLE};
+    kind = kinds[random.below(5)];
+    normal = random.chance(0.5) ? Vector3D::Z * (random.chance(0.5) ? 1 : -1) : random.direction();
+    center = random.position(20);
+    u = normal.getPerpendicular().getNormalized();
+    u = (u * std::cos(random.real(0, 7)) + Vector3D::cross(normal, u) * std::sin(random.real(0, 7)));
+    startRadius = std::exp(random.real(std::log(0.05), std::log(30)));
+    const bool circle = kind == NCMove::CW_CIRCLE || kind == NCMove::CCW_CIRCLE;
+    endRadius = circle || random.chance(0.5) ? startRadius : startRadius * random.real(0.5, 1.5);
+    rise = random.chance(0.5) ? 0 : random.real(-10, 10);
+    switch (kind) {
+      case NCMove::CW_ARC: sweep = -random.real(0.01, Math::TWO_PI - 0.01); break;
+      case NCMove::CCW_ARC: sweep = random.real(0.01, Math::TWO_PI - 0.01); break;
+      case NCMove::CW_CIRCLE: sweep = -Math::TWO_PI; break;
+      case NCMove::CCW_CIRCLE: sweep = Math::TWO_PI; break;
+      default: sweep = random.real(-20, 20); break;
+    }
+  }
+
+  Vector3D operator()(double t) const {
+    const Vector3D v = Vector3D::cross(normal, u);
+    const double angle = sweep * t;
+    return center + normal * (rise * t) +
+           (u * std::cos(angle) + v * std::sin(angle)) * (startRadius + (endRadius - startRadius) * t);
+  }
+
+  NCMove getMove() const {
+    return {.kind = kind, .end = (*this)(1), .center = center, .normal = normal, .sweep = sweep, .feedrate = 100};
+  }
+
+  NCMove::Kind kind;
+  Vector3D normal, center, u;
+  double startRadius, endRadius, rise, sweep;
+};
+
+TEST(NCLinearize, FollowsRandomHelicesInAnyPlaneWithinTheTolerance) {
+  Random random(5);
+  for (int i = 0; i < 100; ++i) {
+    const RandomHelix helix(random);
+    const double tolerance = std::exp(random.real(std::log(1e-3), std::log(0.5)));
+    Recording<NCLinearize> filter;
+    filter.setTolerance(tolerance);
+    filter.onRapid(helix(0), 0);
+    filter.out = {};
+    ASSERT_TRUE(helix.getMove().sendTo(filter));
+    const std::vector<NCMove> lines = filter.takeMoves();
+    SCOPED_TRACE(testing::Message() << "case " << i);
+    EXPECT_EQ(lines.back().end, helix(1));
+    EXPECT_LE(getDeviation(helix, lines, tolerance / 50), tolerance * 1.04);
+  }
+}
+
+TEST(NCAxisSubstitution, WrapsRandomHelicesWithinTheToleranceOfBothSteps) {
+  Random random(6);
+  for (int i = 0; i < 100; ++i) {
+    RandomHelix helix(random);
+    // Away from the axis of the cylinder all the way.
+    const double reach = 1.5 * std::max(helix.startRadius, helix.endRadius) + std::abs(helix.rise);
+    helix.center.z = reach + random.real(0.01, 20);
+    const double radius = std::exp(random.real(std::log(0.5), std::log(50)));
+    const double tolerance = std::exp(random.real(std::log(1e-3), std::log(0.2)));
+    Wrapping filter(radius, tolerance, helix(0));
+    ASSERT_TRUE(helix.getMove().sendTo(filter));
+    const std::vector<NCMove> pieces = filter.takeMoves();
+    SCOPED_TRACE(testing::Message() << "case " << i);
+    EXPECT_EQ(pieces.back().end, cylinder(radius).cylindricalToRectangular(helix(1)).first);
+    // Enough samples for a chord of a hundredth of a radian on the cylinder.
+    const double travel = std::abs(helix.sweep) * std::max(helix.startRadius, helix.endRadius) + std::abs(helix.rise);
+    const int samples = std::clamp(static_cast<int>(100 * travel / radius), 3000, 1000000);
+    EXPECT_LE(getDeviation([&](double t) { return filter.wrap(helix(t)); }, pieces, tolerance / 50, samples),
+              (1 + std::max(1.0, (helix.center.z + reach) / radius)) * tolerance * 1.04);
+  }
 }
 
 }  // namespace

@@ -58,10 +58,13 @@ class ProgramMaker {
     choosePlane();
     m_fiveAxis = m_random.chance(0.15);
     m_noise = m_random.chance(0.5) ? 0 : m_random.real(0, TOLERANCE);
-    switch (m_random.below(5)) {
+    switch (m_random.below(9)) {
       case 0: backAndForth(); break;
       case 1: inputArc(); break;
       case 2: wave(); break;
+      case 3: helix(); break;
+      case 4: stutter(); break;
+      case 5: curveBetween(); break;
       default: polygon(); break;
     }
   }
@@ -131,15 +134,69 @@ class ProgramMaker {
     }
   }
 
-  /// Often nearly nothing or nearly a full turn.
+  /// A helix of chords, now and then with a tilted axis and a rise per turn below or above the tolerance.
+  void helix() {
+    const double radius = scale(0.02, 5);
+    const Vector3D center = m_position - m_u * radius;
+    const unsigned count = 8 + m_random.below(200);
+    const double turns = scale(0.1, 4);
+    const double rise = (m_random.chance(0.5) ? scale(1e-4, 0.05) : scale(0.05, 3)) * (m_random.chance(0.5) ? 1 : -1);
+    for (unsigned i = 1; i <= count; ++i) {
+      const double t = static_cast<double>(i) / count;
+      const double angle = t * turns * 2 * PI;
+      lineTo(center + (m_u * std::cos(angle) + m_v * std::sin(angle)) * radius + m_normal * (rise * turns * t));
+    }
+  }
+
+  /// Chords of a circle with moves of no length, repeated points and tiny steps among them.
+  void stutter() {
+    const double radius = scale(0.05, 5);
+    const Vector3D center = m_position - m_u * radius;
+    const unsigned count = 5 + m_random.below(60);
+    const double step = scale(0.01, 0.5);
+    double angle = 0;
+    for (unsigned i = 0; i < count; ++i) {
+      angle += m_random.chance(0.2) ? step * 1e-5 : step;
+      const Vector3D point = center + (m_u * std::cos(angle) + m_v * std::sin(angle)) * radius;
+      for (unsigned repeat = m_random.chance(0.3) ? 1 + m_random.below(3) : 0; repeat > 0; --repeat) {
+        m_out.onLinear(m_position, m_feed, 0);
+      }
+      lineTo(point);
+    }
+  }
+
+  /// Chords, a curve that passes through, and chords again.
+  void curveBetween() {
+    polygon();
+    const Vector3D a = m_position + m_random.position(0.5);
+    const Vector3D b = m_position + m_random.position(0.5);
+    m_position += m_random.position(1);
+    switch (m_random.below(3)) {
+      case 0: m_out.onSpline(a, b, m_position, m_feed, 0); break;
+      case 1: m_out.onBezier(a, b, m_position, m_feed, 0); break;
+      default: {
+        const Vector3D points[] = {a, b, m_position};
+        const double knots[] = {0, 0, 0, 1, 1, 1};
+        m_out.onNURBS(points, 3, knots, 6, m_feed, 0);
+      }
+    }
+    polygon();
+  }
+
+  /// Often nearly nothing, nearly a full turn or exactly either.
   void inputArc() {
     const double radius = scale(0.005, 5);
     const Vector3D center = m_position - m_u * radius;
     const Vector3D rise = m_normal * (m_random.chance(0.2) ? m_random.real(-1, 1) : 0);
+    // Now and then the end lies off the circle by as much as a rounded coordinate would put it.
+    const Vector3D off = m_random.chance(0.2) ? m_random.position(TOLERANCE).getAcross(m_normal) : Vector3D();
     const auto arrive = [&](double sweep) {
-      return m_position = center + (m_u * std::cos(sweep) + m_v * std::sin(sweep)) * radius + rise;
+      return m_position = center + (m_u * std::cos(sweep) + m_v * std::sin(sweep)) * radius + rise + off;
     };
-    const double sweep = m_random.chance(0.5) ? scale(1e-5, 6) : 2 * PI - scale(1e-5, 1);
+    double sweep = m_random.chance(0.5) ? scale(1e-5, 6) : 2 * PI - scale(1e-5, 1);
+    if (m_random.chance(0.1)) {
+      sweep = m_random.chance(0.5) ? 0 : 2 * PI;
+    }
     switch (m_random.below(6)) {
       case 0: m_out.onCCWCircle(center, arrive(0), m_normal, m_feed, flags()); break;
       case 1: m_out.onCircular(center, arrive(-2 * sweep), m_normal, -2 * sweep, m_feed, flags()); break;
@@ -251,6 +308,32 @@ TEST(RandomPrograms, OutputFollowsInputBetweenAnyTwoEvents) {
     movesOut += out.events.size();
   }
   EXPECT_LT(movesOut, movesIn * 3 / 4);
+}
+
+// A program cut short by a refusal leaves nothing behind for the next one.
+TEST(RandomPrograms, ARefusalLeavesNothingForTheNextProgram) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    Random random(seed);
+    NCRecorder in;
+    ProgramMaker(random, in, seed % 2 == 0).program();
+    Random again = random;
+    NCRecorder fresh;
+    NCOptimizationFilter clean(&fresh);
+    configure(clean, random, seed % 2 == 0);
+    fresh.events.clear();
+    ASSERT_TRUE(in.replay(clean));
+
+    NCRecorder out;
+    NCOptimizationFilter reused(&out);
+    configure(reused, again, seed % 2 == 0);
+    out.refuseAt(out.events.size() + again.below(fresh.events.size()));
+    EXPECT_FALSE(in.replay(reused));
+    out.refuseAt(SIZE_MAX);
+    out.events.clear();
+    ASSERT_TRUE(in.replay(reused));
+    EXPECT_EQ(out.events, fresh.events);
+  }
 }
 
 }  // namespace

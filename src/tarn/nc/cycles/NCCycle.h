@@ -129,8 +129,8 @@ class TARN_API NCCycle {
     COMPENSATION_INVERSE_WEAR = 3,  ///< the same, with the other side
   };
 
-  /// In the flags of an expansion: end at the height where the tool stood before, not at the clearance height. It has
-  /// no effect along a point's own tool axis, or when the start is unknown.
+  /// In the flags of an expansion: end at the height where the tool stood before, not at the clearance height, but
+  /// never below the retract height. It has no effect along a point's own tool axis, or when the start is unknown.
   static constexpr unsigned FLAG_RETURN_TO_START = 0x10000000;
   /// In the flags of a milling cycle: cut the last pass twice.
   static constexpr unsigned FLAG_REPEAT_PASS = 0x1;
@@ -394,7 +394,9 @@ class TARN_API NCCycle {
   /// A URI that is not well known is passed on as a group with its parameters. The answer is false if it has points.
   bool onCycle(const char* uri, const std::vector<Point>& points, const std::vector<Parameter>& parameters);
 
-  /// Expands one hole through the operation that belongs to its cycle.
+  /// Expands one hole through the operation that belongs to its cycle. A position, an axis or a value that is not
+  /// finite gives ERROR_CANNOT_EXPAND before any move, but for the values that milling cycles report by their own
+  /// codes.
   bool onDrilling(DrillCycleProperties properties);
 
   /// Rapids to a height above a hole, rising before and descending after the move across.
@@ -492,7 +494,7 @@ class TARN_API NCCycle {
                        unsigned flags);
 
   /// Writes the path of the probe to the nominal contacts, as ProbePathExpander does. Neither reads nor changes the
-  /// current position.
+  /// current position. A start or a value that is not finite writes nothing, and the answer is false.
   bool onProbing(ProbeCycleProperties properties);
 
  private:

@@ -192,6 +192,30 @@ bool NCCycle::onCycle(Cycle cycle, const std::vector<Point>& points, const std::
 }
 
 bool NCCycle::onDrilling(DrillCycleProperties p) {
+  // A value that is not a number would send the tool nowhere. Helical cycles report a depth, and milling cycles a
+  // diameter, pitch, stepover or stepdown, that is not one by their own codes.
+  const bool helical =
+      p.cycle == CYCLE_BORE_MILLING || p.cycle == CYCLE_THREAD_MILLING || p.cycle == CYCLE_LEFT_THREAD_MILLING;
+  const double values[] = {p.clearance,
+                           p.retract,
+                           p.stock,
+                           helical ? 0 : p.depth,
+                           p.feedrate,
+                           p.plungeFeedrate,
+                           p.retractFeedrate,
+                           p.backBoreDistance,
+                           p.dwell,
+                           p.dwellTop,
+                           p.shift,
+                           p.shiftOrientation,
+                           p.incrementalDepthReduction,
+                           p.minimumIncrementalDepth,
+                           p.accumulatedDepth,
+                           p.chipBreakDistance};
+  if (!p.position.isFinite() || !getAxis().isFinite() ||
+      !std::ranges::all_of(values, [](double value) { return std::isfinite(value); })) {
+    return giveUp(ERROR_CANNOT_EXPAND);
+  }
   // Every operation begins with the hole and ends with the flags; pecking ones go on with the peck.
   const auto call = [&](auto operation, auto... further) {
     return (this->*operation)(p.position, p.clearance, p.retract, p.stock, p.depth, p.feedrate, further..., p.flags);

@@ -90,6 +90,30 @@ bool NCCycle::onPeckingImpl(const char*, const Vector3D& position, double cleara
     return true;
   }
   const Hole hole(*this, m_turning, position, clearance, retract, stock, depth, flags);
+  const double reduction = incrementalDepthReduction < Math::EPSILON ? 0 : incrementalDepthReduction;
+  const double minimum =
+      minimumIncrementalDepth < Math::EPSILON ? incrementalDepth * SHORTEST_PECK : minimumIncrementalDepth;
+  // Calls `peck(level, next, first)` for each peck until it answers false, and answers whether the bottom was reached.
+  const auto forEachPeck = [&](auto peck) {
+    double level = stock;
+    double step = incrementalDepth;
+    for (int i = 0; i < Hole::MAXIMUM_LEVELS; ++i) {
+      const double next = hole.stepDown(level, step);
+      if (std::isnan(next) || !peck(level, next, i == 0)) {
+        return false;
+      }
+      if (next == hole.bottom) {
+        return true;
+      }
+      level = next;
+      step = std::max(step - reduction, minimum);
+    }
+    return false;
+  };
+  // Pecks too small to reach the bottom are found out before the first move.
+  if (!m_turning && !forEachPeck([](double, double, bool) { return true; })) {
+    return false;
+  }
   const auto cutTo = [&](double level) {
     return onLinear(hole.at(level), feedrate, Hole::CUTTING | Hole::START | Hole::END);
   };
@@ -113,27 +137,12 @@ bool NCCycle::onPeckingImpl(const char*, const Vector3D& position, double cleara
     return onLinear(hole.at(level + backOff), feedrate, Hole::CUTTING) && hole.dwell(dwellTop);
   };
   const auto peckToBottom = [&] {
-    const double reduction = incrementalDepthReduction < Math::EPSILON ? 0 : incrementalDepthReduction;
-    const double minimum =
-        minimumIncrementalDepth < Math::EPSILON ? incrementalDepth * SHORTEST_PECK : minimumIncrementalDepth;
-    double level = stock;
-    double peck = incrementalDepth;
-    for (int i = 0; i < Hole::MAXIMUM_LEVELS; ++i) {
-      const double next = hole.stepDown(level, peck);
-      if (std::isnan(next) || !hole.turnTap(options, true) ||
-          (i > 0 && !travelTo(level + getSafeDistance(), FLAG_REAPPROACH)) || !cutTo(next)) {
-        return false;
-      }
-      if (next == hole.bottom) {
-        return stops || hole.turnTap(options, false);
-      }
-      if (!hole.turnTap(options, false) || !clearChips(next)) {
-        return false;
-      }
-      level = next;
-      peck = std::max(peck - reduction, minimum);
-    }
-    return false;
+    return forEachPeck([&](double level, double next, bool first) {
+      return hole.turnTap(options, true) && (first || travelTo(level + getSafeDistance(), FLAG_REAPPROACH)) &&
+             cutTo(next) &&
+             (next == hole.bottom ? stops || hole.turnTap(options, false)
+                                  : hole.turnTap(options, false) && clearChips(next));
+    });
   };
 
   return hole.approach(position) && hole.commandIf(synchronized, NCStream::ACTIVATE_SPEED_FEED_SYNCHRONIZATION) &&
@@ -147,6 +156,10 @@ bool NCCycle::onBackBoring(const Vector3D& position, double clearance, double re
                            double shiftOrientation, unsigned flags) {
   if (m_turning) {
     return onPreliminaryMotion(position, clearance, flags) && giveUp(ERROR_NOT_FOR_TURNING);
+  }
+  // The cut runs upward from the bottom; one that ran downward would go below it.
+  if (backBoreDistance < 0) {
+    return false;
   }
   const Hole hole(*this, false, position, clearance, retract, stock, depth, flags);
   const auto centered = [&](double height) { return onRapid(hole.at(height), 0); };

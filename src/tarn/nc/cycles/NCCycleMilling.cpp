@@ -188,6 +188,9 @@ bool NCCycle::onClearCircularPocket(const Vector3D& position, double clearance, 
   }
 
   const Hole pocket(*this, false, position, clearance, retract, stock, depth, flags);
+  if (!pocket.canReachBottom(incrementalDepth)) {
+    return false;
+  }
   const auto plungeTo = [&](double level) { return onLinear(pocket.at(level), plungeFeedrate, Hole::PLUNGE); };
   if (!pocket.approach(position) || (retract > stock && !plungeTo(stock))) {
     return false;

@@ -24,6 +24,17 @@ std::array<Touch, 4> fourSides(double sizeX, double sizeY) {
 
 bool NCCycle::onProbing(ProbeCycleProperties properties) {
   const Vector3D start = *SafePointer(properties.position);
+  // A value that is not a number would send the probe nowhere.
+  const double values[] = {properties.feedrate,      properties.probeDiameter,
+                           properties.clearance,     properties.featureClearance,
+                           properties.depth,         properties.approachDistance,
+                           properties.touchSpacing,  properties.planeAngle,
+                           properties.pcdStartAngle, properties.sizeX,
+                           properties.sizeY,         properties.angle1,
+                           properties.angle2,        properties.angle3};
+  if (!start.isFinite() || !std::ranges::all_of(values, [](double value) { return std::isfinite(value); })) {
+    return false;
+  }
   EmberCycleExpansionFilter filter(m_target);
   return ProbePathExpander(&filter, properties).expandProbing(start, NCStream::MOVEMENT_LEAD_IN);
 }

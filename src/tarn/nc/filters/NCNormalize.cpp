@@ -60,7 +60,7 @@ bool NCNormalize::onMove(const NCMove& move) {
     nice.center = move.center.getNiceVector();
     normalizeNormal(nice);
     if (move.kind == NCMove::CW_CIRCLE || move.kind == NCMove::CCW_CIRCLE) {
-      nice.end = getClosedEnd(nice, start);
+      m_position = nice.end = getClosedEnd(nice, start);
     }
   }
   return nice.sendTo(next());

@@ -2,6 +2,8 @@
 
 #include <tarn/nc/cycles/NCCycle.h>
 
+#include <algorithm>
+
 namespace Tarn {
 
 /// One hole while it is being expanded: its heights, and the steps that all cycles share.
@@ -29,8 +31,9 @@ class NCCycle::Hole {
         m_cycle(cycle),
         m_position(position),
         m_onLathe(onLathe) {
+    // A start below the retract height would take the tool back down into the hole, or leave it there.
     if ((flags & FLAG_RETURN_TO_START) && cycle.isCurrentPositionKnown() && (onLathe || !cycle.m_hasCustomAxis)) {
-      returnHeight = onLathe ? cycle.m_position.x : cycle.getCurrentCoordinate();
+      returnHeight = std::max(onLathe ? cycle.m_position.x : cycle.getCurrentCoordinate(), retract);
     }
   }
 
@@ -68,6 +71,10 @@ class NCCycle::Hole {
 
   /// The point at a height after a boring bar has moved off the wall.
   Vector3D shiftedAt(double height, double shift, double orientation) const;
+
+  /// False when steps of `step` cannot reach the bottom within MAXIMUM_LEVELS, so that a cycle can give up before its
+  /// first move instead of after a hundred thousand levels.
+  bool canReachBottom(double step) const { return !((stock - bottom) / step > MAXIMUM_LEVELS + 1); }
 
   /// The next level down, which is exactly the bottom once it comes within rounding of it.
   double stepDown(double level, double step) const {
