@@ -181,5 +181,97 @@ TEST(TableArcs, MergedPiecesOfAHelixOrASpiralReplayAsTheirPath) {
   }
 }
 
+/// Each merge compares the new piece with the record alone; a pitch or a widening that keeps changing a little must not
+/// let the record drift from the earlier pieces.
+TEST(TableArcs, MergedPiecesStayWithinTheToleranceOfAPathThatSlowlyChanges) {
+  struct Case {
+    const char* what;
+    double (*radius)(double angle);
+    double (*height)(double angle);
+  };
+  const Case cases[] = {
+      {"pitch rising slowly", [](double) { return 10.0; }, [](double a) { return 0.5 * a + 0.002 * a * a; }},
+      {"radius growing quadratically", [](double a) { return 10 + 0.0005 * a * a; }, [](double) { return 0.0; }},
+      {"both, shrinking and falling", [](double a) { return 20 - 0.0004 * a * a; },
+       [](double a) { return -0.3 * a - 0.001 * a * a; }},
+  };
+  for (const Case& c : cases) {
+    for (const double sense : {1.0, -1.0}) {
+      const auto point = [&](double angle) {
+        return Vector3D::getFromVector(Vector2D::getPolar(c.radius(angle), sense * angle), c.height(angle));
+      };
+      NCTable table;
+      table.setTolerance(TOLERANCE);
+      ASSERT_TRUE(table.onOpen() && table.onSection() && table.onRapid(point(0), 0));
+      SampledPath original(1e-4);
+      original.jumpTo(point(0));
+      constexpr int PIECES = 180;
+      for (int i = 0; i < PIECES; ++i) {
+        const double angle = toRadians(10 * i);
+        const NCMove piece{.kind = sense > 0 ? NCMove::CCW_ARC : NCMove::CW_ARC,
+                           .end = point(angle + toRadians(10)),
+                           .center = {0, 0, c.height(angle)},
+                           .normal = Z,
+                           .feedrate = 100,
+                           .flags = CUTTING};
+        ASSERT_TRUE(piece.sendTo(table));
+        original.follow(piece.getHelix(point(angle)));
+      }
+      ASSERT_TRUE(table.onSectionEnd() && table.onClose());
+      // Most pieces still merge.
+      EXPECT_LT(table.getNumberOfRecords(), PIECES / 4u) << c.what;
+
+      const auto moves = exported(table).moves();
+      SampledPath replayed(1e-4);
+      replayed.jumpTo(moves.at(0).end);
+      for (std::size_t i = 1; i < moves.size(); ++i) {
+        replayed.follow(moves[i].getHelix(replayed.getPosition()));
+      }
+      EXPECT_LT(SampledPath::getDistanceBothWays(original, replayed), TOLERANCE + 1e-3) << c.what << ' ' << sense;
+    }
+  }
+}
+
+/// What a merge remembers of the earlier pieces goes with the table: a copy or a moved table merges on as its source
+/// would have, and a cleared table as a new one.
+TEST(TableArcs, ACopyMergesOnAsItsSourceWould) {
+  const auto sendPieces = [](NCTable& table, int first, int last) {
+    for (int i = first; i < last; ++i) {
+      const double angle = toRadians(10 * (i + 1));
+      const Vector3D end(10 * std::cos(angle), 10 * std::sin(angle), 0.5 * angle + 0.002 * angle * angle);
+      ASSERT_TRUE(table.onCCWArc({}, end, Z, 100, CUTTING));
+    }
+  };
+  const auto arcs = [](const NCTable& table) {
+    std::vector<double> angles;
+    for (unsigned id = 0; id < table.getNumberOfRecords(); ++id) {
+      if (table.getRecord(id).type == T::TYPE_CIRCULAR) {
+        angles.push_back(table.getRecord(id).circular.angle);
+      }
+    }
+    return angles;
+  };
+  NCTable whole = startedTable(TOLERANCE);
+  sendPieces(whole, 0, 60);
+  ASSERT_EQ(arcs(whole).size(), 3u);
+
+  NCTable source = startedTable(TOLERANCE);
+  sendPieces(source, 0, 45);
+  NCTable copy(source);
+  NCTable movedFrom(source);
+  NCTable moved(std::move(movedFrom));
+  NCTable swapped;
+  swapped.swap(source);
+  for (NCTable* table : {&copy, &moved, &swapped}) {
+    sendPieces(*table, 45, 60);
+    EXPECT_EQ(arcs(*table), arcs(whole));
+  }
+
+  copy.clear();
+  ASSERT_TRUE(copy.onOpen() && copy.onSection() && copy.onRapid(at(0), 0));
+  sendPieces(copy, 0, 60);
+  EXPECT_EQ(arcs(copy), arcs(whole));
+}
+
 }  // namespace
 }  // namespace Tarn::Testing

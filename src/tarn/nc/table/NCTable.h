@@ -620,6 +620,19 @@ class TARN_API NCTable : public NCStream, public NCStreamExporter {
  private:
   class Replay;
 
+  /// Where two arcs merged into one record meet, and the sweep from the record's start to there.
+  struct ArcJoint {
+    Vector3D point;
+    double sweep;
+  };
+  /// The joints of the last record, while it is an arc that later arcs may still merge into. They belong to `record`
+  /// only while it is the last record and still ends at `end`; any other record is one arc without joints.
+  struct MergedArc {
+    std::uint64_t record = ~std::uint64_t{0};
+    Vector3D end;
+    std::vector<ArcJoint> joints;
+  };
+
   /// One degree short of a turn. Beyond it, a control could not tell an arc from a circle or from no move at all.
   static constexpr double LIMIT_ANGLE = 6.265732014659642;
 
@@ -705,6 +718,7 @@ class TARN_API NCTable : public NCStream, public NCStreamExporter {
   unsigned m_lineNumber = 0;
   double m_feedrate = 0;
   Vector3D m_toolAxis = Vector3D::Z;
+  MergedArc m_mergedArc;
 };
 
 }  // namespace Tarn

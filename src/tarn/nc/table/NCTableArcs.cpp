@@ -4,6 +4,8 @@
 #include <tarn/nc/table/detail/Records.h>
 #include <tarn/utils/math/Helix.h>
 
+#include <algorithm>
+
 namespace Tarn {
 namespace {
 
@@ -14,6 +16,8 @@ using Records::isClockwise;
 constexpr double SAME_NORMAL_COSINE = 0.999999;
 /// Radii that differ by no more than this are those of a circle with rounded coordinates, not of a spiral.
 constexpr double RADIUS_NOISE = 0.0005;
+/// A record that holds this many joints takes no further arc, which keeps each merge test short.
+constexpr std::size_t MAXIMUM_JOINTS = 64;
 
 unsigned clockwise(unsigned flags) { return getEventFlags(flags) | NCTable::FLAG_CLOCKWISE; }
 
@@ -52,6 +56,17 @@ bool continues(const Helix& previous, const Helix& next, double tolerance) {
   return std::abs(previous.getEndRadius() - next.getStartRadius()) < tolerance &&
          std::abs(rise(previous) - rise(next)) < tolerance / next.getSweep() &&
          (sameSpiral || (isRound(previous) && isRound(next)));
+}
+
+/// Whether `path` passes within `tolerance` of every joint: it is tested at the joint's own share of the sweep, which
+/// can only overstate the distance. Along a piece about the same axis, radius and height stray from the path's at a
+/// steady rate, so the piece strays no further than at its ends.
+template <typename Joints>
+bool passesNear(const Helix& path, const Joints& joints, double tolerance) {
+  const double sweep = path.getSweep();
+  return std::all_of(joints.begin(), joints.end(), [&](const auto& joint) {
+    return (path.getP(joint.sweep / sweep) - joint.point).getSquareModulus() <= Math::square(tolerance);
+  });
 }
 
 }  // namespace
@@ -146,8 +161,25 @@ bool NCTable::mergeToLastCircularRecord(const CircularData& arc, Type type) {
     return false;
   }
 
+  // Each test compares the new arc with the record alone, so small changes of pitch or of widening could add up
+  // beyond the tolerance: the record, as it would replay, must still pass by every joint.
+  MergedArc& merged = m_mergedArc;
+  if (merged.record != lastId || merged.end != last.end) {
+    merged = {lastId, last.end, {}};
+  }
+  if (merged.joints.size() >= MAXIMUM_JOINTS) {
+    return false;
+  }
+  merged.joints.push_back({last.end, std::abs(last.angle)});
+  const double angle = isClockwise(arc) ? -sweep : sweep;
+  if (!passesNear(Helix(last.center, getPosition(lastId - 1), arc.end, angle, last.normal), merged.joints, tolerance)) {
+    merged.joints.pop_back();
+    return false;
+  }
+  merged.end = arc.end;
+
   last.end = arc.end;
-  last.angle = isClockwise(arc) ? -sweep : sweep;
+  last.angle = angle;
   last.extrusion = arc.extrusion;
   last.flags = (last.flags & ~FLAG_CIRCLE) | (fullCircle ? FLAG_CIRCLE : 0) | (arc.flags & FLAG_END_CUTTING);
   return true;
