@@ -1,6 +1,8 @@
 #include <tarn/utils/diagnostics/Exception.h>
 #include <tarn/utils/io/PersistNode.h>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace Tarn::Testing {
@@ -44,6 +46,50 @@ TEST(PersistNode, FindsChildrenInAnyOrder) {
     }
   }
   EXPECT_FALSE(root.has("item40"));
+}
+
+// Against a scan for the first child of each name, while children are added, found, created and renamed.
+TEST(PersistNode, AgreesWithAScanForTheFirstChildOfAName) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const int names = seed % 2 ? 30 : 3000;
+    const auto name = [&] { return "n" + std::to_string(below(names)); };
+    PersistNode root;
+    const auto scan = [&](const std::string& wanted) -> const PersistNode* {
+      for (std::size_t i = 0; i < root.getNumberOfChildren(); ++i) {
+        if (root.getChildAt(i).getName() == wanted) {
+          return &root.getChildAt(i);
+        }
+      }
+      return nullptr;
+    };
+    for (int step = 0; step < 2000; ++step) {
+      const std::string wanted = name();
+      switch (below(5)) {
+        case 0: root.addChild(wanted); break;
+        case 1: {
+          const PersistNode* child = &root.getChild(wanted, true);
+          EXPECT_EQ(child, scan(wanted));
+          break;
+        }
+        case 2:
+          if (root.getNumberOfChildren() > 0) {
+            root.getChildAt(static_cast<std::size_t>(below(static_cast<int>(root.getNumberOfChildren()))))
+                .setName(wanted);
+          }
+          break;
+        default: {
+          const PersistNode* expected = scan(wanted);
+          EXPECT_EQ(root.has(wanted), expected != nullptr);
+          if (expected) {
+            EXPECT_EQ(&std::as_const(root).getChild(wanted), expected);
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(PersistNode, GivesItsValueOnlyAsTheTypeThatWasSet) {

@@ -2,6 +2,8 @@
 #include <tarn/utils/io/PersistNode.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace Tarn {
 namespace {
@@ -10,6 +12,68 @@ namespace {
 constexpr std::size_t MOST_SCANNED_CHILDREN = 8;
 
 }  // namespace
+
+// Open addressing in one block: an insertion costs no allocation of its own, and a tree is freed a block per node.
+struct PersistNode::Index {
+  using Children = std::vector<std::unique_ptr<PersistNode>>;
+  static constexpr std::size_t EMPTY = SIZE_MAX;
+  struct Slot {
+    std::size_t position = EMPTY;
+    std::size_t hash = 0;
+  };
+
+  std::vector<Slot> slots = std::vector<Slot>(32);  // a power of two, at most half in use
+  std::size_t used = 0;
+
+  static std::size_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+  /// The slot that holds the name, or else the empty slot where it would go.
+  std::size_t slotOf(std::string_view name, std::size_t hash, const Children& children) const {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots[i].position != EMPTY && (slots[i].hash != hash || children[slots[i].position]->m_name != name)) {
+      i = (i + 1) & mask;
+    }
+    return i;
+  }
+
+  /// The position of the first child of that name, or EMPTY.
+  std::size_t find(std::string_view name, const Children& children) const {
+    return slots[slotOf(name, hashOf(name), children)].position;
+  }
+
+  /// Enters the position under its name unless an earlier child has that name, and says whether it did.
+  bool insert(std::string_view name, std::size_t position, const Children& children) {
+    if ((used + 1) * 2 > slots.size()) {
+      grow();
+    }
+    const std::size_t hash = hashOf(name);
+    Slot& slot = slots[slotOf(name, hash, children)];
+    if (slot.position != EMPTY) {
+      return false;
+    }
+    slot = {position, hash};
+    ++used;
+    return true;
+  }
+
+  void grow() {
+    std::vector<Slot> old(slots.size() * 2);
+    old.swap(slots);
+    const std::size_t mask = slots.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.position != EMPTY) {
+        std::size_t i = slot.hash & mask;
+        while (slots[i].position != EMPTY) {
+          i = (i + 1) & mask;
+        }
+        slots[i] = slot;
+      }
+    }
+  }
+};
+
+void PersistNode::IndexDeleter::operator()(Index* index) const { delete index; }
 
 void PersistNode::setName(UString name) {
   m_name = std::move(name);
@@ -30,7 +94,12 @@ PersistNode& PersistNode::addChild(UString name) {
   PersistNode& child = *m_children.emplace_back(std::make_unique<PersistNode>(std::move(name)));
   child.m_parent = this;
   if (m_index) {
-    m_hasTwins |= !m_index->try_emplace(child.m_name, m_children.size() - 1).second;
+    try {
+      m_hasTwins |= !m_index->insert(child.m_name, m_children.size() - 1, m_children);
+    } catch (...) {
+      m_children.pop_back();
+      throw;
+    }
   } else if (m_children.size() > MOST_SCANNED_CHILDREN) {
     buildIndex();
   }
@@ -47,8 +116,8 @@ PersistNode* PersistNode::find(std::string_view name) const {
         return found(position);
       }
     }
-    const auto entry = m_index->find(name);
-    return entry != m_index->end() ? found(entry->second) : nullptr;
+    const std::size_t position = m_index->find(name, m_children);
+    return position != Index::EMPTY ? found(position) : nullptr;
   }
   const auto child = std::ranges::find_if(m_children, [&](const auto& node) { return node->m_name == name; });
   return child != m_children.end() ? child->get() : nullptr;
@@ -68,10 +137,10 @@ PersistNode* PersistNode::found(std::size_t position) const {
 }
 
 void PersistNode::buildIndex() {
-  m_index = std::make_unique<Index>();
+  m_index.reset(new Index());
   m_hasTwins = false;
   for (std::size_t position = 0; position < m_children.size(); ++position) {
-    m_hasTwins |= !m_index->try_emplace(m_children[position]->m_name, position).second;
+    m_hasTwins |= !m_index->insert(m_children[position]->m_name, position, m_children);
   }
 }
 

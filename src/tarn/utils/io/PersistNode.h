@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -75,8 +74,11 @@ class TARN_API PersistNode {
   PersistNode& addChild(UString name);
 
  private:
-  /// From a child's own name to its position.
-  using Index = std::unordered_map<std::string_view, std::size_t>;
+  /// From a child's name to the position of the first child of that name.
+  struct Index;
+  struct IndexDeleter {
+    void operator()(Index* index) const;
+  };
 
   PersistNode* find(std::string_view name) const;
   PersistNode* found(std::size_t position) const;
@@ -91,8 +93,8 @@ class TARN_API PersistNode {
   std::variant<std::monostate, bool, int, unsigned, double, std::string> m_value;
   PersistNode* m_parent = nullptr;
   std::vector<std::unique_ptr<PersistNode>> m_children;
-  std::unique_ptr<Index> m_index;  // only with many children
-  bool m_hasTwins = false;         // whether two indexed children share a name
+  std::unique_ptr<Index, IndexDeleter> m_index;  // only with many children
+  bool m_hasTwins = false;                       // whether two indexed children share a name
   mutable std::atomic<std::size_t> m_lastFound = SIZE_MAX;
 };
 
