@@ -7,8 +7,10 @@ Matrix3x3 axesOf(const Frame& frame) { return {frame.xAxis(), frame.yAxis(), fra
 
 }  // namespace
 
+// When z is nearly parallel to x, what is left of it across x is mostly rounding error, and that lies along x. Taking x
+// out once more leaves a z that is square to x to rounding.
 Frame::Frame(const Point3D& origin, const Vector3D& x, const Vector3D& z)
-    : m_origin(origin), m_xAxis(x.getNormalized()), m_zAxis(z.getAcross(m_xAxis).getNormalized()) {}
+    : m_origin(origin), m_xAxis(x.getNormalized()), m_zAxis(z.getAcross(m_xAxis).getAcross(m_xAxis).getNormalized()) {}
 
 std::optional<Frame> Frame::make(const Point3D& origin, const Vector3D& x, const Vector3D& z) {
   if (x.isImproper() || z.isImproper() || Vector3D::areParallel(x, z)) {
