@@ -4,6 +4,7 @@
 #include <tarn/utils/math/Frame.h>
 #include <tarn/utils/math/Helix.h>
 #include <tarn/utils/math/Line2D.h>
+#include <tarn/utils/math/Matrix4x4.h>
 
 #include "support/Geometry.h"
 
@@ -67,6 +68,27 @@ TEST(TransformCheck, InverseUndoesAnyRegularMap) {
     const Vector3D back = map.inverse().transformPoint(map.transformPoint(p));
     const double condition = std::sqrt(linear.getN2() * map.inverse().getLinear().getN2());
     EXPECT_THAT(back, IsNear(p, 1e-13 * condition * 100)) << i;
+  }
+}
+
+TEST(TransformCheck, FourByFourInverseIsFoundForRegularMatricesOnly) {
+  Random random(4);
+  for (int i = 0; i < 200; ++i) {
+    const double scale = std::pow(10.0, random.real(-6, 6));
+    Matrix4x4 matrix;
+    for (int k = 0; k < 16; ++k) {
+      matrix[k / 4][k % 4] = random.real(-1, 1) * scale;
+    }
+    const std::optional<Matrix4x4> inverse = matrix.getInverseCramer();
+    ASSERT_TRUE(inverse) << i;
+    const Matrix4x4 product = matrix * *inverse;
+    for (int k = 0; k < 16; ++k) {
+      EXPECT_NEAR(product[k / 4][k % 4], k / 4 == k % 4 ? 1 : 0, 1e-8) << i;
+    }
+    // A row that repeats another leaves nothing to invert, whatever the scale.
+    Matrix4x4 singular = matrix;
+    singular[2] = singular[1];
+    EXPECT_FALSE(singular.getInverseCramer()) << i;
   }
 }
 
