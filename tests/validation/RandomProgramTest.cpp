@@ -3,6 +3,7 @@
 
 #include <tarn/nc/tool/NCTool.h>
 #include <tarn/nc/validation/NCValidateStream.h>
+#include <tarn/utils/text/Messages.h>
 
 #include <functional>
 
@@ -451,9 +452,23 @@ TEST(NCValidateStreamRandom, ReportsOneBreachAnywhereWithItsNumber) {
           events[i].sendTo(expected);
         }
       }
-      EXPECT_THAT(validator.findings, testing::ElementsAre(breach.finding(state)))
+      const std::string finding = breach.finding(state);
+      EXPECT_THAT(validator.findings, testing::ElementsAre(finding))
           << "seed " << seed << ", breach " << b << ", before event " << place;
       EXPECT_EQ(validator.out.texts(), expected.texts());
+
+      // A hook that refuses stops the event where it stands, and nothing of it goes on.
+      Checked refusing;
+      refusing.goOn = false;
+      NCRecorder before;
+      for (std::size_t i = 0; i < place; ++i) {
+        EXPECT_TRUE(events[i].sendTo(refusing));
+        events[i].sendTo(before);
+      }
+      EXPECT_FALSE(breach.send(refusing, state));
+      EXPECT_EQ(refusing.findings, validator.findings);
+      EXPECT_EQ(refusing.out.texts(), before.texts());
+      EXPECT_TRUE(refusing.getLog().ends_with(Messages::getAsWideString(finding.substr(finding.find(' ') + 1))));
       ASSERT_FALSE(HasFailure()) << "seed " << seed << ", breach " << b << ", before event " << place;
     }
   }
