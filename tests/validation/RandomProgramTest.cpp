@@ -35,6 +35,7 @@ struct State {
   bool positionKnown = false;
   /// A context or a tool has come for the next section.
   bool prepared = false;
+  unsigned multiAxisMode = 0;
   Vector3D position;
   /// The number that a finding would carry.
   unsigned number = 0;
@@ -113,6 +114,7 @@ class ProgramWriter {
     NCContext context;
     const unsigned mode = m_random.below(3);
     context.setMultiAxisMode(NCContext::MultiAxisMode(mode));
+    m_state.multiAxisMode = mode;
     context.setOrigin(m_random.position());
     m_state.prepared = true;
     emit(true, [context](NCStream& s) { return s.onContext(context); });
@@ -419,6 +421,29 @@ TEST(NCValidateStreamRandom, ReportsOneBreachAnywhereWithItsNumber) {
       {[](const State& s) { return s.inSection; },
        [](NCStream& s, const State&) { return s.onNURBS(&Vector3D::X, 1, nullptr, 0, 1, 0); },
        [](const State& s) { return text("E", s.number, L"Invalid knots for NURBS."); }},
+      {[](const State& s) { return s.inSection && !s.positionKnown; },
+       [](NCStream& s, const State&) { return s.onCCWArc(Vector3D::X, 2 * Vector3D::X, Vector3D::Z, 1, 0); },
+       [](const State& s) { return text("E", s.number, L"Unknown start position for circular move."); }},
+      {[=](const State& s) { return moving(s) && s.fiveAxis && !s.cutting; },
+       [](NCStream& s, const State& at) { return s.onRapid(at.position, 0); },
+       [](const State& s) { return text("W", s.number, L"Mixed multi-axis and 3-axis motion."); }},
+      {[=](const State& s) { return moving(s) && s.fiveAxis && s.multiAxisMode == 0; },
+       [](NCStream& s, const State& at) {
+         return s.onLinear5D(at.position, {0, 0, 2}, 1, 0);
+       },
+       [](const State& s) {
+         return text("W", s.number, fill(L"Tool axis not normalized '%1'.", Vector3D(0, 0, 2).getAsString()));
+       }},
+      {[=](const State& s) { return moving(s) && s.fiveAxis && s.multiAxisMode == 2; },
+       [](NCStream& s, const State& at) { return s.onLinear5D(at.position, Vector3D::Z, Vector3D::X, {}, 1, 0); },
+       [](const State& s) { return text("E", s.number, L"Unsupported multi-axis mode."); }},
+      {[=](const State& s) { return moving(s) && s.fiveAxis && s.multiAxisMode != 2; },
+       [](NCStream& s, const State& at) {
+         return s.onRapid5D(at.position, Vector3D::Z, Vector3D::X, {0, 0, 3}, 0);
+       },
+       [](const State& s) {
+         return text("W", s.number, fill(L"Contact normal not normalized '%1'.", Vector3D(0, 0, 3).getAsString()));
+       }},
       {[](const State& s) { return s.inSection; }, [](NCStream& s, const State&) { return s.onTool(ballMill(3)); },
        [](const State& s) { return text("E", s.number, L"Tool change within section."); }},
   };
