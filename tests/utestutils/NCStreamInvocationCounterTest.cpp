@@ -1,6 +1,10 @@
 #include <tarn/nc/machinedata/AxisValues.h>
 #include <tarn/nc/utestutils/NCStreamInvocationCounter.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+
 #include <gmock/gmock.h>
 
 #include "support/NCRecorder.h"
@@ -62,6 +66,55 @@ TEST(NCStreamInvocationCounter, WritesOddValues) {
   counter.onParameter(nullptr, std::numeric_limits<double>::lowest());
   EXPECT_THAT(counter.getLastInvocation(),
               AllOf(testing::StartsWith("onParameter(,-17976931"), testing::EndsWith("8.000000)")));
+}
+
+/// The C library's conversion, the other formatter that a host would compare with.
+std::string printed(const char* format, double value) {
+  char text[512];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+TEST(NCStreamInvocationCounter, WritesNumbersAsTheCLibraryDoes) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1e-7,
+                                123456789,
+                                1e-4,
+                                9.99999e-5,
+                                999999.5,
+                                999999.4,
+                                1e6,
+                                0.5,
+                                -0.5,
+                                2.5e-7,
+                                1e300,
+                                -1e-300,
+                                5e-324,
+                                1.0 / 3,
+                                1234567,
+                                0.0001,
+                                99999.95,
+                                0.125,
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 random(3);
+  for (int i = 0; i < 300; ++i) {
+    const double mantissa = std::uniform_real_distribution<double>(-10, 10)(random);
+    values.push_back(std::ldexp(mantissa, std::uniform_int_distribution<int>(-80, 80)(random)));
+  }
+  NCStreamInvocationCounter counter;
+  for (const double value : values) {
+    // The sign of a NaN is not written.
+    const double negated = std::isnan(value) ? value : -value;
+    counter.onRapid({value, 1, negated}, 0);
+    EXPECT_EQ(counter.getLastInvocation(),
+              "onRapid((" + printed("%g", value) + ", 1, " + printed("%g", negated) + "),0)");
+    counter.onSpindleSpeed(value);
+    EXPECT_EQ(counter.getLastInvocation(), "onSpindleSpeed(" + printed("%f", value) + ")");
+  }
 }
 
 TEST(NCStreamInvocationCounter, AnswersItsResultOnlyToWhatItDoesNotKeep) {

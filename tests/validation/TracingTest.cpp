@@ -4,6 +4,8 @@
 #include <tarn/nc/validation/LogNCStream.h>
 #include <tarn/nc/validation/NCValidateStream.h>
 #include <tarn/nc/validation/TextNCStream.h>
+#include <tarn/utils/math/Math.h>
+#include <tarn/utils/text/Messages.h>
 
 #include <sstream>
 
@@ -158,6 +160,34 @@ TEST_F(Log, WritesOddValuesAndTheLineOfAnEventThatThrows) {
 #ifndef _WIN32
   EXPECT_TRUE(log.open(L"/dev/full") && log.onToolChange());
 #endif
+}
+
+TEST_F(Log, WritesEachOddEventOnOneLineOfUTF8AndPassesItOn) {
+  constexpr double NaN = Math::NOT_A_NUMBER, INF = Math::INFINITE_VALUE;
+  const wchar_t wrench[] = {0x1F527, L' ', 0x00E9, 0};
+  const wchar_t lone[] = {L'a', static_cast<wchar_t>(0xD800), L'b', 0};
+  NCRecorder sent;
+  const auto send = [&](NCStream& s) {
+    return s.onComment(wrench) && s.passThrough(lone) && s.onParameter("\xF0\x9F\x94\xA7", wrench) &&
+           s.onSpindleSpeed(NaN) && s.onDwell(1e300, ~0u) && s.onLinear({NaN, -INF, 1e-300}, INF, 3) &&
+           s.onCircular({1e308, 0, 0}, {0, 0, 0}, {0, 0, -1}, -INF, NaN, 0) && s.onParameter("p", -1e-320);
+  };
+  ASSERT_TRUE(send(sent) && send(log));
+  EXPECT_EQ(out.texts(), sent.texts());
+
+  const std::string text = file.read();
+  EXPECT_EQ(Messages::getValidUTF8(text), text);
+  EXPECT_EQ(std::ranges::count(text, '\n'), 8);
+  EXPECT_EQ(read(),
+            "onComment(): comment:L'\xF0\x9F\x94\xA7 \xC3\xA9'\n"
+            "passThrough(): comment:L'a\xEF\xBF\xBD"
+            "b'\n"
+            "onParameter(): name:'\xF0\x9F\x94\xA7' value:'\xF0\x9F\x94\xA7 \xC3\xA9'\n"
+            "onSpindleSpeed(): name:nan\n"
+            "onDwell(): time:1e+300 flags:4294967295\n"
+            "onLinear(): end:(nan, -inf, 1e-300) feedrate:inf flags:3\n"
+            "onCircular(): center:(1e+308, 0, 0) end:(0, 0, 0) normal:(0, 0, -1) sweep:-inf feedrate:nan flags:0\n"
+            "onParameter(): name:'p' value:'-1e-320'\n");
 }
 
 TEST_F(Log, DescribesAContextByItsTypeAndATool) {
