@@ -230,5 +230,37 @@ TEST(ReorderingThreads, ALongProgramDoesNotExhaustTheStack) {
   EXPECT_EQ(T::internalFindBestOrder(groups, 0, AMPLE).order.size(), 2 * LENGTH);
 }
 
+TEST(ReorderingThreads, TheSearchEqualsBruteForceOverManyGroupsAndTools) {
+  Random random(11);
+  for (int round = 0; round < 1000; ++round) {
+    // Each section's work offset stands for its group, and section 0 opens group 0.
+    Job job(2 + random.below(8));
+    const unsigned groupCount = 1 + random.below(4);
+    const unsigned toolCount = 1 + random.below(4);
+    for (unsigned section = 0; section < job.size(); ++section) {
+      job[section] = {section == 0 ? 0 : random.below(groupCount), random.below(toolCount)};
+    }
+    T::ToolGroups groups;
+    std::vector<int> groupOfOffset(groupCount, -1);
+    for (unsigned section = 0; section < job.size(); ++section) {
+      int& group = groupOfOffset[job[section].workOffset];
+      group = group < 0 ? static_cast<int>(groups.size()) : group;
+      groups.resize(std::max<std::size_t>(groups.size(), group + 1));
+      groups[group].push_back({section, job[section].tool});
+    }
+
+    const T::OrderResult result = T::internalFindBestOrder(groups, 0, AMPLE);
+    const unsigned fewest = getFewestChanges(job);
+    ASSERT_EQ(result.found, fewest < countChanges(job, getIdentity(job.size()))) << round;
+    if (result.found) {
+      EXPECT_EQ(countChanges(job, result.order), fewest) << round;
+      EXPECT_TRUE(keepsGroupsInOrder(job, result.order)) << round;
+      std::vector<unsigned> sorted = result.order;
+      std::ranges::sort(sorted);
+      EXPECT_EQ(sorted, getIdentity(job.size())) << round;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Tarn::Testing

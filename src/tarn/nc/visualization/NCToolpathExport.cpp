@@ -239,6 +239,30 @@ bool liesOn(const NCToolpath& model, const PositionContext& p) {
          cursor.firstEntityId + p.entityIndex == p.entityId;
 }
 
+/// A place within a segment in the form that the range export works with, that of a place found by distance: it names
+/// the segment's end. A place found by time names the segment's start, and so lies on the segment after its entity; it
+/// is moved on to the next entity, with the same share travelled. A place that could be either keeps its entity.
+PositionContext nameSegmentEnd(const PositionContext& p) {
+  const Fragment& fragment = *p.fragment;
+  if (!(p.u > 0 && p.u < 1) || p.entityIndex + 1 >= countEntities(fragment)) {
+    return p;
+  }
+  const Vector3D at = fragment.getPositionAt(p.entityIndex);
+  const Vector3D after = fragment.getPositionAt(p.entityIndex + 1);
+  if (p.entityIndex > 0) {
+    const Vector3D before = fragment.getPositionAt(p.entityIndex - 1);
+    const double offEnding = (p.position - ((1 - p.u) * before + p.u * at)).getModulus();
+    const double offStarting = (p.position - ((1 - p.u) * at + p.u * after)).getModulus();
+    if (!(offStarting < offEnding)) {
+      return p;
+    }
+  }
+  PositionContext moved = p;
+  ++moved.entityIndex;
+  ++moved.entityId;
+  return moved;
+}
+
 /// The entities of a fragment that count as the progress of a range.
 unsigned countWork(const Fragment& fragment, const PositionContext& start, const PositionContext& end) {
   return (&fragment == end.fragment && end.u < 1 ? end.entityIndex : countEntities(fragment)) -
@@ -274,13 +298,17 @@ bool NCToolpath::exportTo(NCStream* stream, const PositionContext& start, const 
   TARN_ASSERT(stream);
   const bool onModel = empty() || (liesOn(*this, start) && liesOn(*this, end));
   TARN_CHECK(onModel, "_start.entityId == (fragmentEntityId + static_cast<unsigned int>(i - entities.begin()))");
-  const bool reversed = end.entityId < start.entityId;
-  if (!stream || !onModel || (reversed && end < start)) {
+  if (!stream || !onModel) {
     return false;
   }
   // Copies, since the state may be one of the two. Ends that are reversed but equally far along are one place.
-  const PositionContext from = start;
-  const PositionContext to = reversed ? start : end;
+  const PositionContext from = empty() ? start : nameSegmentEnd(start);
+  const PositionContext last = empty() ? end : nameSegmentEnd(end);
+  const bool reversed = last.entityId < from.entityId;
+  if (reversed && last < from) {
+    return false;
+  }
+  const PositionContext to = reversed ? from : last;
 
   PositionContext ownState;
   PositionContext& reached = state ? *state : ownState;
