@@ -417,6 +417,19 @@ TEST(ToolpathRangeExport, APlaceFoundByTimeGoesOnFromWhereItLies) {
   EXPECT_THAT(exportRange(model, early, p),
               ElementsAre("onLinear((5, 0, 0), 100, 0x20000)", "onLinear((10, 0, 0), 100, 0x20000)",
                           "onLinear((10, 2.5, 0), 100, 0x20000)"));
+
+  // On the way back the place is also one of the way out, but further along.
+  NCToolpath retrace = makeModel({{0, 0, 0}, {10, 0, 0}, {0, 0, 0}, {0, 10, 0}});
+  retrace.buildTimeLOT();
+  const PositionContext back = retrace.getPositionContextByTime(std::lerp(retrace.timeLot[1], retrace.timeLot[2], 0.5));
+  ASSERT_EQ(back.position, Vector3D(5, 0, 0));
+  EXPECT_THAT(exportRange(retrace, back, retrace.getEndContext()),
+              ElementsAre("onLinear((5, 0, 0), 100, 0x20000)", "onLinear((0, 0, 0), 100, 0x20000)",
+                          "onLinear((0, 10, 0), 100, 0x20000)"));
+  const PositionContext out = retrace.getPositionContext(5);
+  EXPECT_THAT(exportRange(retrace, out, back),
+              ElementsAre("onLinear((5, 0, 0), 100, 0x20000)", "onLinear((10, 0, 0), 100, 0x20000)",
+                          "onLinear((5, 0, 0), 100, 0x20000)"));
 }
 
 }  // namespace

@@ -241,21 +241,18 @@ bool liesOn(const NCToolpath& model, const PositionContext& p) {
 
 /// A place within a segment in the form that the range export works with, that of a place found by distance: it names
 /// the segment's end. A place found by time names the segment's start, and so lies on the segment after its entity; it
-/// is moved on to the next entity, with the same share travelled. A place that could be either keeps its entity.
-PositionContext nameSegmentEnd(const PositionContext& p) {
+/// is moved on to the next entity, with the same share travelled. Which of the two it is, its distance tells: the
+/// distance only grows along the toolpath.
+PositionContext nameSegmentEnd(const NCToolpath& model, const PositionContext& p) {
   const Fragment& fragment = *p.fragment;
   if (!(p.u > 0 && p.u < 1) || p.entityIndex + 1 >= countEntities(fragment)) {
     return p;
   }
-  const Vector3D at = fragment.getPositionAt(p.entityIndex);
-  const Vector3D after = fragment.getPositionAt(p.entityIndex + 1);
-  if (p.entityIndex > 0) {
-    const Vector3D before = fragment.getPositionAt(p.entityIndex - 1);
-    const double offEnding = (p.position - ((1 - p.u) * before + p.u * at)).getModulus();
-    const double offStarting = (p.position - ((1 - p.u) * at + p.u * after)).getModulus();
-    if (!(offStarting < offEnding)) {
-      return p;
-    }
+  const double atEntity = findEntity(model, p.entityId).distance + fragment.getDistanceTo(p.entityIndex);
+  const double asEnd = atEntity - (1 - p.u) * (p.entityIndex > 0 ? getSegmentLength(fragment, p.entityIndex) : 0);
+  const double asStart = atEntity + p.u * getSegmentLength(fragment, p.entityIndex + 1);
+  if (p.entityIndex > 0 && !(std::abs(p.distance - asStart) < std::abs(p.distance - asEnd))) {
+    return p;
   }
   PositionContext moved = p;
   ++moved.entityIndex;
@@ -302,8 +299,8 @@ bool NCToolpath::exportTo(NCStream* stream, const PositionContext& start, const 
     return false;
   }
   // Copies, since the state may be one of the two. Ends that are reversed but equally far along are one place.
-  const PositionContext from = empty() ? start : nameSegmentEnd(start);
-  const PositionContext last = empty() ? end : nameSegmentEnd(end);
+  const PositionContext from = empty() ? start : nameSegmentEnd(*this, start);
+  const PositionContext last = empty() ? end : nameSegmentEnd(*this, end);
   const bool reversed = last.entityId < from.entityId;
   if (reversed && last < from) {
     return false;
