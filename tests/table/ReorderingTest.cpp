@@ -230,5 +230,114 @@ TEST(ReorderingThreads, ALongProgramDoesNotExhaustTheStack) {
   EXPECT_EQ(T::internalFindBestOrder(groups, 0, AMPLE).order.size(), 2 * LENGTH);
 }
 
+TEST(ReorderingThreads, TheSearchEqualsBruteForceOverManyGroupsAndTools) {
+  Random random(11);
+  for (int round = 0; round < 1000; ++round) {
+    // Each section's work offset stands for its group, and section 0 opens group 0.
+    Job job(2 + random.below(8));
+    const unsigned groupCount = 1 + random.below(4);
+    const unsigned toolCount = 1 + random.below(4);
+    for (unsigned section = 0; section < job.size(); ++section) {
+      job[section] = {section == 0 ? 0 : random.below(groupCount), random.below(toolCount)};
+    }
+    T::ToolGroups groups;
+    std::vector<int> groupOfOffset(groupCount, -1);
+    for (unsigned section = 0; section < job.size(); ++section) {
+      int& group = groupOfOffset[job[section].workOffset];
+      group = group < 0 ? static_cast<int>(groups.size()) : group;
+      groups.resize(std::max<std::size_t>(groups.size(), group + 1));
+      groups[group].push_back({section, job[section].tool});
+    }
+
+    const T::OrderResult result = T::internalFindBestOrder(groups, 0, AMPLE);
+    const unsigned fewest = getFewestChanges(job);
+    ASSERT_EQ(result.found, fewest < countChanges(job, getIdentity(job.size()))) << round;
+    if (result.found) {
+      EXPECT_EQ(countChanges(job, result.order), fewest) << round;
+      EXPECT_TRUE(keepsGroupsInOrder(job, result.order)) << round;
+      std::vector<unsigned> sorted = result.order;
+      std::ranges::sort(sorted);
+      EXPECT_EQ(sorted, getIdentity(job.size())) << round;
+    }
+  }
+}
+
+TEST(ReorderingThreads, RecordsTravelWithTheirSectionsInEveryGrouping) {
+  Random random(5);
+  int improved = 0;
+  for (int round = 0; round < 400; ++round) {
+    // Each comment and pass-through names the section with which it must travel; the last number is the epilogue's.
+    const auto label = [](NCTable& table, unsigned section, bool passThrough = false) {
+      const std::string text = std::to_string(section);
+      passThrough ? table.passThrough(text.c_str()) : table.onComment(text.c_str());
+    };
+    const bool internal = random.chance(0.3);
+    Job job(2 + random.below(7));
+    NCTable table;
+    if (random.chance(0.5)) {
+      label(table, 0);
+    }
+    addMarker(table);
+    for (unsigned section = 0; section < job.size(); ++section) {
+      job[section] = {random.below(3), random.below(3), internal ? random.below(3) : 0};
+      if (section > 0 && random.chance(0.7)) {
+        for (const bool passThrough : {false, true}) {
+          if (random.chance(0.5)) {
+            label(table, section - 1, passThrough);
+          }
+        }
+        addMarker(table);
+      }
+      if (section > 0 && random.chance(0.7)) {
+        label(table, section);
+      }
+      beginSection(table, job[section]);
+      label(table, section);
+      table.onSectionEnd();
+    }
+    const auto epilogue = static_cast<unsigned>(job.size());
+    if (random.chance(0.5)) {
+      label(table, epilogue - 1, true);
+    }
+    addMarker(table);
+    label(table, epilogue);
+    table.onClose();
+
+    NCRecorder target;
+    ASSERT_TRUE(table.reorderByTools(&target, 0, AMPLE, nullptr));
+    std::vector<unsigned> order;
+    for (const NCEvent& event : target.events) {
+      if (event.name == "onComment" || event.name == "passThrough") {
+        order.push_back(std::stoi(event.text.substr(event.text.find('"') + 1)));
+      }
+    }
+    order.erase(std::unique(order.begin(), order.end()), order.end());
+    ASSERT_EQ(order.size(), job.size() + 1) << round << testing::PrintToString(order);
+    EXPECT_EQ(order.back(), epilogue);
+    order.pop_back();
+    std::vector<unsigned> sorted = order;
+    std::ranges::sort(sorted);
+    ASSERT_EQ(sorted, getIdentity(job.size()));
+    EXPECT_EQ(order.front(), 0u);
+
+    // Internal group ids, where any is set, group the sections in place of their work offsets.
+    if (std::ranges::any_of(job, [](const Operation& operation) { return operation.internalGroup != 0; })) {
+      for (Operation& operation : job) {
+        operation.workOffset = operation.internalGroup;
+      }
+    }
+    EXPECT_TRUE(keepsGroupsInOrder(job, order)) << round;
+    EXPECT_EQ(countChanges(job, order), getFewestChanges(job)) << round;
+    improved += order != getIdentity(job.size());
+
+    auto sent = target.texts();
+    auto recorded = exported(table).texts();
+    std::ranges::sort(sent);
+    std::ranges::sort(recorded);
+    EXPECT_EQ(sent, recorded) << round;
+  }
+  EXPECT_GT(improved, 50);
+}
+
 }  // namespace
 }  // namespace Tarn::Testing

@@ -272,5 +272,165 @@ TEST(ToolpathRangeExport, PiecesTraceTheWholeExport) {
   }
 }
 
+/// Lines, rapids and arcs about X, Y and Z both ways round, each arc entered in `circularTable`, and commands. For each
+/// entity, whether a segment next to it belongs to an arc.
+NCToolpath makeRandomArcModel(Random& random, std::vector<bool>& nearArc) {
+  NCToolpath model;
+  model.circularTable.emplace_back();
+  Vector3D position;
+  for (unsigned s = 0; s < 3; ++s) {
+    addSection(model, random.below(2));
+    Fragment fragment;
+    const auto keepArcIds = [&] { fragment.entitiesCircular.resize(fragment.entities.size(), 0); };
+    NCStream::Movement movement = RAPID;
+    for (unsigned i = 0, count = 2 + random.below(25); i < count; ++i) {
+      movement = random.chance(0.2) ? std::array{RAPID, CUTTING, PLUNGE}[random.below(3)] : movement;
+      if (movement != RAPID && !fragment.empty() && random.chance(0.4)) {
+        model.prepareForMovement(fragment, movement);
+        keepArcIds();
+        const Vector3D axis = std::array{Vector3D::X, Vector3D::Y, Vector3D::Z}[random.below(3)];
+        const double sweep = random.real(0.2, 6) * (random.chance(0.5) ? -1 : 1);
+        const Vector3D start = fragment.getEnd();
+        const Vector3D offset = random.position(5);
+        const Vector3D center = start + offset - axis * Vector3D::dot(offset, axis);
+        position = center + Matrix3x3::getAxisRotation(axis, sweep) * (start - center);
+        const std::size_t first = fragment.entities.size();
+        fragment.appendHelix(Helix(center, start, position, sweep, axis), 100 + i, 0.01, 0);
+        keepArcIds();
+        for (std::size_t k = first; k < fragment.entities.size(); ++k) {
+          fragment.entities[k].flags |= NCToolpath::FLAG_CIRCULAR_EMBEDDED;
+          fragment.entitiesCircular[k] = static_cast<std::uint32_t>(model.circularTable.size());
+        }
+        model.circularTable.push_back({NCToolpath::getAsP3(center), NCToolpath::getAsP3(sweep < 0 ? -axis : axis)});
+      } else {
+        position += random.chance(0.1) ? Vector3D() : random.position(5);
+        model.append(position, 100 + i, fragment, movement);
+        keepArcIds();
+      }
+      if (random.chance(0.2)) {
+        const auto command = std::array{NCStream::START_SPINDLE, NCStream::POWER_OFF, NCStream::LOCK_MULTI_AXIS};
+        fragment.assignCommandToEntity(static_cast<unsigned>(fragment.entities.size()) - 1, command[random.below(3)]);
+      }
+    }
+    EXPECT_TRUE(model.append(fragment));
+  }
+  for (const Fragment& fragment : model.fragments) {
+    const auto arcOf = [&](std::size_t k) { return k < fragment.entities.size() ? fragment.entitiesCircular[k] : 0; };
+    for (std::size_t k = 0; k < fragment.entities.size(); ++k) {
+      nearArc.push_back(fragment.movement != RAPID && (arcOf(k) != 0 || arcOf(k + 1) != 0));
+    }
+  }
+  return model;
+}
+
+/// The CCW angle of `p` about the arc's axis, from `start`, in (0, 2π].
+double getSweepTo(const NCMove& arc, const Vector3D& start, const Vector3D& p) {
+  const Vector3D normal = arc.normal.getNormalized();
+  const Vector3D u = (start - arc.center) - normal * Vector3D::dot(start - arc.center, normal);
+  const Vector3D v = Vector3D::cross(normal, u);
+  const double angle = std::atan2(Vector3D::dot(p - arc.center, v), Vector3D::dot(p - arc.center, u));
+  return angle <= 1e-6 ? angle + Math::TWO_PI : angle;
+}
+
+TEST(ToolpathExport, ArcsInEveryPlanePassThroughTheirPointsAndCommandsAreSentOnce) {
+  Random random;
+  for (unsigned round = 0; round < 40; ++round) {
+    std::vector<bool> nearArc;
+    NCToolpath model = makeRandomArcModel(random, nearArc);
+    NCRecorder whole;
+    ASSERT_TRUE(model.exportTo(&whole, nullptr));
+
+    // Each move ends at an entity, in order. An arc sweeps on through the entities that it stands for.
+    const std::vector<Point> points = walk(model);
+    std::size_t next = 0;
+    Vector3D at;
+    unsigned commands = 0;
+    for (const NCEvent& event : whole.events) {
+      commands += event.name == "onCommand";
+      if (!event.move) {
+        continue;
+      }
+      const Vector3D end = event.move->end;
+      double swept = 0;
+      for (; next < points.size() && points[next].position != end; ++next) {
+        ASSERT_EQ(event.name, "onCCWArc") << round << " lost " << points[next].position;
+        const double sweep = getSweepTo(*event.move, at, points[next].position);
+        EXPECT_GT(sweep, swept) << round;
+        swept = sweep;
+      }
+      ASSERT_LT(next, points.size()) << round << " " << event.text;
+      if (event.name == "onCCWArc") {
+        EXPECT_GT(getSweepTo(*event.move, at, end), swept) << round;
+        EXPECT_NEAR(distance(at, event.move->center), distance(end, event.move->center), 1e-3) << round;
+      }
+      at = end;
+      ++next;
+    }
+    unsigned held = 0;
+    for (const Fragment& fragment : model.fragments) {
+      for (unsigned k = 0; k < fragment.entities.size(); ++k) {
+        held += std::popcount(fragment.getCommandsForEntity(k));
+      }
+    }
+    EXPECT_EQ(commands, held) << round;
+
+    // Pieces cut away from arcs and fragment ends, at entities, distances and times, trace the whole.
+    model.buildTimeLOT();
+    for (unsigned kind = 0; kind < 3; ++kind) {
+      std::vector<PositionContext> cuts = {model.getStartContext(), model.getEndContext()};
+      for (unsigned i = 0; i < 6; ++i) {
+        const unsigned id = 1 + random.below(model.numberOfEntities - 1);
+        const double u = random.real(0.05, 0.95);
+        if (nearArc[id] || nearArc[id - 1] || points[id].distance - points[id - 1].distance < 0.01) {
+          continue;
+        }
+        cuts.push_back(kind == 0 ? model.getPositionContextByEntityId(id)
+                       : kind == 1
+                           ? model.getPositionContext(std::lerp(points[id - 1].distance, points[id].distance, u))
+                           : model.getPositionContextByTime(std::lerp(model.timeLot[id - 1], model.timeLot[id], u)));
+      }
+      std::ranges::sort(cuts, {}, [](const PositionContext& p) { return p.distance; });
+      NCRecorder pieces;
+      PositionContext state;
+      for (std::size_t i = 1; i < cuts.size(); ++i) {
+        ASSERT_TRUE(model.exportTo(&pieces, cuts[i - 1], cuts[i], nullptr, &state)) << round;
+      }
+      pieces.onSectionEnd();
+      pieces.onClose();
+      EXPECT_EQ(trace(pieces), trace(whole)) << round << " " << kind;
+    }
+  }
+}
+
+TEST(ToolpathRangeExport, APlaceFoundByTimeGoesOnFromWhereItLies) {
+  NCToolpath model = makeModel({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+  model.buildTimeLOT();
+  const PositionContext p = model.getPositionContextByTime(std::lerp(model.timeLot[1], model.timeLot[2], 0.25));
+  ASSERT_EQ(p.position, Vector3D(10, 2.5, 0));
+  EXPECT_THAT(exportRange(model, model.getStartContext(), p),
+              ElementsAre("onLinear((0, 0, 0), 100, 0x20000)", "onLinear((0, 0, 0), 100, 0x20000)",
+                          "onLinear((10, 0, 0), 100, 0x20000)", "onLinear((10, 2.5, 0), 100, 0x20000)"));
+  EXPECT_THAT(exportRange(model, p, model.getEndContext()),
+              ElementsAre("onLinear((10, 2.5, 0), 100, 0x20000)", "onLinear((10, 10, 0), 100, 0x20000)",
+                          "onLinear((0, 10, 0), 100, 0x20000)"));
+  const PositionContext early = model.getPositionContextByTime(model.timeLot[1] / 2);
+  EXPECT_THAT(exportRange(model, early, p),
+              ElementsAre("onLinear((5, 0, 0), 100, 0x20000)", "onLinear((10, 0, 0), 100, 0x20000)",
+                          "onLinear((10, 2.5, 0), 100, 0x20000)"));
+
+  // On the way back the place is also one of the way out, but further along.
+  NCToolpath retrace = makeModel({{0, 0, 0}, {10, 0, 0}, {0, 0, 0}, {0, 10, 0}});
+  retrace.buildTimeLOT();
+  const PositionContext back = retrace.getPositionContextByTime(std::lerp(retrace.timeLot[1], retrace.timeLot[2], 0.5));
+  ASSERT_EQ(back.position, Vector3D(5, 0, 0));
+  EXPECT_THAT(exportRange(retrace, back, retrace.getEndContext()),
+              ElementsAre("onLinear((5, 0, 0), 100, 0x20000)", "onLinear((0, 0, 0), 100, 0x20000)",
+                          "onLinear((0, 10, 0), 100, 0x20000)"));
+  const PositionContext out = retrace.getPositionContext(5);
+  EXPECT_THAT(exportRange(retrace, out, back),
+              ElementsAre("onLinear((5, 0, 0), 100, 0x20000)", "onLinear((10, 0, 0), 100, 0x20000)",
+                          "onLinear((5, 0, 0), 100, 0x20000)"));
+}
+
 }  // namespace
 }  // namespace Tarn::Testing

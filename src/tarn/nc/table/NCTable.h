@@ -473,7 +473,8 @@ class TARN_API NCTable : public NCStream, public NCStreamExporter {
   /// none passes another of its work group, and tools are told apart by number.
   ///
   /// A section takes along the records before it from the first MARKER_PARAMETER after the section before, or all of
-  /// them if there is none, and those that follow it up to the next marker. What follows the last section stays last.
+  /// them if there is none, and those that follow it up to the next marker. What follows the last section from the
+  /// marker after it on, or all of it without one, stays last.
   ///
   /// This is `exportTo` when no better order is found, when the program names several machines, when a section was
   /// never ended, or when the first marker comes only after the first section. With a better order and no marker at

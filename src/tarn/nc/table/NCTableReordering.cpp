@@ -92,10 +92,7 @@ unsigned NCTable::getLeadIn(unsigned section) const {
     return 0;
   }
   const unsigned previousEnd = m_sections[section - 1].lastRecord;
-  if (section == getNumberOfSections()) {
-    return previousEnd;
-  }
-  const unsigned start = m_sections[section].firstRecord;
+  const unsigned start = section == getNumberOfSections() ? getNumberOfRecords() : m_sections[section].firstRecord;
   const unsigned marker = findParameter(previousEnd, start, MARKER_PARAMETER, false);
   return marker == start ? previousEnd : marker;
 }

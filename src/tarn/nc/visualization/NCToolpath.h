@@ -506,8 +506,8 @@ class TARN_API NCToolpath : public NCStreamExporter {
   bool exportTo(NCStream* stream, ProgressListener* listener) const override;
 
   /// Sends the part from `start` to `end`, beginning with a straight move to `start`. Both must have been found in this
-  /// model by distance or by entity, and in that order; otherwise nothing is sent and the answer is false. Progress is
-  /// counted in entities.
+  /// model by distance, by entity or by time, and in that order; otherwise nothing is sent and the answer is false.
+  /// Progress is counted in entities.
   ///
   /// With a `state`, a toolpath can be sent in pieces. A state without a position opens the stream; the state that a
   /// call leaves tells where it stopped, and lets the next one go on in the same section. The caller ends the last

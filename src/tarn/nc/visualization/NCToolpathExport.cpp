@@ -239,6 +239,27 @@ bool liesOn(const NCToolpath& model, const PositionContext& p) {
          cursor.firstEntityId + p.entityIndex == p.entityId;
 }
 
+/// A place within a segment in the form that the range export works with, that of a place found by distance: it names
+/// the segment's end. A place found by time names the segment's start, and so lies on the segment after its entity; it
+/// is moved on to the next entity, with the same share travelled. Which of the two it is, its distance tells: the
+/// distance only grows along the toolpath.
+PositionContext nameSegmentEnd(const NCToolpath& model, const PositionContext& p) {
+  const Fragment& fragment = *p.fragment;
+  if (!(p.u > 0 && p.u < 1) || p.entityIndex + 1 >= countEntities(fragment)) {
+    return p;
+  }
+  const double atEntity = findEntity(model, p.entityId).distance + fragment.getDistanceTo(p.entityIndex);
+  const double asEnd = atEntity - (1 - p.u) * (p.entityIndex > 0 ? getSegmentLength(fragment, p.entityIndex) : 0);
+  const double asStart = atEntity + p.u * getSegmentLength(fragment, p.entityIndex + 1);
+  if (p.entityIndex > 0 && !(std::abs(p.distance - asStart) < std::abs(p.distance - asEnd))) {
+    return p;
+  }
+  PositionContext moved = p;
+  ++moved.entityIndex;
+  ++moved.entityId;
+  return moved;
+}
+
 /// The entities of a fragment that count as the progress of a range.
 unsigned countWork(const Fragment& fragment, const PositionContext& start, const PositionContext& end) {
   return (&fragment == end.fragment && end.u < 1 ? end.entityIndex : countEntities(fragment)) -
@@ -274,13 +295,17 @@ bool NCToolpath::exportTo(NCStream* stream, const PositionContext& start, const 
   TARN_ASSERT(stream);
   const bool onModel = empty() || (liesOn(*this, start) && liesOn(*this, end));
   TARN_CHECK(onModel, "_start.entityId == (fragmentEntityId + static_cast<unsigned int>(i - entities.begin()))");
-  const bool reversed = end.entityId < start.entityId;
-  if (!stream || !onModel || (reversed && end < start)) {
+  if (!stream || !onModel) {
     return false;
   }
   // Copies, since the state may be one of the two. Ends that are reversed but equally far along are one place.
-  const PositionContext from = start;
-  const PositionContext to = reversed ? start : end;
+  const PositionContext from = empty() ? start : nameSegmentEnd(*this, start);
+  const PositionContext last = empty() ? end : nameSegmentEnd(*this, end);
+  const bool reversed = last.entityId < from.entityId;
+  if (reversed && last < from) {
+    return false;
+  }
+  const PositionContext to = reversed ? from : last;
 
   PositionContext ownState;
   PositionContext& reached = state ? *state : ownState;
