@@ -164,7 +164,7 @@ TEST_F(Log, WritesOddValuesAndTheLineOfAnEventThatThrows) {
 
 TEST_F(Log, WritesEachOddEventOnOneLineOfUTF8AndPassesItOn) {
   constexpr double NaN = Math::NOT_A_NUMBER, INF = Math::INFINITE_VALUE;
-  const wchar_t wrench[] = {0x1F527, L' ', 0x00E9, 0};
+  const wchar_t wrench[] = L"\U0001F527 \u00E9";
   const wchar_t lone[] = {L'a', static_cast<wchar_t>(0xD800), L'b', 0};
   NCRecorder sent;
   const auto send = [&](NCStream& s) {

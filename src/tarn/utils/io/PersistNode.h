@@ -76,7 +76,7 @@ class TARN_API PersistNode {
  private:
   /// From a child's name to the position of the first child of that name.
   struct Index;
-  struct IndexDeleter {
+  struct TARN_API IndexDeleter {
     void operator()(Index* index) const;
   };
 
