@@ -35,39 +35,54 @@ void writeContour(KernelOutputInterface& out) {
   out.writeEnd();
 }
 
+/// The toolpath road from a kernel's bytes to a checked NC program: placed, fitted with arcs, slowed at corners, given
+/// compensation parameters, checked, bound to NC and checked again, for a flat end mill of diameter 6.
+struct Road {
+  Road(NCStream& program, const FeedsAndSpeeds& feeds, double slowdownDistance, const Matrix4x4& placement)
+      : placing(&fitting, placement, {}, false, false) {
+    programCheck.setNCStream(&program);
+    programCheck.setUseLog(true);
+    binder.setFeedsAndSpeeds(feeds);
+    slowing.setResolution(0.01);
+    slowing.setMaximumAngularChange(0.5);
+    slowing.setSlowdownDistance(slowdownDistance);
+    fitting.setMaximumError(0.01);
+    host.session.setStream(&placing);
+  }
+
+  /// Whether the program opened, took the bytes and closed.
+  bool carry(const std::string& bytes) {
+    NCTool tool;
+    tool.setType(ToolGeometry::TOOL_FLAT_END_MILL);
+    tool.setCutterDiameter(6);
+    tool.setBodyLength(30);
+    return programCheck.onOpen() && programCheck.onContext({}) && programCheck.onTool(tool) && host.read(bytes) &&
+           programCheck.onClose();
+  }
+
+  NCValidateStream programCheck;
+  ToolpathToNCStreamBinder binder{&programCheck};
+  ToolpathStreamValidator toolpathCheck{&binder};
+  ToolpathStreamRadiusCompensationParams compensation{&toolpathCheck};
+  ToolpathStreamFeedOptimization slowing{&compensation};
+  ToolpathStreamOptimizationFilter fitting{&slowing};
+  ToolpathStreamTransformationFilter placing;
+  Host host;
+};
+
 TEST(WholeRoad, KernelBytesBecomeAFittedSlowedAndCheckedXMLProgram) {
   NCTable table;
-  NCValidateStream programCheck;
-  programCheck.setNCStream(&table);
-  programCheck.setUseLog(true);
-  programCheck.setMaximumSpiralRadiiAllowance(1e-6);
-
-  ToolpathToNCStreamBinder binder(&programCheck);
-  binder.setFeedsAndSpeeds({.leadInFeedrate = 500,
-                            .leadOutFeedrate = 600,
-                            .reducedFeedrate = 250,
-                            .cuttingFeedrate = 1000,
-                            .plungeFeedrate = 100});
-  ToolpathStreamValidator toolpathCheck(&binder);
-  ToolpathStreamRadiusCompensationParams compensation(&toolpathCheck);
-  ToolpathStreamFeedOptimization slowing(&compensation);
-  slowing.setResolution(0.01);
-  slowing.setMaximumAngularChange(0.5);
-  slowing.setSlowdownDistance(4);
-  ToolpathStreamOptimizationFilter fitting(&slowing);
-  fitting.setMaximumError(0.01);
-  ToolpathStreamTransformationFilter placing(&fitting, Matrix4x4(Vector3D(100, 200, 0)), {}, false, false);
-  Host host;
-  host.session.setStream(&placing);
-
-  NCTool tool;
-  tool.setType(ToolGeometry::TOOL_FLAT_END_MILL);
-  tool.setCutterDiameter(6);
-  tool.setBodyLength(30);
-  ASSERT_TRUE(programCheck.onOpen() && programCheck.onContext({}) && programCheck.onTool(tool));
-  ASSERT_TRUE(host.read(written(writeContour)) && programCheck.onClose());
-  EXPECT_FALSE(toolpathCheck.hasError() || toolpathCheck.hasWarning());
-  EXPECT_EQ(programCheck.getLog(), L"");
+  Road road(table,
+            {.leadInFeedrate = 500,
+             .leadOutFeedrate = 600,
+             .reducedFeedrate = 250,
+             .cuttingFeedrate = 1000,
+             .plungeFeedrate = 100},
+            4, Matrix4x4(Vector3D(100, 200, 0)));
+  road.programCheck.setMaximumSpiralRadiiAllowance(1e-6);
+  ASSERT_TRUE(road.carry(written(writeContour)));
+  EXPECT_FALSE(road.toolpathCheck.hasError() || road.toolpathCheck.hasWarning());
+  EXPECT_EQ(road.programCheck.getLog(), L"");
 
   MemoryOutputStream xml;
   XMLNCWriter writer(&xml, true);
@@ -159,31 +174,12 @@ TEST(WholeRoad, RandomKernelJobsArriveWholeAndWithoutAFinding) {
     const std::string bytes = written([&](KernelOutputInterface& out) { writeRandomJob(random, out); });
 
     NCRecorder program;
-    NCValidateStream programCheck;
-    programCheck.setNCStream(&program);
-    programCheck.setUseLog(true);
-    ToolpathToNCStreamBinder binder(&programCheck);
-    binder.setFeedsAndSpeeds({.leadInFeedrate = 500, .reducedFeedrate = 250, .cuttingFeedrate = 1000});
-    ToolpathStreamValidator toolpathCheck(&binder);
-    ToolpathStreamRadiusCompensationParams compensation(&toolpathCheck);
-    ToolpathStreamFeedOptimization slowing(&compensation);
-    slowing.setResolution(0.01);
-    slowing.setMaximumAngularChange(0.5);
-    slowing.setSlowdownDistance(random.real(0, 6));
-    ToolpathStreamOptimizationFilter fitting(&slowing);
-    fitting.setMaximumError(0.01);
     const Matrix4x4 placement(random.rotation(), Vector3D(100, 200, 0));
-    ToolpathStreamTransformationFilter placing(&fitting, placement, {}, false, false);
-    Host host;
-    host.session.setStream(&placing);
-    NCTool tool;
-    tool.setType(ToolGeometry::TOOL_FLAT_END_MILL);
-    tool.setCutterDiameter(6);
-    tool.setBodyLength(30);
-    ASSERT_TRUE(programCheck.onOpen() && programCheck.onContext({}) && programCheck.onTool(tool));
-    ASSERT_TRUE(host.read(bytes) && programCheck.onClose());
-    EXPECT_FALSE(toolpathCheck.hasError() || toolpathCheck.hasWarning());
-    EXPECT_EQ(programCheck.getLog(), L"");
+    Road road(program, {.leadInFeedrate = 500, .reducedFeedrate = 250, .cuttingFeedrate = 1000}, random.real(0, 6),
+              placement);
+    ASSERT_TRUE(road.carry(bytes));
+    EXPECT_FALSE(road.toolpathCheck.hasError() || road.toolpathCheck.hasWarning());
+    EXPECT_EQ(road.programCheck.getLog(), L"");
 
     Host plain;
     ASSERT_TRUE(plain.read(bytes));

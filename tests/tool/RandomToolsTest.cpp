@@ -107,21 +107,6 @@ NCTool makeRandomTool(Random& random, T::Type type, NCUnit::Unit unit) {
   return tool;
 }
 
-/// The radius at `z` and the largest one at or below it, of a sampled outline.
-std::pair<double, double> sliceSamples(const SketchRecorder& outline, double z) {
-  double shadow = 0;
-  Vector2D from;
-  for (const auto& [to, segment] : outline.samples) {
-    if (to.y > z) {
-      const double at = from.x + (to.x - from.x) * (z - from.y) / (to.y - from.y);
-      return {at, std::max(shadow, at)};
-    }
-    shadow = std::max(shadow, to.x);
-    from = to;
-  }
-  return {0, shadow};
-}
-
 std::string describe(const T& tool) {
   std::ostringstream out;
   out.precision(17);

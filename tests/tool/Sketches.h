@@ -84,6 +84,26 @@ class SketchRecorder : public IToolSketch {
   ToolGeometry::ToolSegment m_segment = ToolGeometry::TOOL_PROBE_TIP;
 };
 
+/// The radius of a sampled outline at a height, and the largest radius at or below it.
+struct SampledRadii {
+  double at = 0;
+  double shadow = 0;
+};
+
+inline SampledRadii sliceSamples(const SketchRecorder& outline, double z) {
+  double shadow = 0;
+  Vector2D from;
+  for (const auto& [to, segment] : outline.samples) {
+    if (to.y > z) {
+      const double at = from.x + (to.x - from.x) * (z - from.y) / (to.y - from.y);
+      return {at, std::max(shadow, at)};
+    }
+    shadow = std::max(shadow, to.x);
+    from = to;
+  }
+  return {0, shadow};
+}
+
 inline SketchRecorder recordSketch(const ToolGeometry& tool, ToolGeometry::ToolSegment last, unsigned flags = 0) {
   SketchRecorder recorder;
   ToolSketching::sketchTool(recorder, tool, flags, last);

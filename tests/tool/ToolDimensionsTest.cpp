@@ -16,25 +16,6 @@ using testing::ElementsAre;
 
 constexpr double SAMPLING_ERROR = 1e-4;
 
-struct Radii {
-  double at = 0;
-  double shadow = 0;
-};
-
-Radii sliceSamples(const SketchRecorder& outline, double z) {
-  double shadow = 0;
-  Vector2D from;
-  for (const auto& [to, segment] : outline.samples) {
-    if (to.y > z) {
-      const double at = from.x + (to.x - from.x) * (z - from.y) / (to.y - from.y);
-      return {at, std::max(shadow, at)};
-    }
-    shadow = std::max(shadow, to.x);
-    from = to;
-  }
-  return {0, shadow};
-}
-
 TEST(ToolDimensions, RadiiEqualThoseOfTheSampledOutline) {
   Random random;
   for (const T& tool : makeAllSketchTools()) {
@@ -42,7 +23,7 @@ TEST(ToolDimensions, RadiiEqualThoseOfTheSampledOutline) {
     SCOPED_TRACE(outline.text);
     for (int i = 0; i < 300; ++i) {
       const double z = random.real(0.05, i < 100 ? 2.5 : i < 200 ? 20 : 70);
-      const Radii expected = sliceSamples(outline, z);
+      const SampledRadii expected = sliceSamples(outline, z);
       ASSERT_NEAR(tool.getZRadius(z), expected.at, SAMPLING_ERROR) << z;
       ASSERT_NEAR(tool.getShadowZRadius(z), expected.shadow, SAMPLING_ERROR) << z;
     }
@@ -57,7 +38,7 @@ TEST(ToolDimensions, RadiiEqualThoseOfTheSampledOutline) {
     }
     heights.push_back(outline.getZ() + 1);
     for (const double z : heights) {
-      const Radii expected = sliceSamples(outline, z);
+      const SampledRadii expected = sliceSamples(outline, z);
       EXPECT_NEAR(tool.getZRadius(z), expected.at, SAMPLING_ERROR) << z;
       EXPECT_NEAR(tool.getShadowZRadius(z), expected.shadow, SAMPLING_ERROR) << z;
     }

@@ -440,7 +440,8 @@ class TARN_API NCCycle {
                       double minimumIncrementalDepth, double accumulatedDepth, double chipBreakDistance, double dwell,
                       double dwellTop, unsigned flags);
 
-  /// Leaves the hole after every peck.
+  /// Leaves the hole after every peck. Pecks that shrink too far to reach the bottom write nothing, and the answer is
+  /// false.
   bool onDeepDrilling(const Vector3D& position, double clearance, double retract, double stock, double depth,
                       double feedrate, double incrementalDepth, double incrementalDepthReduction,
                       double minimumIncrementalDepth, double dwell, unsigned flags);
@@ -458,7 +459,8 @@ class TARN_API NCCycle {
                                       double incrementalDepthReduction, double minimumIncrementalDepth,
                                       double accumulatedDepth, double chipBreakDistance, double dwell, unsigned flags);
 
-  /// Passes through the hole off centre with the spindle stopped, and cuts upward from the bottom.
+  /// Passes through the hole off centre with the spindle stopped, and cuts upward from the bottom. A negative
+  /// `backBoreDistance` would cut below the bottom: nothing is written, and the answer is false.
   bool onBackBoring(const Vector3D& position, double clearance, double retract, double stock, double depth,
                     double feedrate, double backBoreDistance, double dwell, double shift, double shiftOrientation,
                     unsigned flags);

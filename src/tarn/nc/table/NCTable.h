@@ -322,7 +322,8 @@ class TARN_API NCTable : public NCStream, public NCStreamExporter {
   // Settings.
 
   /// An arc that continues the one before it, within this distance and at the same feed and compensation, lengthens
-  /// that record. The default, 0, merges nothing.
+  /// that record. The merged record replays within this distance of every arc it took, and takes at most 65 of them.
+  /// The default, 0, merges nothing.
   void setTolerance(double tolerance) { m_settings.tolerance = tolerance; }
   double getTolerance() const { return m_settings.tolerance; }
 
