@@ -1,3 +1,4 @@
+#include <tarn/nc/machinedata/AxisValues.h>
 #include <tarn/nc/stream/FilterNCStream.h>
 #include <tarn/nc/toolpath/NCStreamToToolpathStreamBinder.h>
 #include <tarn/nc/toolpath/ToolpathToNCStreamBinder.h>
@@ -42,6 +43,7 @@ TEST(NCToToolpath, PassesWhatAToolpathHasAndRefusesTheRest) {
   const Texts expected = {
       "onCommand(2)",
       "onToolpathEntityIndex(41)",
+      "onSpindleSpeed(12000)",
       "onOpen()",
       R"(onParameter("point", (4, 5, 6)))",
       R"(onParameter("kind", 3))",
@@ -54,7 +56,7 @@ TEST(NCToToolpath, PassesWhatAToolpathHasAndRefusesTheRest) {
       "onTurnGroup(\"" TARN_PRIMARY_ROOT "nc/cycle/turning-canned-rough\")",
       "onGroupEnd()",
       "onTurnGroupEnd()",
-      "onDwell(0.75)",
+      "onDwell(0.00375)",
       "onLinearMove((1, 2, 3), rapid)",
       "onLinear5DMove((2, 2, 3), (0, 0.6, 0.8), (1, 0, 0), (0.8, 0, 0.6), rapid)",
       "onLinear5DMove((3, 2, 3), (0, 0.6, 0.8), rapid)",
@@ -73,6 +75,39 @@ TEST(NCToToolpath, PassesWhatAToolpathHasAndRefusesTheRest) {
       "onClose()",
   };
   EXPECT_EQ(out.texts(), expected);
+}
+
+TEST(NCToToolpath, GivesADwellInSecondsByTheSpindleSpeed) {
+  constexpr unsigned REVOLUTIONS = NCStream::FLAG_DWELL_REVOLUTIONS;
+  const struct {
+    std::vector<double> speeds;
+    bool closedSince;
+    double time;
+    unsigned flags;
+    const char* expected;
+  } cases[] = {
+      {{}, false, 2, 0, "onDwell(2)"},
+      {{600}, false, 2, 0, "onDwell(2)"},
+      {{600}, false, 2, REVOLUTIONS, "onDwell(0.2)"},
+      {{-600}, false, 2, REVOLUTIONS, "onDwell(0.2)"},
+      {{6000, 120}, false, 3, REVOLUTIONS, "onDwell(1.5)"},
+      {{}, false, 2, REVOLUTIONS, nullptr},
+      {{600, 0}, false, 2, REVOLUTIONS, nullptr},
+      {{600}, true, 2, REVOLUTIONS, nullptr},
+  };
+  for (const auto& [speeds, closedSince, time, flags, expected] : cases) {
+    ToolpathRecorder out;
+    NCStreamToToolpathStreamBinder binder(&out);
+    for (const double speed : speeds) {
+      EXPECT_TRUE(binder.onSpindleSpeed(speed));
+    }
+    if (closedSince) {
+      binder.onClose();
+    }
+    out.events.clear();
+    EXPECT_EQ(binder.onDwell(time, flags), expected != nullptr) << time << ' ' << flags;
+    EXPECT_EQ(out.texts(), expected ? Texts{expected} : Texts{}) << time << ' ' << flags;
+  }
 }
 
 TEST(NCToToolpath, HalvesAFullTurnInItsOwnPlane) {
@@ -271,16 +306,34 @@ TEST_F(ToolpathToNC, ARapidArcBecomesRapidsFromWhereTheToolStands) {
   EXPECT_EQ(moves.back().end, Vector3D(0, -10, 0));
 }
 
-TEST_F(ToolpathToNC, RefusesAnOpeningArcAndARapidWithFourVectors) {
+TEST_F(ToolpathToNC, RefusesAnOpeningArc) {
   ExpectedReports reports;
   binder.onOpen();
-  ToolpathToNCStreamBinder other = binder;
   EXPECT_TRUE(binder.onCircularMove({}, Vector3D::X, Vector3D::Z, CUTTING));
   EXPECT_FALSE(binder.onClose());
   EXPECT_THAT(reports.take(), ElementsAre("!firstIncomingEntity", testing::StartsWith("(ent.type == TYPE_LINEAR)")));
-  EXPECT_TRUE(other.onLinear5DMove({}, Vector3D::Z, Vector3D::X, Vector3D::Z, RAPID));
-  EXPECT_FALSE(other.onClose());
-  EXPECT_THAT(out.names(), ElementsAre("onSection"));
+  EXPECT_THAT(out.names(), testing::IsEmpty());
+}
+
+TEST_F(ToolpathToNC, BindsARapidWithFourVectorsAsTheFeedMoveIs) {
+  binder.onOpen();
+  EXPECT_TRUE(binder.onLinear5DMove({1, 2, 3}, Vector3D::Z, Vector3D::X, Vector3D::Y, RAPID));
+  EXPECT_TRUE(binder.onLinear5DMove({4, 5, 6}, Vector3D::Y, Vector3D::Z, Vector3D::X, 50, CUTTING));
+  EXPECT_THAT(finish(), ElementsAre("onRapid5D((1, 2, 3), (0, 0, 1), (1, 0, 0), (0, 1, 0), 0x0)",
+                                    "onLinear5D((4, 5, 6), (0, 1, 0), (0, 0, 1), (1, 0, 0), 50, 0x20003)"));
+}
+
+TEST_F(ToolpathToNC, KeepsASpeedSetBeforeTheFirstMoveInItsPlace) {
+  ExpectedReports reports;
+  binder.onOpen();
+  EXPECT_TRUE(binder.onSpindleSpeed(800) && binder.onSpindleSpeed(900));
+  binder.onMachineAxisValues(AxisValues({AxisValue(30.0)}));
+  line(1, CUTTING);
+  EXPECT_TRUE(binder.onCircularMove({}, {0, 1, 0}, Vector3D::Z, CUTTING));
+  EXPECT_THAT(finish(),
+              ElementsAre("onSpindleSpeed(800)", "onSpindleSpeed(900)", "onMachineAxisValues([30])",
+                          "onLinear((1, 0, 0), 9, 0x20001)", "onCCWArc((0, 0, 0), (0, 1, 0), (0, 0, 1), 9, 0x20002)"));
+  EXPECT_THAT(reports.take(), ElementsAre());
 }
 
 TEST_F(ToolpathToNC, ARefusedMoveStaysHeldWithItsFlags) {

@@ -46,7 +46,10 @@ TEST(FeedOptimization, FindsCorners) {
       {{a, a - Z}, "!sc", "cc", "cc"},
       {{a, a + polar(1, 0.4)}, "!cc", "!cc", "cc"},
       {{a, a + polar(1, 0.04)}, "cc", "cc", "cc"},
-      {{a, O}, "cc", "cc", "cc"},
+      {{a, O}, "!sc", "!sc", "!sc"},
+      {{a, a + polar(-10, 0.01)}, "!sc", "!sc", "!sc"},
+      {{a, a + polar(-10, -0.01)}, "!sc", "!sc", "!sc"},
+      {{Z * -5, O}, "!sc", "!sc", "!sc"},
       {{-Z, X - Z}, "!sc", "!sc", "!sc"},
       {{X, a, a + Y * 0.001, a + X}, "cccc", "cccc", "cccc"},
       {{X, a, a, a + Y}, "c!s!sc", "c!s!sc", "cccc"},
@@ -83,6 +86,45 @@ TEST(FeedOptimization, SlowsHairpinsWhoseCosineRoundsBelowMinusOne) {
     Slowing filter;
     filter.setMaximumAngularChange(0);
     EXPECT_EQ(filter.cut({polar(10, angle), polar(10, angle) - polar(7, angle + 1e-9)}), "sc");
+  }
+}
+
+TEST(FeedOptimization, SlowsAHairpinMoreThanAnyGentlerTurn) {
+  constexpr double SLOWDOWN = 5;
+  // Degrees of the turn, to the left when positive; whether the corner is slowed, on every side and on the left only.
+  const struct {
+    double turn;
+    bool slowed;
+    bool slowedOnTheLeft;
+  } cases[] = {
+      {2, false, false},   {30, false, false},   {45, false, false}, {60, true, true},    {90, true, true},
+      {-90, true, false},  {135, true, true},    {170, true, true},  {-170, true, false}, {178, true, true},
+      {179.4, true, true}, {-179.4, true, true}, {180, true, true},
+  };
+  double slowedBefore = 0;
+  for (const auto& [turn, slowed, slowedOnTheLeft] : cases) {
+    for (const bool onlyInner : {false, true}) {
+      SCOPED_TRACE(testing::Message() << turn << "° " << (onlyInner ? "inner only" : "all"));
+      Slowing filter(SLOWDOWN);
+      filter.setMaximumAngularChange(Math::toRadians(57));
+      filter.setUseExactStop(true);
+      filter.setOnlyInner(onlyInner);
+      const Vector3D corner = X * 20;
+      const std::string marks = filter.cut({corner, corner + polar(10, Math::toRadians(turn))});
+      double slowedLength = 0;
+      Vector3D start = O;
+      for (const ToolpathMove& move : filter.out.moves()) {
+        slowedLength += move.movement == REDUCED ? (move.end - start).getModulus() : 0;
+        start = move.end;
+      }
+      const bool expected = onlyInner ? slowedOnTheLeft : slowed;
+      EXPECT_NEAR(slowedLength, expected ? SLOWDOWN : 0, 1e-9);
+      EXPECT_EQ(marks, expected ? "c!sc" : std::abs(turn) > 3 && (!onlyInner || turn > 0) ? "!cc" : "cc");
+      if (!onlyInner && turn > 0) {
+        EXPECT_GE(slowedLength, slowedBefore);
+        slowedBefore = slowedLength;
+      }
+    }
   }
 }
 
@@ -187,8 +229,8 @@ TEST(FeedOptimization, LetsOnlyReportsOvertakeHeldMoves) {
       overtaking.push_back(event.name);
     }
   }
-  EXPECT_THAT(overtaking, ElementsAre("onOpen", "onToolpathEntityIndex", "onProgress", "onSpindleSpeed",
-                                      "onMachineAxisOrdering", "onMachineAxisValues", "onExpandOpen", "onExpandClose"));
+  EXPECT_THAT(overtaking,
+              ElementsAre("onOpen", "onToolpathEntityIndex", "onProgress", "onExpandOpen", "onExpandClose"));
 
   Slowing afterExtrusion(5);
   afterExtrusion.onLinearExtrude(X * 10, 100, 1);

@@ -58,8 +58,8 @@ TEST(ToolpathOptimization, LetsOnlyReportsOvertakeHeldMoves) {
       overtaking.push_back(event.name);
     }
   }
-  EXPECT_THAT(overtaking, ElementsAre("onOpen", "onToolpathEntityIndex", "onProgress", "onSpindleSpeed",
-                                      "onMachineAxisOrdering", "onMachineAxisValues", "onExpandOpen", "onExpandClose"));
+  EXPECT_THAT(overtaking,
+              ElementsAre("onOpen", "onToolpathEntityIndex", "onProgress", "onExpandOpen", "onExpandClose"));
 }
 
 TEST(ToolpathOptimization, ContinuesFromAMoveThatPassedThroughAndNotAcrossABreak) {

@@ -80,6 +80,75 @@ TEST(ToolpathStreamSelectionFilter, SendsAMarkedMoveAfterTheOneBefore) {
   }
 }
 
+TEST(ToolpathStreamSelectionFilter, SendsAnArcFromThePointItStartsFrom) {
+  const Vector3D start(20, 0, 0), center(20, 5, 0), end(25, 5, 0), later(25, 20, 0);
+  using Filter = Recorded<ToolpathStreamSelectionFilter>;
+  const auto arc = [&](Filter& f) { return f.onCircularMove(center, end, Z, 40, NCStream::MOVEMENT_LEAD_IN); };
+  const auto line = [&](Filter& f, const Vector3D& to) { return f.onLinearMove(to, CUTTING); };
+  const auto select = [](Filter& f) { return f.onMarking(SELECT); };
+  const std::string rapid = "onLinearMove((20, 0, 0), rapid)",
+                    lead = "onCircularMove(" + show(center) + ", " + show(end) + ", (0, 0, 1), 40, lead_in)",
+                    toLater = "onLinearMove((25, 20, 0), cutting)", toStart = "onLinearMove((20, 0, 0), cutting)",
+                    mark = "onMarking(1)";
+  const struct {
+    const char* name;
+    std::function<bool(Filter&)> path;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"lead arc before the marked move",
+       [&](Filter& f) { return line(f, X) && line(f, start) && arc(f) && line(f, later) && select(f); },
+       {rapid, lead, toLater, mark}},
+      {"marked arc after the line to its start",
+       [&](Filter& f) { return line(f, X) && line(f, start) && arc(f) && select(f); },
+       {toStart, lead, mark}},
+      {"arc after a break has no known start",
+       [&](Filter& f) { return line(f, start) && f.onBreak() && arc(f) && line(f, later) && select(f); },
+       {lead, toLater, mark}},
+      {"tool already at the start",
+       [&](Filter& f) { return line(f, X) && line(f, start) && select(f) && arc(f) && line(f, later) && select(f); },
+       {"onLinearMove((1, 0, 0), cutting)", toStart, mark, lead, toLater, mark}},
+      {"first move of the toolpath",
+       [&](Filter& f) { return arc(f) && line(f, later) && select(f); },
+       {lead, toLater, mark}},
+  };
+  for (const auto& [name, path, expected] : cases) {
+    Filter filter;
+    EXPECT_TRUE(filter.onOpen() && path(filter)) << name;
+    const std::vector<std::string> texts = filter.out.texts();
+    EXPECT_EQ(std::vector(texts.begin() + 1, texts.end()), expected) << name;
+  }
+}
+
+TEST(ToolpathStreamSelectionFilter, EveryArcSentFitsTheMoveBeforeIt) {
+  Random random(11);
+  for (int path = 0; path < 20; ++path) {
+    Recorded<ToolpathStreamSelectionFilter> filter;
+    filter.onOpen();
+    Vector3D position = random.position();
+    filter.onLinearMove(position, RAPID);
+    for (int i = 0; i < 200; ++i) {
+      if (random.chance(0.3)) {
+        filter.onMarking(random.chance(0.8) ? SELECT : NCStream::MarkingFlags(3));
+      } else if (random.chance(0.5)) {
+        const Vector3D center = position + random.direction() * 5;
+        position = center + Matrix3x3::getAxisRotation(Z, random.real(0.1, 3)) * (position - center);
+        filter.onCircularMove(center, position, Z, CUTTING);
+      } else {
+        position = random.position();
+        filter.onLinearMove(position, CUTTING);
+      }
+    }
+    const std::vector<ToolpathMove> moves = filter.out.moves();
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      if (moves[i].isCircular()) {
+        ASSERT_GT(i, 0u);
+        const double radiusAtStart = (moves[i - 1].end - moves[i].center).getAcross(Z).getModulus();
+        EXPECT_NEAR(radiusAtStart, (moves[i].end - moves[i].center).getAcross(Z).getModulus(), 1e-9) << i;
+      }
+    }
+  }
+}
+
 TEST(ToolpathStreamSelectionFilter, StopsAtARefusalAndSendsNoMoveAgain) {
   for (std::size_t refused = 0; refused < 3; ++refused) {
     Recorded<ToolpathStreamSelectionFilter> filter;
@@ -115,6 +184,45 @@ TEST(ToolpathStreamTransformationFilter, MapsEveryMoveAndKeepsArcsOnTheirPathUnd
           filter.out.texts(),
           ElementsAre(isDirection ? event.name + '(' + show(mirror.rotate(event.name == "onToolAxis" ? -Y : -X)) + ')'
                                   : event.text));
+    }
+  }
+}
+
+TEST(ToolpathStreamTransformationFilter, KeepsDirectionsAtTheirLengthUnderAScale) {
+  Random random(7);
+  const Matrix3x3 turn = random.rotation();
+  const Matrix3x3 mirror = turn * Matrix3x3::getScale(-1, 1, 1);
+  const struct {
+    Matrix3x3 orientation;
+    double scale;
+  } cases[] = {{Matrix3x3(), 25.4}, {turn, 25.4}, {mirror, 25.4}, {mirror, 0.5}, {turn, 1 / 25.4}};
+  for (const auto& [orientation, scale] : cases) {
+    const Matrix4x4 mapping(orientation * Matrix3x3::getScale(scale, scale, scale), {10, 20, 30});
+    for (const ToolpathEvent& event : everyToolpathEvent()) {
+      SCOPED_TRACE(testing::Message() << event << " scaled by " << scale);
+      Recorded<ToolpathStreamTransformationFilter> filter(mapping, Matrix4x4(), false, false);
+      ASSERT_TRUE(event.sendTo(filter));
+      if (event.move) {
+        const ToolpathMove& before = *event.move;
+        const ToolpathMove after = filter.out.moves().at(0);
+        // A uniform scale turns every direction as the orientation alone does.
+        for (const auto direction : {&ToolpathMove::direction, &ToolpathMove::xAxis, &ToolpathMove::contactNormal}) {
+          EXPECT_THAT(after.*direction, IsNear(orientation * (before.*direction)));
+        }
+        if (before.isCircular()) {
+          EXPECT_NEAR(after.normal.getModulus(), before.normal.getModulus(), 1e-12);
+          EXPECT_THAT(after.getHelix(mapping * X).getP(0.3), IsNear(mapping * before.getHelix(X).getP(0.3)));
+        }
+      } else if (event.name == "onToolAxis" || event.name == "onContactNormal") {
+        struct : ToolpathRecorder {
+          bool onToolAxis(const Vector3D& direction) override { return (seen = direction), true; }
+          bool onContactNormal(const Vector3D& direction) override { return (seen = direction), true; }
+          Vector3D seen;
+        } direction;
+        ASSERT_EQ(filter.out.events.size(), 1u);
+        filter.out.events[0].sendTo(direction);
+        EXPECT_THAT(direction.seen, IsNear(orientation * (event.name == "onToolAxis" ? -Y : -X)));
+      }
     }
   }
 }

@@ -1,8 +1,12 @@
 #include <tarn/nc/toolpath/NCStreamToToolpathStreamBinder.h>
 #include <tarn/utils/diagnostics/Contract.h>
 
+#include <cmath>
+
 namespace Tarn {
 namespace {
+
+constexpr double SECONDS_PER_MINUTE = 60;
 
 bool hasCounterpart(const NCMove& move) {
   return !move.isCurve() && move.kind != NCMove::CIRCULAR && move.kind != NCMove::CIRCULAR_EXTRUDE;
@@ -65,6 +69,20 @@ bool NCStreamToToolpathStreamBinder::sendCircle(const ToolpathMove& circle) {
   return send(firstHalf) && send(circle);
 }
 
+bool NCStreamToToolpathStreamBinder::onSpindleSpeed(double speed) {
+  m_spindleSpeed = speed;
+  return m_target->onSpindleSpeed(speed);
+}
+
+// The sign of a speed may tell the sense of turning, which does not change how long a revolution takes.
+bool NCStreamToToolpathStreamBinder::onDwell(double time, unsigned flags) {
+  if (!(flags & FLAG_DWELL_REVOLUTIONS)) {
+    return m_target->onDwell(time);
+  }
+  const double revolutionsPerSecond = std::abs(m_spindleSpeed.value_or(0)) / SECONDS_PER_MINUTE;
+  return revolutionsPerSecond > 0 && m_target->onDwell(time / revolutionsPerSecond);
+}
+
 bool NCStreamToToolpathStreamBinder::onGroupEnd() {
   m_position.reset();
   return m_target->onGroupEnd();
@@ -82,6 +100,7 @@ bool NCStreamToToolpathStreamBinder::onSectionEnd() {
 
 bool NCStreamToToolpathStreamBinder::onClose() {
   m_position.reset();
+  m_spindleSpeed.reset();
   return m_target->onClose();
 }
 

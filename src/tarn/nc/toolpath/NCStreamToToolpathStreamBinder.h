@@ -13,6 +13,10 @@ namespace Tarn {
 /// Of a move's flags only the movement goes on, and a rapid is always MOVEMENT_RAPID. A clockwise arc goes on with its
 /// normal reversed, and a full turn as two halves. Events that only an NC program has are refused: sections, contexts,
 /// tools, comments, line numbers, curves and arcs with a sweep among them.
+///
+/// Spindle speeds go on, and a toolpath's dwell is in seconds: a dwell in spindle revolutions is converted with the
+/// last speed given before it, in revolutions per minute, and refused while no speed other than 0 is known. `onClose`
+/// forgets the speed.
 class TARN_API NCStreamToToolpathStreamBinder : public NCMoveStream<NCStream> {
  public:
   /// `target` is not owned. Without one, every event that is not refused throws NullPointerException.
@@ -32,7 +36,8 @@ class TARN_API NCStreamToToolpathStreamBinder : public NCMoveStream<NCStream> {
   bool onParameter(const char* name, const char* value) override { return m_target->onParameter(name, value); }
   bool onGroup(const char* uri) override { return m_target->onGroup(uri); }
   bool onTurnGroup(const char* uri) override { return m_target->onTurnGroup(uri); }
-  bool onDwell(double time, unsigned) override { return m_target->onDwell(time); }
+  bool onDwell(double time, unsigned flags) override;
+  bool onSpindleSpeed(double speed) override;
   bool onMachineAxisOrdering(const AxisOrdering& ordering) override {
     return m_target->onMachineAxisOrdering(ordering);
   }
@@ -47,7 +52,6 @@ class TARN_API NCStreamToToolpathStreamBinder : public NCMoveStream<NCStream> {
   bool onComment(const char*) override { return refuse(); }
   bool onMachineCommand(unsigned) override { return refuse(); }
   bool onCoolant(unsigned, CoolantLevel) override { return refuse(); }
-  bool onSpindleSpeed(double) override { return refuse(); }
   bool onRadiusCompensationMode(bool) override { return refuse(); }
   bool onRadiusCompensation(Compensation) override { return refuse(); }
   bool onStock(const Vector3D&, const Vector3D&) override { return refuse(); }
@@ -70,6 +74,8 @@ class TARN_API NCStreamToToolpathStreamBinder : public NCMoveStream<NCStream> {
   SafePointer<ToolpathStream> m_target;
   /// Unknown at first and after a group, in which a cycle may have moved the tool.
   std::optional<Vector3D> m_position;
+  /// The last one given, forgotten at the end of the program.
+  std::optional<double> m_spindleSpeed;
 };
 
 }  // namespace Tarn

@@ -49,7 +49,8 @@ bool ToolpathToNCStreamBinder::isProcessMovement(const Entity& entity) {
 }
 
 bool ToolpathToNCStreamBinder::push(const Entity& entity) {
-  TARN_CHECK(isStraight(entity.type) || !m_path.firstIncomingEntity, "!firstIncomingEntity");
+  TARN_CHECK(isStraight(entity.type) || entity.type == TYPE_SPINDLE_SPEED || !m_path.firstIncomingEntity,
+             "!firstIncomingEntity");
   m_path.firstIncomingEntity = false;
   if (!flush(isProcessMovement(entity))) {
     return false;
@@ -71,6 +72,10 @@ bool ToolpathToNCStreamBinder::flush(bool nextIsProcess) {
 }
 
 bool ToolpathToNCStreamBinder::dispatch(const Entity& entity, bool nextIsProcess) {
+  if (entity.type == TYPE_SPINDLE_SPEED) {
+    // A speed set before the first move opens the section, so that it is in force when the cutting starts.
+    return startSection() && m_target->onSpindleSpeed(entity.spindleSpeed);
+  }
   if (m_path.sectionPending && !isStraight(entity.type)) {
     TARN_CHECK(false,
                "(ent.type == TYPE_LINEAR) || (ent.type == TYPE_LINEAR_5D) || (ent.type == TYPE_LINEAR_ZXN) || "
@@ -78,9 +83,6 @@ bool ToolpathToNCStreamBinder::dispatch(const Entity& entity, bool nextIsProcess
     return false;
   }
   TARN_CHECK(isProcessMovement(entity) || !m_path.cuttingMode, "cuttingMode == false");
-  if (entity.type == TYPE_SPINDLE_SPEED) {
-    return m_target->onSpindleSpeed(entity.spindleSpeed);
-  }
   return startSection() && dispatchMove(entity, nextIsProcess);
 }
 
@@ -134,7 +136,8 @@ bool ToolpathToNCStreamBinder::sendMove(Type type, const ToolpathMove& move, uns
       return rapid ? target.onRapid5D(move.end, move.direction, RAPID_FLAGS)
                    : target.onLinear5D(move.end, move.direction, feed, flags);
     case TYPE_LINEAR_ZXN:
-      return !rapid && target.onLinear5D(move.end, move.direction, move.xAxis, move.contactNormal, feed, flags);
+      return rapid ? target.onRapid5D(move.end, move.direction, move.xAxis, move.contactNormal, RAPID_FLAGS)
+                   : target.onLinear5D(move.end, move.direction, move.xAxis, move.contactNormal, feed, flags);
     case TYPE_LINEAR_EXTRUDE: return target.onLinearExtrude(move.end, feed, move.extrusion);
     case TYPE_CIRCULAR:
       return rapid ? sendRapidArc(move) : target.onCCWArc(move.center, move.end, move.normal, feed, flags);

@@ -15,7 +15,9 @@ namespace Tarn {
 /// event late. A move without a feed gets that of its movement. The parameter "comment" becomes a comment, and
 /// RADIUS_COMPENSATION_PARAMETER the flags of the moves after it. Tool axes, contact normals and markings are dropped.
 ///
-/// Refused are a section that would begin with an arc or a spindle speed, and a rapid with four vectors.
+/// A spindle speed keeps its place among the moves: one set before the first move opens the section and comes before
+/// that move. A rapid with four vectors goes on as `onRapid5D` with the same four vectors. Refused is a section that
+/// would begin with an arc.
 class TARN_API ToolpathToNCStreamBinder : public ToolpathMoveStream<ToolpathStream> {
  public:
   enum Type : std::uint32_t {

@@ -14,8 +14,8 @@ namespace Tarn {
 /// then every move passes at once.
 ///
 /// Each run of cutting moves outside a group is held back whole, with its contact normals, until another event comes.
-/// Only the events that are not declared here, spindle speeds and axis values among them, pass ahead of it. When the
-/// next stream refuses a part of the run, the rest is discarded.
+/// Only the events that are not declared here pass ahead of it; spindle speeds and machine axes act on the machine, and
+/// so come after the moves before them. When the next stream refuses a part of the run, the rest is discarded.
 class TARN_API ToolpathStreamFeedOptimization : public ToolpathMoveStream<ToolpathStreamFilter> {
  public:
   ToolpathStreamFeedOptimization() = default;
@@ -26,7 +26,8 @@ class TARN_API ToolpathStreamFeedOptimization : public ToolpathMoveStream<Toolpa
   /// Points closer together than this give no direction, and no shorter piece is split off a move.
   void setResolution(double resolution);
   /// A sharper corner is slowed, in radians. Turns below a tenth of the smallest value ever set, or below 3° if that is
-  /// less, count as straight, and so do those that come as close to a reversal.
+  /// less, count as straight. A turn that comes as close to a reversal is the sharpest corner, on the inner side
+  /// whichever side is inner.
   void setMaximumAngularChange(double angle);
   /// A tighter arc is slowed.
   void setMinimumRadius(double radius);
@@ -68,6 +69,11 @@ class TARN_API ToolpathStreamFeedOptimization : public ToolpathMoveStream<Toolpa
   bool onGroupEnd() override { return setInGroup(false) && next().onGroupEnd(); }
 
   bool onDwell(double time) override { return flush() && next().onDwell(time); }
+  bool onSpindleSpeed(double speed) override { return flush() && next().onSpindleSpeed(speed); }
+  bool onMachineAxisOrdering(const AxisOrdering& ordering) override {
+    return flush() && next().onMachineAxisOrdering(ordering);
+  }
+  bool onMachineAxisValues(const AxisValues& values) override { return flush() && next().onMachineAxisValues(values); }
   bool onToolAxis(const Vector3D& direction) override { return flush() && next().onToolAxis(direction); }
   bool onMarking(const NCStream::MarkingFlags& flags) override { return flush() && next().onMarking(flags); }
   bool onParameter(const char* name, const Point3D& value) override {

@@ -111,14 +111,17 @@ bool ToolpathStreamFeedOptimization::setFlagsOnLineHorizontalAngle(double length
   const Vector2D before = incoming.getXY().getNormalized();
   const Vector2D after = outgoing.getXY().getNormalized();
   const double leftward = Vector2D::cross(before, after);
-  if (std::abs(leftward) < getCosLimit()) {
+  const double ahead = Vector2D::dot(before, after);
+  const bool inLine = std::abs(leftward) < getCosLimit();
+  if (inLine && ahead > 0) {
     e.flags |= FLAG_STRAIGHT_HORIZONTAL;
     return false;
   }
-  if (m_onlyInner && !(m_leftSide ? leftward > 0 : leftward < 0)) {
+  // A reversal is the sharpest corner there is, and the tool meets it on both sides.
+  if (m_onlyInner && !inLine && !(m_leftSide ? leftward > 0 : leftward < 0)) {
     return false;
   }
-  const bool sharp = isSharp(Vector2D::dot(before, after));
+  const bool sharp = isSharp(ahead);
   e.flags |= sharp ? FLAG_CORNER | FLAG_REDUCED : FLAG_CORNER;
   return sharp;
 }
@@ -126,18 +129,27 @@ bool ToolpathStreamFeedOptimization::setFlagsOnLineHorizontalAngle(double length
 void ToolpathStreamFeedOptimization::setFlagsOnLineVerticalAngle(double lengthLimit, const Vector3D& up,
                                                                  const Vector3D& outgoing, const Vector3D& incoming,
                                                                  Entity& e) const {
+  const double ahead = Vector3D::dot(incoming, outgoing);
+  const unsigned corner = isSharp(ahead) ? FLAG_CORNER | FLAG_REDUCED : FLAG_CORNER;
   Vector3D side = Vector3D::cross(incoming, up);
   if (side.getSquareModulus() <= lengthLimit) {
     side = Vector3D::cross(outgoing, up);
   }
   if (side.getSquareModulus() <= lengthLimit) {
+    // Both along the axis: a plunge that goes on, or one that turns back on itself.
+    if (ahead < 0) {
+      e.flags |= corner;
+    }
     return;
   }
   const double upward = Vector3D::dot(Vector3D::cross(side.getNormalized(), incoming).getNormalized(), outgoing);
-  if (std::abs(upward) < getCosLimit()) {
+  const bool reversal = ahead < 0 && Vector3D::cross(incoming, outgoing).getModulus() < getCosLimit();
+  if (reversal) {
+    e.flags |= corner;
+  } else if (std::abs(upward) < getCosLimit()) {
     e.flags |= FLAG_STRAIGHT_VERTICAL;
   } else if (!m_onlyInner || upward > 0) {
-    e.flags |= isSharp(Vector3D::dot(incoming, outgoing)) ? FLAG_CORNER | FLAG_REDUCED : FLAG_CORNER;
+    e.flags |= corner;
   }
 }
 
@@ -152,7 +164,12 @@ void ToolpathStreamFeedOptimization::setFlagsAroundToolAxis(double lengthLimit, 
   const Vector3D left = across.getNormalized();
   const Vector3D ahead = Vector3D::cross(left, toolAxis);
   const Vector2D turn(Vector3D::dot(outgoing, ahead), Vector3D::dot(outgoing, left));
-  if (turn.getSquareModulus() > lengthLimit && (!m_onlyInner || turn.y > 0) && isSharp(turn.getNormalized().x)) {
+  if (turn.getSquareModulus() <= lengthLimit) {
+    return;
+  }
+  const Vector2D direction = turn.getNormalized();
+  const bool reversal = direction.x < 0 && std::abs(direction.y) < getCosLimit();
+  if ((!m_onlyInner || direction.y > 0 || reversal) && isSharp(direction.x)) {
     e.flags |= FLAG_CORNER | FLAG_REDUCED;
   }
 }

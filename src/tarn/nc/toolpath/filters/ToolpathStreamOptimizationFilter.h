@@ -11,8 +11,8 @@ namespace Tarn {
 /// Input and output stay as close as CommonOptimizationFilter states. An arc whose ends coincide has no sweep, and is
 /// dropped. Contact normals are dropped too, since the points to which they belong may vanish.
 ///
-/// Moves are held back until one of the events declared here comes. The others, spindle speeds and axis values among
-/// them, pass ahead of held moves.
+/// Moves are held back until one of the events declared here comes, spindle speeds and machine axes among them, since
+/// they act on the machine. The others pass ahead of held moves.
 ///
 /// Nothing is fitted inside a group or across a break. Five-axis moves, extrusions on the spot and an arc whose start
 /// is unknown pass through unchanged. So do lines and arcs that carry a feed, in their place among the others.
@@ -37,6 +37,13 @@ class TARN_API ToolpathStreamOptimizationFilter : public CommonOptimizationFilte
 
   bool onToolChange() override { return flush(true) && next().onToolChange(); }
   bool onDwell(double time) override { return flush(true) && next().onDwell(time); }
+  bool onSpindleSpeed(double speed) override { return flush(true) && next().onSpindleSpeed(speed); }
+  bool onMachineAxisOrdering(const AxisOrdering& ordering) override {
+    return flush(true) && next().onMachineAxisOrdering(ordering);
+  }
+  bool onMachineAxisValues(const AxisValues& values) override {
+    return flush(true) && next().onMachineAxisValues(values);
+  }
   bool onToolAxis(const Vector3D& direction) override { return flush(true) && next().onToolAxis(direction); }
   bool onMarking(const NCStream::MarkingFlags& flags) override { return flush(true) && next().onMarking(flags); }
   bool onParameter(const char* name, const Point3D& value) override {

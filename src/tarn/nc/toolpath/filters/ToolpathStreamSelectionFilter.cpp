@@ -6,11 +6,17 @@ namespace Tarn {
 
 bool ToolpathStreamSelectionFilter::onOpen() {
   m_previous = m_current = std::nullopt;
+  m_received = m_sent = std::nullopt;
   return next().onOpen();
 }
 
+bool ToolpathStreamSelectionFilter::onBreak() {
+  m_received.reset();
+  return true;
+}
+
 bool ToolpathStreamSelectionFilter::onMove(const ToolpathMove& move) {
-  m_previous = std::exchange(m_current, move);
+  m_previous = std::exchange(m_current, Held{move, std::exchange(m_received, move.end)});
   return true;
 }
 
@@ -18,9 +24,21 @@ bool ToolpathStreamSelectionFilter::onMarking(const NCStream::MarkingFlags& flag
   if (flags != NCStream::MARKING_SELECT || !m_current) {
     return true;
   }
-  const std::optional<ToolpathMove> previous = std::exchange(m_previous, std::nullopt);
-  const ToolpathMove current = *std::exchange(m_current, std::nullopt);
-  return (!previous || previous->sendTo(next())) && current.sendTo(next()) && next().onMarking(flags);
+  const std::optional<Held> previous = std::exchange(m_previous, std::nullopt);
+  const Held current = *std::exchange(m_current, std::nullopt);
+  const bool sent = sendStartOf(previous ? *previous : current) && (!previous || previous->move.sendTo(next())) &&
+                    current.move.sendTo(next());
+  // After a refusal, where the tool stands is not known.
+  m_sent = sent ? std::optional(current.move.end) : std::nullopt;
+  return sent && next().onMarking(flags);
+}
+
+// A line reaches its end from anywhere, an arc only from the point it was made for.
+bool ToolpathStreamSelectionFilter::sendStartOf(const Held& lead) {
+  if (!lead.move.isCircular() || !lead.start || lead.start == m_sent) {
+    return true;
+  }
+  return next().onLinearMove(*lead.start, NCStream::MOVEMENT_RAPID);
 }
 
 }  // namespace Tarn

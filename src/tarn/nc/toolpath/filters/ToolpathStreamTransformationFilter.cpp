@@ -1,5 +1,7 @@
 #include <tarn/nc/toolpath/filters/ToolpathStreamTransformationFilter.h>
 
+#include <cmath>
+
 namespace Tarn {
 namespace {
 
@@ -26,16 +28,29 @@ Vector3D ToolpathStreamTransformationFilter::transformPt(const Vector3D& point) 
   return (alternate ? m_alternate : m_transformation) * point;
 }
 
+// A scale must not stretch a direction: it keeps its length, so that a unit vector stays one. What a rotation gives
+// is left as it is.
+Vector3D ToolpathStreamTransformationFilter::transformDirection(const Vector3D& direction) const {
+  constexpr double ROUNDING = 1e-12;
+  const Vector3D mapped = m_rotation * direction;
+  const double length = mapped.getModulus();
+  if (!(length > 0)) {
+    return mapped;
+  }
+  const double stretch = direction.getModulus() / length;
+  return std::abs(stretch - 1) > ROUNDING ? mapped * stretch : mapped;
+}
+
 bool ToolpathStreamTransformationFilter::onMove(const ToolpathMove& move) {
   ToolpathMove mapped = move;
   mapped.end = transformPt(move.end);
   if (move.isCircular()) {
     mapped.center = transformPt(move.center);
-    mapped.normal = m_rotation * move.normal * m_orientationSign;
+    mapped.normal = transformDirection(move.normal) * m_orientationSign;
   } else if (move.isFiveAxis()) {
-    mapped.direction = m_rotation * move.direction;
-    mapped.xAxis = m_rotation * move.xAxis;
-    mapped.contactNormal = m_rotation * move.contactNormal;
+    mapped.direction = transformDirection(move.direction);
+    mapped.xAxis = transformDirection(move.xAxis);
+    mapped.contactNormal = transformDirection(move.contactNormal);
   }
   return mapped.sendTo(next());
 }

@@ -8,8 +8,8 @@ namespace Tarn {
 
 /// Moves, turns, scales or mirrors a toolpath.
 ///
-/// Directions are multiplied by the linear part of the transformation, and not brought back to unit length. Under a
-/// mirror, arcs change their sense of turning.
+/// Directions are multiplied by the linear part of the transformation and keep their length, so that under a scale a
+/// unit tool axis or arc normal stays a unit vector. Under a mirror, arcs change their sense of turning.
 class TARN_API ToolpathStreamTransformationFilter : public ToolpathMoveStream<ToolpathStreamFilter> {
  public:
   /// The identity.
@@ -27,8 +27,10 @@ class TARN_API ToolpathStreamTransformationFilter : public ToolpathMoveStream<To
 
   using ToolpathStreamFilter::onParameter;
 
-  bool onToolAxis(const Vector3D& direction) override { return next().onToolAxis(m_rotation * direction); }
-  bool onContactNormal(const Vector3D& direction) override { return next().onContactNormal(m_rotation * direction); }
+  bool onToolAxis(const Vector3D& direction) override { return next().onToolAxis(transformDirection(direction)); }
+  bool onContactNormal(const Vector3D& direction) override {
+    return next().onContactNormal(transformDirection(direction));
+  }
   bool onParameter(const char* name, const Point3D& value) override;
   bool onParameter(const char* name, double value) override;
   bool onParameter(const char* name, const char* value) override;
@@ -38,6 +40,7 @@ class TARN_API ToolpathStreamTransformationFilter : public ToolpathMoveStream<To
 
  private:
   Vector3D transformPt(const Vector3D& point) const;
+  Vector3D transformDirection(const Vector3D& direction) const;
 
   Matrix4x4 m_transformation;
   Matrix4x4 m_alternate;
