@@ -6,6 +6,11 @@
 #include <tarn/utils/io/MemoryStream.h>
 #include <tarn/utils/text/Format.h>
 
+#include <cstdint>
+#include <cstring>
+
+#include <benchmark/benchmark.h>
+
 #include "support/Programs.h"
 
 namespace Tarn::Bench {
@@ -44,8 +49,81 @@ void measureReading(const Row& row) {
   measureImport(row, 1, Reader(), memory.getBytes());
 }
 
-const Benchmark compactWrite("io/compact-write", measureWriting<CompactNCIWriter>);
-const Benchmark compactRead("io/compact-read", measureReading<CompactNCIWriter, CompactNCIReader>);
+/// The least that a compact file of the rosette can cost: a linear move is a code, three coordinates, a feed and flags,
+/// 24 bytes.
+struct PackedMove {
+  std::uint32_t code;
+  float x;
+  float y;
+  float z;
+  float feedrate;
+  std::uint32_t flags;
+};
+static_assert(sizeof(PackedMove) == 24);
+
+/// Packs the rosette's moves one after another into `bytes`, which has grown to their size before.
+void pack(std::string& bytes) {
+  bytes.resize(rosette().size() * sizeof(PackedMove));
+  char* next = bytes.data();
+  for (const Vector3D& point : rosette()) {
+    const PackedMove move{100,
+                          static_cast<float>(point.x),
+                          static_cast<float>(point.y),
+                          static_cast<float>(point.z),
+                          static_cast<float>(ROSETTE_FEED),
+                          0};
+    std::memcpy(next, &move, sizeof move);
+    next += sizeof move;
+  }
+  benchmark::DoNotOptimize(bytes.data());
+}
+
+/// Unpacks what `pack` wrote into positions and feeds.
+void unpack(const std::string& bytes) {
+  Vector3D sum;
+  double feeds = 0;
+  for (std::size_t offset = 0; offset + sizeof(PackedMove) <= bytes.size(); offset += sizeof(PackedMove)) {
+    PackedMove move;
+    std::memcpy(&move, bytes.data() + offset, sizeof move);
+    sum += Vector3D(move.x, move.y, move.z);
+    feeds += move.feedrate;
+  }
+  benchmark::DoNotOptimize(sum);
+  benchmark::DoNotOptimize(feeds);
+}
+
+const Benchmark compactWrite("io/compact-write", [](const Row& row) {
+  MemoryOutputStream memory;
+  CompactNCIWriter writer(&memory);
+  const Work work = [&] {
+    memory.clear();
+    sendProgram(writer, rosette());
+  };
+  std::string packed;
+  pack(packed);
+  work();
+  row.atMost(seconds(work) / seconds([&] { pack(packed); }), 4, "x packing");
+  row.noAllocationPerItem(rosette().size(), work);
+});
+
+const Benchmark compactRead("io/compact-read", [](const Row& row) {
+  MemoryOutputStream memory;
+  CompactNCIWriter writer(&memory);
+  sendProgram(writer, rosette());
+  const std::string file = memory.getBytes();
+  CompactNCIReader reader;
+  NCStreamDefaultImpl sink;
+  reader.setNCStream(&sink);
+  const Work work = [&] {
+    MemoryInputStream input(file);
+    require(reader.import(&input));
+  };
+  std::string packed;
+  pack(packed);
+  work();
+  row.atMost(seconds(work) / seconds([&] { unpack(packed); }), 3, "x unpacking");
+  row.noAllocationPerItem(rosette().size(), work);
+});
 const Benchmark cldWrite("io/cld-write", measureWriting<CutterLocationDataWriter>);
 const Benchmark cldRead("io/cld-read", measureReading<CutterLocationDataWriter, CutterLocationDataReader>);
 

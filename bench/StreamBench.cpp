@@ -1,4 +1,5 @@
 #include <tarn/nc/stream/FilterNCStream.h>
+#include <tarn/nc/stream/NCMoveStream.h>
 #include <tarn/nc/stream/NCStreamDefaultImpl.h>
 
 #include <array>
@@ -18,6 +19,19 @@ const Benchmark chain8("stream/chain8", [](const Row& row) {
   const Work work = [&] { sendProgram(*first, rosette()); };
   row.cost(rosette().size(), 1, work);
   row.noAllocationPerItem(rosette().size(), work);
+});
+
+/// Takes every move as one value, and reads it as a filter would.
+class MoveSink : public NCMoveStream<NCStreamDefaultImpl> {
+  bool onMove(const NCMove& move) override { return move.hasEnd(); }
+};
+
+const Benchmark moveStream("stream/move-stream", [](const Row& row) {
+  NCStreamDefaultImpl bare;
+  MoveSink moves;
+  const Work throughMoves = [&] { sendProgram(moves, rosette()); };
+  row.atMost(seconds(throughMoves) / seconds([&] { sendProgram(bare, rosette()); }), 2, "x bare");
+  row.noAllocationPerItem(rosette().size(), throughMoves);
 });
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <tarn/nc/stream/NCAutoCloseStream.h>
+#include <tarn/nc/stream/NCMoveStream.h>
 #include <tarn/nc/stream/NCStreamDefaultImpl.h>
 #include <tarn/nc/stream/PreviousPositionNCStream.h>
 #include <tarn/nc/stream/StateFilterNCStream.h>
 
 #include <set>
+#include <tuple>
 
 #include "support/Geometry.h"
 #include "support/NCRecorder.h"
@@ -40,6 +42,82 @@ TEST(NCMove, CircularMovesTurnTheWayTheirEventSays) {
     turns.push_back(helix.getSweep() * helix.getNormal().z / Math::TWO_PI);
   }
   EXPECT_THAT(turns, testing::Pointwise(testing::DoubleEq(), {-0.75, 0.25, -1.75, -1.0}));
+}
+
+/// Every field of a move, to compare two of them.
+auto getFields(const NCMove& m) {
+  return std::tuple(m.kind, m.end, m.center, m.normal, m.direction, m.xAxis, m.contactNormal, m.first, m.second,
+                    m.sweep, m.feedrate, m.extrusion, m.flags, m.points.data(), m.points.size(), m.knots.data(),
+                    m.knots.size());
+}
+
+/// Keeps a copy of every move.
+class MoveCopies : public NCMoveStream<NCStreamDefaultImpl> {
+ public:
+  std::vector<NCMove> moves;
+
+ protected:
+  bool onMove(const NCMove& move) override {
+    moves.push_back(move);
+    return true;
+  }
+};
+
+TEST(NCMoveStream, GivesEachMoveOnlyWhatItsEventCarriesWhateverCameBefore) {
+  std::vector<const NCEvent*> motion;
+  for (const NCEvent& event : everyEvent()) {
+    if (event.move) {
+      motion.push_back(&event);
+    }
+  }
+  ASSERT_EQ(motion.size(), 18u);
+  Random random;
+  for (int order = 0; order < 20; ++order) {
+    for (std::size_t i = motion.size(); i > 1; --i) {
+      std::swap(motion[i - 1], motion[random.below(i)]);
+    }
+    MoveCopies stream;
+    for (const NCEvent* event : motion) {
+      ASSERT_TRUE(event->sendTo(stream));
+    }
+    ASSERT_EQ(stream.moves.size(), motion.size());
+    for (std::size_t i = 0; i < motion.size(); ++i) {
+      MoveCopies alone;
+      ASSERT_TRUE(motion[i]->sendTo(alone));
+      EXPECT_TRUE(getFields(stream.moves[i]) == getFields(alone.moves.front())) << motion[i]->text;
+      EXPECT_TRUE(getFields(stream.moves[i]) == getFields(*motion[i]->move)) << motion[i]->text;
+    }
+  }
+}
+
+TEST(NCMoveStream, KeepsAMoveWhoseHandlerSendsAnotherFromItsOwnFields) {
+  // Answers each cutting move with a rapid to its end first, passing the end that it was given.
+  class RapidFirst : public MoveCopies {
+    bool onMove(const NCMove& move) override {
+      return (move.kind != NCMove::LINEAR || onRapid(move.end, 7)) && MoveCopies::onMove(move);
+    }
+  } stream;
+  ASSERT_TRUE(stream.onLinear5D({4, 5, 6}, Vector3D::Z, 200, 3));
+  ASSERT_TRUE(stream.onLinear({1, 2, 3}, 500, 0x20000));
+  ASSERT_TRUE(stream.onRapid({7, 8, 9}, 0));
+  ASSERT_EQ(stream.moves.size(), 4u);
+  NCMove linear5D, rapid, linear, lastRapid;
+  linear5D.kind = NCMove::LINEAR_5D;
+  linear5D.end = {4, 5, 6};
+  linear5D.direction = Vector3D::Z;
+  linear5D.feedrate = 200;
+  linear5D.flags = 3;
+  rapid.end = {1, 2, 3};
+  rapid.flags = 7;
+  linear.kind = NCMove::LINEAR;
+  linear.end = {1, 2, 3};
+  linear.feedrate = 500;
+  linear.flags = 0x20000;
+  lastRapid.end = {7, 8, 9};
+  const NCMove expected[] = {linear5D, rapid, linear, lastRapid};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(getFields(stream.moves[i]) == getFields(expected[i])) << i;
+  }
 }
 
 TEST(Filters, PassEveryEventOnAndEveryRefusalBack) {

@@ -27,7 +27,8 @@ class TARN_API KernelOutputStream : public KernelOutputInterface, public Buffere
   }
 
   /// `out` is not owned, and must outlive the writer.
-  explicit KernelOutputStream(OutputStream* out, LogCallback log = nullptr) : BufferedOutputStream(out), m_log(log) {}
+  explicit KernelOutputStream(OutputStream* out, LogCallback logCallback = nullptr)
+      : BufferedOutputStream(out), m_log(logCallback) {}
   KernelOutputStream(const KernelOutputStream&) = default;
   KernelOutputStream& operator=(const KernelOutputStream&) = default;
   /// Expects the target to be closed. If it is not, flushes it and ignores a failure.

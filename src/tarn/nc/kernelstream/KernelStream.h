@@ -10,6 +10,9 @@ namespace Tarn {
 /// The host's end of a kernel job: KernelReader sends it the toolpath, and all else that the kernel has to say.
 ///
 /// Every call comes on the thread that reads. An answer of false stops the reading.
+///
+/// A session that also derives ToolpathStreamFilter, to pass the toolpath on, names both progress events, or its
+/// `onProgress(const Progress&)` hides the filter's: `using ToolpathStreamFilter::onProgress;`.
 class TARN_API KernelStream : public virtual ToolpathStream {
  public:
   struct Progress {

@@ -2,6 +2,8 @@
 
 #include <tarn/nc/stream/NCMove.h>
 
+#include <span>
+
 namespace Tarn {
 
 /// Gathers the 18 motion events into one, `onMove`, so that a rule for all of them is written once and none is missed.
@@ -22,134 +24,188 @@ class NCMoveStream : public Base {
   using Base::Base;
 
   bool onRapid(const Vector3D& end, unsigned flags) override {
-    return onMove({.kind = NCMove::RAPID, .end = end, .flags = flags});
+    return send(NCMove::RAPID, end, flags, [](NCMove&) {});
   }
   bool onRapid5D(const Vector3D& end, const Vector3D& zAxis, const Vector3D& xAxis, const Vector3D& contactNormal,
                  unsigned flags) override {
-    return onMove({.kind = NCMove::RAPID_ZXN,
-                   .end = end,
-                   .direction = zAxis,
-                   .xAxis = xAxis,
-                   .contactNormal = contactNormal,
-                   .flags = flags});
+    return send(NCMove::RAPID_ZXN, end, flags, [&](NCMove& move) {
+      move.direction = zAxis;
+      move.xAxis = xAxis;
+      move.contactNormal = contactNormal;
+    });
   }
   bool onRapid5D(const Vector3D& end, const Vector3D& direction, unsigned flags) override {
-    return onMove({.kind = NCMove::RAPID_5D, .end = end, .direction = direction, .flags = flags});
+    return send(NCMove::RAPID_5D, end, flags, [&](NCMove& move) { move.direction = direction; });
   }
   bool onLinear(const Vector3D& end, double feedrate, unsigned flags) override {
-    return onMove({.kind = NCMove::LINEAR, .end = end, .feedrate = feedrate, .flags = flags});
+    return send(NCMove::LINEAR, end, flags, [&](NCMove& move) { move.feedrate = feedrate; });
   }
   bool onLinear5D(const Vector3D& end, const Vector3D& zAxis, const Vector3D& xAxis, const Vector3D& contactNormal,
                   double feedrate, unsigned flags) override {
-    return onMove({.kind = NCMove::LINEAR_ZXN,
-                   .end = end,
-                   .direction = zAxis,
-                   .xAxis = xAxis,
-                   .contactNormal = contactNormal,
-                   .feedrate = feedrate,
-                   .flags = flags});
+    return send(NCMove::LINEAR_ZXN, end, flags, [&](NCMove& move) {
+      move.direction = zAxis;
+      move.xAxis = xAxis;
+      move.contactNormal = contactNormal;
+      move.feedrate = feedrate;
+    });
   }
   bool onLinear5D(const Vector3D& end, const Vector3D& direction, double feedrate, unsigned flags) override {
-    return onMove(
-        {.kind = NCMove::LINEAR_5D, .end = end, .direction = direction, .feedrate = feedrate, .flags = flags});
+    return send(NCMove::LINEAR_5D, end, flags, [&](NCMove& move) {
+      move.direction = direction;
+      move.feedrate = feedrate;
+    });
   }
   bool onLinearExtrude(const Vector3D& end, double feedrate, double extrusion) override {
-    return onMove({.kind = NCMove::LINEAR_EXTRUDE, .end = end, .feedrate = feedrate, .extrusion = extrusion});
+    return send(NCMove::LINEAR_EXTRUDE, end, 0, [&](NCMove& move) {
+      move.feedrate = feedrate;
+      move.extrusion = extrusion;
+    });
   }
   bool onCWArc(const Vector3D& center, const Vector3D& end, const Vector3D& normal, double feedrate,
                unsigned flags) override {
-    return onMove(
-        {.kind = NCMove::CW_ARC, .end = end, .center = center, .normal = normal, .feedrate = feedrate, .flags = flags});
+    return sendArc(NCMove::CW_ARC, center, end, normal, 0, feedrate, 0, flags);
   }
   bool onCCWArc(const Vector3D& center, const Vector3D& end, const Vector3D& normal, double feedrate,
                 unsigned flags) override {
-    return onMove({.kind = NCMove::CCW_ARC,
-                   .end = end,
-                   .center = center,
-                   .normal = normal,
-                   .feedrate = feedrate,
-                   .flags = flags});
+    return sendArc(NCMove::CCW_ARC, center, end, normal, 0, feedrate, 0, flags);
   }
   bool onCircular(const Vector3D& center, const Vector3D& end, const Vector3D& normal, double sweep, double feedrate,
                   unsigned flags) override {
-    return onMove({.kind = NCMove::CIRCULAR,
-                   .end = end,
-                   .center = center,
-                   .normal = normal,
-                   .sweep = sweep,
-                   .feedrate = feedrate,
-                   .flags = flags});
+    return sendArc(NCMove::CIRCULAR, center, end, normal, sweep, feedrate, 0, flags);
   }
   bool onCWArcExtrude(const Vector3D& center, const Vector3D& end, const Vector3D& normal, double feedrate,
                       double extrusion, unsigned flags) override {
-    return onMove({.kind = NCMove::CW_ARC_EXTRUDE,
-                   .end = end,
-                   .center = center,
-                   .normal = normal,
-                   .feedrate = feedrate,
-                   .extrusion = extrusion,
-                   .flags = flags});
+    return sendArc(NCMove::CW_ARC_EXTRUDE, center, end, normal, 0, feedrate, extrusion, flags);
   }
   bool onCCWArcExtrude(const Vector3D& center, const Vector3D& end, const Vector3D& normal, double feedrate,
                        double extrusion, unsigned flags) override {
-    return onMove({.kind = NCMove::CCW_ARC_EXTRUDE,
-                   .end = end,
-                   .center = center,
-                   .normal = normal,
-                   .feedrate = feedrate,
-                   .extrusion = extrusion,
-                   .flags = flags});
+    return sendArc(NCMove::CCW_ARC_EXTRUDE, center, end, normal, 0, feedrate, extrusion, flags);
   }
   bool onCircularExtrude(const Vector3D& center, const Vector3D& end, const Vector3D& normal, double sweep,
                          double feedrate, double extrusion, unsigned flags) override {
-    return onMove({.kind = NCMove::CIRCULAR_EXTRUDE,
-                   .end = end,
-                   .center = center,
-                   .normal = normal,
-                   .sweep = sweep,
-                   .feedrate = feedrate,
-                   .extrusion = extrusion,
-                   .flags = flags});
+    return sendArc(NCMove::CIRCULAR_EXTRUDE, center, end, normal, sweep, feedrate, extrusion, flags);
   }
   bool onCWCircle(const Vector3D& center, const Vector3D& end, const Vector3D& normal, double feedrate,
                   unsigned flags) override {
-    return onMove({.kind = NCMove::CW_CIRCLE,
-                   .end = end,
-                   .center = center,
-                   .normal = normal,
-                   .feedrate = feedrate,
-                   .flags = flags});
+    return sendArc(NCMove::CW_CIRCLE, center, end, normal, 0, feedrate, 0, flags);
   }
   bool onCCWCircle(const Vector3D& center, const Vector3D& end, const Vector3D& normal, double feedrate,
                    unsigned flags) override {
-    return onMove({.kind = NCMove::CCW_CIRCLE,
-                   .end = end,
-                   .center = center,
-                   .normal = normal,
-                   .feedrate = feedrate,
-                   .flags = flags});
+    return sendArc(NCMove::CCW_CIRCLE, center, end, normal, 0, feedrate, 0, flags);
   }
   bool onSpline(const Vector3D& first, const Vector3D& second, const Vector3D& end, double feedrate,
                 unsigned flags) override {
-    return onMove(
-        {.kind = NCMove::SPLINE, .end = end, .first = first, .second = second, .feedrate = feedrate, .flags = flags});
+    return sendCurve(NCMove::SPLINE, first, second, end, feedrate, flags);
   }
   bool onBezier(const Vector3D& first, const Vector3D& second, const Vector3D& end, double feedrate,
                 unsigned flags) override {
-    return onMove(
-        {.kind = NCMove::BEZIER, .end = end, .first = first, .second = second, .feedrate = feedrate, .flags = flags});
+    return sendCurve(NCMove::BEZIER, first, second, end, feedrate, flags);
   }
   bool onNURBS(const Vector3D* points, unsigned numberOfPoints, const double* knots, unsigned numberOfKnots,
                double feedrate, unsigned flags) override {
-    NCMove move{.kind = NCMove::NURBS, .feedrate = feedrate, .flags = flags};
-    move.points = {points, points ? numberOfPoints : 0};
-    move.knots = {knots, knots ? numberOfKnots : 0};
-    move.end = move.points.empty() ? Vector3D() : move.points.back();
-    return onMove(move);
+    const std::span<const Vector3D> controlPoints(points, points ? numberOfPoints : 0);
+    const Vector3D end = controlPoints.empty() ? Vector3D() : controlPoints.back();
+    return send(NCMove::NURBS, end, flags, [&](NCMove& move) {
+      move.feedrate = feedrate;
+      move.points = controlPoints;
+      move.knots = {knots, knots ? numberOfKnots : 0};
+    });
   }
 
  protected:
   virtual bool onMove(const NCMove& move) = 0;
+
+ private:
+  // Zeroing a whole NCMove for every event costs several times the event itself. So the events fill one move that the
+  // stream keeps: each writes the fields of its kind, and they are zeroed again once `onMove` has answered, so that
+  // every field that an event does not carry is zero, as NCMove promises. An event that arrives while `onMove` is still
+  // running (a stream that calls its own motion events from there, perhaps with fields of the move in hand) gets a
+  // fresh move of its own and leaves the kept one alone.
+  template <typename Fill>
+  bool send(NCMove::Kind kind, const Vector3D& end, unsigned flags, const Fill& fill) {
+    if (m_sending) {
+      NCMove move;
+      move.kind = kind;
+      move.end = end;
+      move.flags = flags;
+      fill(move);
+      return onMove(move);
+    }
+    const InUse inUse(*this, kind);
+    m_move.kind = kind;
+    m_move.end = end;
+    m_move.flags = flags;
+    fill(m_move);
+    return onMove(m_move);
+  }
+
+  bool sendArc(NCMove::Kind kind, const Vector3D& center, const Vector3D& end, const Vector3D& normal, double sweep,
+               double feedrate, double extrusion, unsigned flags) {
+    return send(kind, end, flags, [&](NCMove& move) {
+      move.center = center;
+      move.normal = normal;
+      move.sweep = sweep;
+      move.feedrate = feedrate;
+      move.extrusion = extrusion;
+    });
+  }
+
+  bool sendCurve(NCMove::Kind kind, const Vector3D& first, const Vector3D& second, const Vector3D& end, double feedrate,
+                 unsigned flags) {
+    return send(kind, end, flags, [&](NCMove& move) {
+      move.first = first;
+      move.second = second;
+      move.feedrate = feedrate;
+    });
+  }
+
+  /// Marks the kept move as in use, and zeroes what was written into it when `onMove` has answered or thrown.
+  class InUse {
+   public:
+    InUse(NCMoveStream& stream, NCMove::Kind kind) : m_stream(stream), m_kind(kind) { m_stream.m_sending = true; }
+    InUse(const InUse&) = delete;
+    InUse& operator=(const InUse&) = delete;
+    ~InUse() {
+      clear(m_stream.m_move, m_kind);
+      m_stream.m_sending = false;
+    }
+
+   private:
+    NCMoveStream& m_stream;
+    NCMove::Kind m_kind;
+  };
+
+  /// Zeroes the fields that a move of `kind` carries.
+  static void clear(NCMove& move, NCMove::Kind kind) {
+    // The kind is written again, though `onMove` could not change it: so the compiler knows it wherever the event is
+    // known, and zeroes just the fields of that event.
+    move.kind = kind;
+    move.end = {};
+    move.feedrate = 0;
+    move.flags = 0;
+    if (move.isFiveAxis()) {
+      move.direction = {};
+      move.xAxis = {};
+      move.contactNormal = {};
+    }
+    if (move.isCircular()) {
+      move.center = {};
+      move.normal = {};
+      move.sweep = 0;
+    }
+    if (move.isExtrusion()) {
+      move.extrusion = 0;
+    }
+    if (move.isCurve()) {
+      move.first = {};
+      move.second = {};
+      move.points = {};
+      move.knots = {};
+    }
+  }
+
+  NCMove m_move;
+  bool m_sending = false;
 };
 
 }  // namespace Tarn

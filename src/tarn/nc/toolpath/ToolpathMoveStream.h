@@ -25,70 +25,85 @@ class ToolpathMoveStream : public Base {
   using Base::onLinearMove;
 
   bool onLinearMove(const Vector3D& end, double feedrate, NCStream::Movement movement) override {
-    return onMove({.kind = ToolpathMove::LINEAR, .end = end, .feedrate = feedrate, .movement = movement});
+    ToolpathMove move = begin(ToolpathMove::LINEAR, end, movement);
+    move.feedrate = feedrate;
+    return onMove(move);
   }
   bool onLinearMove(const Vector3D& end, NCStream::Movement movement) override {
-    return onMove({.kind = ToolpathMove::LINEAR, .end = end, .movement = movement});
+    return onMove(begin(ToolpathMove::LINEAR, end, movement));
   }
   bool onCircularMove(const Vector3D& center, const Vector3D& end, const Vector3D& normal, double feedrate,
                       NCStream::Movement movement) override {
-    return onMove({.kind = ToolpathMove::CIRCULAR,
-                   .end = end,
-                   .center = center,
-                   .normal = normal,
-                   .feedrate = feedrate,
-                   .movement = movement});
+    ToolpathMove move = beginArc(ToolpathMove::CIRCULAR, center, end, normal, movement);
+    move.feedrate = feedrate;
+    return onMove(move);
   }
   bool onCircularMove(const Vector3D& center, const Vector3D& end, const Vector3D& normal,
                       NCStream::Movement movement) override {
-    return onMove(
-        {.kind = ToolpathMove::CIRCULAR, .end = end, .center = center, .normal = normal, .movement = movement});
+    return onMove(beginArc(ToolpathMove::CIRCULAR, center, end, normal, movement));
   }
   bool onLinear5DMove(const Vector3D& end, const Vector3D& zAxis, const Vector3D& xAxis, const Vector3D& contactNormal,
                       double feedrate, NCStream::Movement movement) override {
-    return onMove({.kind = ToolpathMove::LINEAR_ZXN,
-                   .end = end,
-                   .direction = zAxis,
-                   .xAxis = xAxis,
-                   .contactNormal = contactNormal,
-                   .feedrate = feedrate,
-                   .movement = movement});
+    ToolpathMove move = beginFourVector(end, zAxis, xAxis, contactNormal, movement);
+    move.feedrate = feedrate;
+    return onMove(move);
   }
   bool onLinear5DMove(const Vector3D& end, const Vector3D& zAxis, const Vector3D& xAxis, const Vector3D& contactNormal,
                       NCStream::Movement movement) override {
-    return onMove({.kind = ToolpathMove::LINEAR_ZXN,
-                   .end = end,
-                   .direction = zAxis,
-                   .xAxis = xAxis,
-                   .contactNormal = contactNormal,
-                   .movement = movement});
+    return onMove(beginFourVector(end, zAxis, xAxis, contactNormal, movement));
   }
   bool onLinear5DMove(const Vector3D& end, const Vector3D& toolAxis, double feedrate,
                       NCStream::Movement movement) override {
-    return onMove({.kind = ToolpathMove::LINEAR_5D,
-                   .end = end,
-                   .direction = toolAxis,
-                   .feedrate = feedrate,
-                   .movement = movement});
+    ToolpathMove move = begin(ToolpathMove::LINEAR_5D, end, movement);
+    move.direction = toolAxis;
+    move.feedrate = feedrate;
+    return onMove(move);
   }
   bool onLinear5DMove(const Vector3D& end, const Vector3D& toolAxis, NCStream::Movement movement) override {
-    return onMove({.kind = ToolpathMove::LINEAR_5D, .end = end, .direction = toolAxis, .movement = movement});
+    ToolpathMove move = begin(ToolpathMove::LINEAR_5D, end, movement);
+    move.direction = toolAxis;
+    return onMove(move);
   }
   bool onLinearExtrude(const Vector3D& end, double feedrate, double extrusion) override {
-    return onMove({.kind = ToolpathMove::LINEAR_EXTRUDE, .end = end, .feedrate = feedrate, .extrusion = extrusion});
+    ToolpathMove move = begin(ToolpathMove::LINEAR_EXTRUDE, end, NCStream::MOVEMENT_CUTTING);
+    move.feedrate = feedrate;
+    move.extrusion = extrusion;
+    return onMove(move);
   }
   bool onCircularExtrude(const Vector3D& center, const Vector3D& end, const Vector3D& normal, double feedrate,
                          double extrusion) override {
-    return onMove({.kind = ToolpathMove::CIRCULAR_EXTRUDE,
-                   .end = end,
-                   .center = center,
-                   .normal = normal,
-                   .feedrate = feedrate,
-                   .extrusion = extrusion});
+    ToolpathMove move = beginArc(ToolpathMove::CIRCULAR_EXTRUDE, center, end, normal, NCStream::MOVEMENT_CUTTING);
+    move.feedrate = feedrate;
+    move.extrusion = extrusion;
+    return onMove(move);
   }
 
  protected:
   virtual bool onMove(const ToolpathMove& move) = 0;
+
+ private:
+  static ToolpathMove begin(ToolpathMove::Kind kind, const Vector3D& end, NCStream::Movement movement) {
+    ToolpathMove move;
+    move.kind = kind;
+    move.end = end;
+    move.movement = movement;
+    return move;
+  }
+  static ToolpathMove beginArc(ToolpathMove::Kind kind, const Vector3D& center, const Vector3D& end,
+                               const Vector3D& normal, NCStream::Movement movement) {
+    ToolpathMove move = begin(kind, end, movement);
+    move.center = center;
+    move.normal = normal;
+    return move;
+  }
+  static ToolpathMove beginFourVector(const Vector3D& end, const Vector3D& zAxis, const Vector3D& xAxis,
+                                      const Vector3D& contactNormal, NCStream::Movement movement) {
+    ToolpathMove move = begin(ToolpathMove::LINEAR_ZXN, end, movement);
+    move.direction = zAxis;
+    move.xAxis = xAxis;
+    move.contactNormal = contactNormal;
+    return move;
+  }
 };
 
 }  // namespace Tarn

@@ -31,7 +31,13 @@ class TARN_API ToolpathStream {
   virtual bool onToolpathEntityIndex(const ToolpathEntityIndex& /*index*/) { return false; }
 
   /// How far the producer has come. Filters pass the numbers on without reading them.
+  ///
+  /// A kernel session overrides only `KernelStream::onProgress(const Progress&)`, which hides this one by name. That
+  /// is how the session is meant to be written, so a host's g++ is not to warn about it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
   virtual bool onProgress(std::uint64_t /*done*/, std::uint64_t /*total*/) { return true; }
+#pragma GCC diagnostic pop
 
   virtual bool onToolChange() = 0;
 

@@ -19,7 +19,7 @@ class Boundary2D {
     bool operator==(const Entity&) const = default;
   };
 
-  void addLine(const Vector2D& start, const Vector2D& end) { m_entities.push_back({start, end}); }
+  void addLine(const Vector2D& start, const Vector2D& end) { m_entities.push_back({start, end, false, {}, false}); }
   void addArc(const Vector2D& start, const Vector2D& end, const Vector2D& center, bool counterClockwise) {
     m_entities.push_back({start, end, true, center, counterClockwise});
   }

@@ -22,7 +22,7 @@ struct Vector2D {
   double y = 0;
 
   constexpr Vector2D() = default;
-  constexpr Vector2D(double x, double y) : x(x), y(y) {}
+  constexpr Vector2D(double xValue, double yValue) : x(xValue), y(yValue) {}
 
   static constexpr Vector2D getNaN() { return {Math::NOT_A_NUMBER, Math::NOT_A_NUMBER}; }
   static Vector2D getPolar(double angle) { return {std::cos(angle), std::sin(angle)}; }

@@ -16,7 +16,7 @@ struct Vector3D {
   double z = 0;
 
   constexpr Vector3D() = default;
-  constexpr Vector3D(double x, double y, double z) : x(x), y(y), z(z) {}
+  constexpr Vector3D(double xValue, double yValue, double zValue) : x(xValue), y(yValue), z(zValue) {}
 
   static constexpr Vector3D getRight() { return {1, 0, 0}; }
   static constexpr Vector3D getUp() { return {0, 1, 0}; }
@@ -102,7 +102,7 @@ struct Point3D {
   double z = 0;
 
   constexpr Point3D() = default;
-  constexpr Point3D(double x, double y, double z) : x(x), y(y), z(z) {}
+  constexpr Point3D(double xValue, double yValue, double zValue) : x(xValue), y(yValue), z(zValue) {}
   constexpr explicit Point3D(const Vector3D& v) : x(v.x), y(v.y), z(v.z) {}
 
   constexpr Vector3D getAsVector() const { return {x, y, z}; }
