@@ -8,6 +8,8 @@
 #endif
 
 #include "Kernel.h"
+#include "support/Damage.h"
+#include "support/FiniteValues.h"
 
 namespace Tarn::Testing {
 namespace {
@@ -209,6 +211,19 @@ TEST(KernelReader, StopsAtAMoveThatIsNotFinite) {
         EXPECT_THAT(host.take(), ElementsAre("onOpen()")) << record.code << " " << k;
       }
     }
+  }
+}
+
+TEST(KernelReader, NeverAcceptsADamagedStreamWithAValueThatIsNotFinite) {
+  for (const bool ucs4 : {false, true}) {
+    std::size_t unsound = 0;
+    forEachDamagedCopy(getJob(ucs4), [&](const std::string& bytes) {
+      Host host;
+      FiniteToolpathCheck check(host.session.log);
+      host.session.setStream(&check);
+      unsound += !check.allows(host.read(bytes));
+    });
+    EXPECT_EQ(unsound, 0u) << ucs4;
   }
 }
 
