@@ -167,6 +167,155 @@ TEST(DamagedFiles, NeverReadAsAMoveOrAnOpenSectionWithTrue) {
   EXPECT_EQ(countUnsoundToolpaths<RawToolpathReader>(raw), 0u);
 }
 
+/// An event that sends `value` in one field, and whether each format writes that field as a 32-bit float.
+struct FloatField {
+  const char* name;
+  std::function<bool(NCStream&, double)> send;
+  bool singleInCompactNC;
+  bool singleInCutterLocations;
+};
+
+NCTool toolWith(void (NCTool::*set)(double), double value) {
+  NCTool tool;
+  (tool.*set)(value);
+  return tool;
+}
+
+const FloatField FLOAT_FIELDS[] = {
+    {"end",
+     [](NCStream& s, double v) {
+       return s.onLinear({1, v, 3}, 100, 0);
+     },
+     true, true},
+    {"feed",
+     [](NCStream& s, double v) {
+       return s.onLinear({1, 2, 3}, v, 0);
+     },
+     true, false},
+    {"centre",
+     [](NCStream& s, double v) {
+       return s.onCWArc({v, 0, 0}, {1, 0, 0}, Vector3D::Z, 100, 0);
+     },
+     true, true},
+    {"normal",
+     [](NCStream& s, double v) {
+       return s.onCCWArc({}, {1, 0, 0}, {0, 0, v}, 100, 0);
+     },
+     true, true},
+    {"sweep",
+     [](NCStream& s, double v) {
+       return s.onCircular({}, {1, 0, 0}, Vector3D::Z, v, 100, 0);
+     },
+     true, true},
+    {"tool axis",
+     [](NCStream& s, double v) {
+       return s.onLinear5D({1, 2, 3}, {0, 0, v}, 100, 0);
+     },
+     true, true},
+    {"dwell", [](NCStream& s, double v) { return s.onDwell(v, 0); }, true, false},
+    {"spindle speed", [](NCStream& s, double v) { return s.onSpindleSpeed(v); }, true, false},
+    {"work origin",
+     [](NCStream& s, double v) {
+       NCContext context;
+       context.setOrigin({0, 0, v});
+       return s.onContext(context);
+     },
+     true, true},
+    {"shaft",
+     [](NCStream& s, double v) {
+       NCTool tool;
+       tool.setShaft({ToolSection(v, 10)});
+       return s.onTool(tool);
+     },
+     true, false},
+    {"cutter diameter", [](NCStream& s, double v) { return s.onTool(toolWith(&NCTool::setCutterDiameter, v)); }, false,
+     true}};
+
+/// A writer of 32-bit floats refuses a finite value beyond their range, which would read back as infinity, and writes
+/// nothing of the event. The largest float is written, and read back as it was.
+template <typename Writer, typename Reader>
+void expectSinglePrecisionIsGuarded(bool FloatField::*isSingle) {
+  const Bytes opened = written<Writer>([](Writer& w) { w.onOpen(); });
+  for (const FloatField& field : FLOAT_FIELDS) {
+    for (const double beyond : {1e39, -1e300}) {
+      bool answer = false;
+      const Bytes file = written<Writer>([&](Writer& w) { w.onOpen() && (answer = field.send(w, beyond)); });
+      EXPECT_EQ(answer, !(field.*isSingle)) << field.name;
+      if (field.*isSingle) {
+        EXPECT_EQ(file, opened) << field.name;
+      }
+    }
+    bool answer = false;
+    const Bytes file =
+        written<Writer>([&](Writer& w) { w.onOpen() && (answer = field.send(w, std::numeric_limits<float>::max())); });
+    EXPECT_TRUE(answer) << field.name;
+    FiniteProgramCheck check;
+    EXPECT_TRUE(importInto<Reader>(check, file)) << field.name;
+  }
+}
+
+TEST(DamagedFiles, WritersOfSinglePrecisionRefuseWhatItCannotHold) {
+  expectSinglePrecisionIsGuarded<CompactNCIWriter, CompactNCIReader>(&FloatField::singleInCompactNC);
+  expectSinglePrecisionIsGuarded<CutterLocationDataWriter, CutterLocationDataReader>(
+      &FloatField::singleInCutterLocations);
+
+  using Send = std::function<bool(ToolpathStream&, double)>;
+  const std::pair<const char*, Send> events[] = {
+      {"end",
+       [](ToolpathStream& s, double v) {
+         return s.onLinearMove({1, v, 3}, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"feed",
+       [](ToolpathStream& s, double v) {
+         return s.onLinearMove({1, 2, 3}, v, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"level end",
+       [](ToolpathStream& s, double v) {
+         return s.onLinearMove({1, 2, 3}, NCStream::MOVEMENT_CUTTING) &&
+                s.onLinearMove({v, 2, 3}, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"centre",
+       [](ToolpathStream& s, double v) {
+         return s.onCircularMove({v, 0, 0}, {1, 0, 0}, Vector3D::Z, 5, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"tool axis",
+       [](ToolpathStream& s, double v) {
+         return s.onLinear5DMove({1, 2, 3}, {0, 0, v}, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"contact normal",
+       [](ToolpathStream& s, double v) {
+         return s.onLinear5DMove({1, 2, 3}, Vector3D::Z, Vector3D::X, {0, v, 0}, 5, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"dwell", [](ToolpathStream& s, double v) { return s.onDwell(v); }},
+      {"spindle speed", [](ToolpathStream& s, double v) { return s.onSpindleSpeed(v); }},
+      {"axis event", [](ToolpathStream& s, double v) {
+         return s.onToolAxis({0, 0, v});
+       }}};
+  for (const auto& [name, send] : events) {
+    for (const double value : {1e39, -1e300, static_cast<double>(std::numeric_limits<float>::max())}) {
+      const bool fits = std::abs(value) <= std::numeric_limits<float>::max();
+      MemoryOutputStream before, after;
+      CompactRawToolpathWriter start(&before), writer(&after);
+      start.onOpen();
+      // A level move refused after its first half leaves that half.
+      if (std::string_view(name) == "level end") {
+        start.onLinearMove({1, 2, 3}, NCStream::MOVEMENT_CUTTING);
+      }
+      start.onClose();
+      writer.onOpen();
+      EXPECT_EQ(send(writer, value), fits) << name;
+      writer.onClose();
+      EXPECT_EQ(after.getBytes() == before.getBytes(), !fits) << name;
+      if (fits) {
+        ToolpathRecorder sink;
+        FiniteToolpathCheck check(sink);
+        MemoryInputStream input(after.getBytes());
+        EXPECT_TRUE(check.allows(CompactRawToolpathReader(&check).import(&input))) << name;
+      }
+    }
+  }
+}
+
 /// The `to` attribute of each move, as the document has it.
 std::vector<std::string> getWrittenEnds(const std::string& xml) {
   static const std::regex END(" to='([^']*)'");
