@@ -1,9 +1,8 @@
-// Reads any bytes as binary cutter-location data. Only a header that cannot be read may throw, and the writer can
-// write the events as a file that reads without fault.
+// Reads any bytes as binary cutter-location data. Nothing throws, true comes only with finite values and no section
+// left open, and the writer can write the events as a file that reads without fault.
 
 #include <tarn/nc/io/CutterLocationDataReader.h>
 #include <tarn/nc/io/CutterLocationDataWriter.h>
-#include <tarn/utils/diagnostics/Exception.h>
 
 #include "support/Import.h"
 
@@ -11,13 +10,7 @@ using namespace Tarn;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view file = Fuzz::asText(data, size);
-  Fuzz::ProgramCounter counter;
-  try {
-    Fuzz::importBytes<CutterLocationDataReader>(file, counter);
-  } catch (const IOException&) {
-    Fuzz::require(counter.opened == 0);
-    return 0;
-  }
+  Fuzz::requireSoundAcceptance<CutterLocationDataReader>(file);
   Fuzz::requireReadableCopy<CutterLocationDataReader, CutterLocationDataWriter>(file);
   return 0;
 }

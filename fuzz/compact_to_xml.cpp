@@ -1,5 +1,6 @@
 // Reads any bytes as a compact NC file into a table and writes the table as XML. Whatever the reader makes of them,
-// nothing throws, and the writer can write the same events as a file that reads without fault.
+// nothing throws, true comes only with finite values and no section left open, and the writer can write the same
+// events as a file that reads without fault.
 
 #include <tarn/nc/io/CompactNCIReader.h>
 #include <tarn/nc/io/CompactNCIWriter.h>
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   XMLNCWriter xml(&nowhere, true);
   table.exportTo(&xml, nullptr);
 
+  Fuzz::requireSoundAcceptance<CompactNCIReader>(file);
   Fuzz::requireReadableCopy<CompactNCIReader, CompactNCIWriter>(file);
   return 0;
 }

@@ -1,5 +1,6 @@
 // Reads any bytes as a kernel stream, in one piece and a byte at a time. The session must hear the same both ways, and
-// never of a movement that does not exist or of a failure that the reader has no name for.
+// never of a movement that does not exist or of a failure that the reader has no name for; a stream read to its end
+// holds only finite moves and axes.
 
 #include <tarn/nc/io/CompactRawToolpathWriter.h>
 #include <tarn/nc/kernelstream/KernelReader.h>
@@ -8,6 +9,8 @@
 #include <tarn/utils/io/MemoryStream.h>
 
 #include <cstdlib>
+
+#include "support/FiniteValues.h"
 
 namespace {
 
@@ -19,7 +22,16 @@ struct Session : ToolpathMoveStream<ToolpathStreamFilter>, KernelStream {
     if (!NCStream::isMovement(move.movement)) {
       std::abort();
     }
+    finite = finite && Testing::isFinite(move);
     return move.sendTo(next());
+  }
+  bool onToolAxis(const Vector3D& axis) override {
+    finite = finite && axis.isFinite();
+    return next().onToolAxis(axis);
+  }
+  bool onContactNormal(const Vector3D& normal) override {
+    finite = finite && normal.isFinite();
+    return next().onContactNormal(normal);
   }
   bool onProgress(const Progress& progress) override { return onParameter("progress", progress.progress); }
   bool onTaskId(const std::wstring& id) override { return onParameter("task", id.c_str()); }
@@ -34,6 +46,7 @@ struct Session : ToolpathMoveStream<ToolpathStreamFilter>, KernelStream {
   bool onMemoryInformation(const VirtualMemory::MemoryInformation64&) override { return true; }
 
   std::wstring lastError;
+  bool finite = true;
 };
 
 struct Trickle : MemoryInputStream {
@@ -48,9 +61,10 @@ std::string hear(InputStream&& input) {
   session.setStream(&writer);
   KernelReader reader(&session);
   reader.setInputStream(&input);
-  writer.onParameter("result", reader.read());
+  const bool complete = reader.read();
+  writer.onParameter("result", complete);
   writer.onClose();
-  if (session.lastError == L"Internal error." && !reader.hasError()) {
+  if ((session.lastError == L"Internal error." && !reader.hasError()) || (complete && !session.finite)) {
     std::abort();
   }
   return memory.getBytes();

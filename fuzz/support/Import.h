@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "support/FiniteValues.h"
+
 /// What the fuzz targets of the file readers share.
 namespace Tarn::Fuzz {
 
@@ -37,6 +39,13 @@ bool importBytes(std::string_view file, NCStream& target) {
   Reader reader;
   reader.setNCStream(&target);
   return reader.import(&input);
+}
+
+/// The reader answers true only with every value finite where a machine needs it, and no section left open.
+template <typename Reader>
+void requireSoundAcceptance(std::string_view file) {
+  Testing::FiniteProgramCheck check;
+  require(check.allows(importBytes<Reader>(file, check)));
 }
 
 /// A file that the reader accepts, written again from its events, is accepted too.

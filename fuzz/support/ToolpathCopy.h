@@ -7,16 +7,24 @@
 
 #include <cstdlib>
 
+#include "support/FiniteValues.h"
+
 namespace Tarn::Fuzz {
 
-/// What a reader makes of the bytes, as a compact toolpath. Empty if it does not accept them.
+/// What a reader makes of the bytes, as a compact toolpath. Empty if it does not accept them. True comes only with
+/// finite values.
 template <typename Reader>
 std::string copyToolpath(std::string_view bytes) {
   MemoryInputStream input(bytes);
   MemoryOutputStream memory;
   CompactRawToolpathWriter writer(&memory);
+  Testing::FiniteToolpathCheck check(writer);
   try {
-    return Reader(&writer).import(&input) ? memory.getBytes() : "";
+    const bool accepted = Reader(&check).import(&input);
+    if (!check.allows(accepted)) {
+      std::abort();
+    }
+    return accepted ? memory.getBytes() : "";
   } catch (const EndOfStreamException&) {
     return "";
   }

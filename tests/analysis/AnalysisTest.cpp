@@ -436,6 +436,13 @@ TEST(NCAnalyze, StartsEachProgramAfresh) {
   EXPECT_TRUE(analyze([](NCStream&) {}, analyzer, shifted).getBoundingBox().isEmpty());
 }
 
+TEST(NCAnalyze, TakesASectionEndWithoutASection) {
+  NCAnalyze analyzer;
+  EXPECT_TRUE(analyzer.onOpen() && analyzer.onSectionEnd() && analyzer.onClose());
+  EXPECT_TRUE(analyzer.getStats().getBoundingBox().isEmpty());
+  EXPECT_EQ(analyzer.getStats().getFeedTime(), 0);
+}
+
 TEST(NCAnalyze, ASectionWithoutRapidsHasNoRapidBox) {
   struct Probe : NCAnalyze {
     bool onSectionStats(const Stats& stats) override { return last = stats, true; }

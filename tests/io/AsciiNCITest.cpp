@@ -212,7 +212,9 @@ TEST(AsciiNCI, GeneratedBlocksReachTheSameBottomsHoweverTheyEnd) {
     return result;
   };
   for (int type = 0; type <= 8; ++type) {
-    for (const char* ending : {"80\n\n", "1001\n\n", "1002\n\n", "1003\n\n", ""}) {
+    // The last starts a section through a new origin.
+    for (const char* ending :
+         {"80\n\n", "1001\n\n", "1002\n\n", "1003\n\n", "", "1013\n0 0 0 0 0 1 2 3 100\n1000\n\n"}) {
       const std::string text = "1001\n\n" + drillBlock(type, type % 2 ? "0" : "0.5") + ending;
       const NCRecorder groups = recording(text, false);
       const std::vector<std::string> names = groups.names();

@@ -125,6 +125,9 @@ TEST(CompactNCI, RandomProgramsSurviveARoundTrip) {
       event.sendTo(program);
     }
   }
+  if (endsInsideSection(program.names())) {
+    program.onSectionEnd();
+  }
   program.onClose();
 
   const Imported copy = imported<CompactNCIReader>(toBytes([&](CompactNCIWriter& w) { program.replay(w); }));

@@ -180,7 +180,7 @@ TEST(CutterLocationData, LimitsTheLengthOfTexts) {
 TEST(CutterLocationDataReader, SurvivesACutAtEveryOffset) {
   NCRecorder target;
   for (std::size_t size = 0; size < HEADER.size(); ++size) {
-    EXPECT_THROW(importInto<Reader>(target, HEADER.substr(0, size)), EndOfStreamException);
+    EXPECT_FALSE(importInto<Reader>(target, HEADER.substr(0, size))) << size;
   }
   EXPECT_TRUE(target.events.empty());
   expectSurvivesEveryCut<Reader>(HEADER, everyRecord());

@@ -1,13 +1,23 @@
 #include <tarn/nc/io/CompactNCIReader.h>
 #include <tarn/nc/io/CompactNCIWriter.h>
+#include <tarn/nc/io/CompactRawToolpathReader.h>
+#include <tarn/nc/io/CompactRawToolpathWriter.h>
 #include <tarn/nc/io/CutterLocationDataReader.h>
 #include <tarn/nc/io/CutterLocationDataWriter.h>
 #include <tarn/nc/io/KernelCLDReader.h>
 #include <tarn/nc/io/MastercamNCIReader.h>
+#include <tarn/nc/io/RawToolpathReader.h>
 #include <tarn/nc/io/XMLNCWriter.h>
 #include <tarn/nc/table/NCTable.h>
 
+#include <cstdio>
+#include <regex>
+
 #include "Files.h"
+#include "support/Damage.h"
+#include "support/FiniteValues.h"
+#include "support/Packed.h"
+#include "support/RandomToolpath.h"
 
 namespace Tarn::Testing {
 namespace {
@@ -80,6 +90,279 @@ void expectDamageIsSurvived() {
 TEST(DamagedFiles, AreSurvivedByTheReadersAndTheTable) {
   expectDamageIsSurvived<CompactNCIWriter, CompactNCIReader>();
   expectDamageIsSurvived<CutterLocationDataWriter, CutterLocationDataReader>();
+}
+
+/// A short program of every event from `onOpen` on, with a few moves in its section.
+template <typename Writer>
+Bytes smallSampleFile() {
+  Random random(13);
+  return written<Writer>([&](Writer& writer) {
+    bool open = false;
+    for (const NCEvent& event : everyEvent()) {
+      open = open || event.name == "onOpen";
+      if (open && event.name != "onClose") {
+        event.sendTo(writer);
+      }
+      if (event.name == "onSection") {
+        for (int i = 0; i < 3; ++i) {
+          randomMove(random).sendTo(writer);
+        }
+      }
+    }
+  });
+}
+
+/// The damaged copies that a reader accepted although it delivered a value that is not finite or left a section open.
+template <typename Reader>
+std::size_t countUnsoundAcceptances(const Bytes& good) {
+  FiniteProgramCheck whole;
+  EXPECT_TRUE(importInto<Reader>(whole, good));
+  std::size_t unsound = 0;
+  forEachDamagedCopy(good, [&](const Bytes& file) {
+    FiniteProgramCheck check;
+    unsound += !check.allows(importInto<Reader>(check, file));
+  });
+  return unsound;
+}
+
+template <typename Reader>
+std::size_t countUnsoundToolpaths(const Bytes& good) {
+  ToolpathRecorder all;
+  MemoryInputStream whole(good);
+  EXPECT_TRUE(Reader(&all).import(&whole));
+  std::size_t unsound = 0;
+  forEachDamagedCopy(good, [&](const Bytes& file) {
+    ToolpathRecorder sink;
+    FiniteToolpathCheck check(sink);
+    MemoryInputStream input(file);
+    bool accepted = false;
+    try {
+      accepted = Reader(&check).import(&input);
+    } catch (const EndOfStreamException&) {
+      // Documented for data that ends early.
+    }
+    unsound += !check.allows(accepted);
+  });
+  return unsound;
+}
+
+TEST(DamagedFiles, NeverReadAsAMoveOrAnOpenSectionWithTrue) {
+  EXPECT_EQ(countUnsoundAcceptances<CompactNCIReader>(smallSampleFile<CompactNCIWriter>()), 0u);
+  EXPECT_EQ(countUnsoundAcceptances<CutterLocationDataReader>(smallSampleFile<CutterLocationDataWriter>()), 0u);
+
+  Random random(17);
+  const ToolpathRecorder path = getRandomToolpath(random, 120, [](const ToolpathEvent& event) {
+    return event.name != "onToolpathEntityIndex" && event.name != "onProgress" && !event.name.starts_with("onExpand");
+  });
+  MemoryOutputStream compact;
+  CompactRawToolpathWriter writer(&compact);
+  path.replay(writer);
+  EXPECT_EQ(countUnsoundToolpaths<CompactRawToolpathReader>(compact.getBytes()), 0u);
+
+  // The library writes no raw toolpath, so this one is put together by hand: every motion record.
+  const auto record = [](std::uint8_t code, const auto&... fields) { return packed(code, fields...); };
+  const Bytes raw = record(10) + record(100, 0.5, 1., 2., 2) + record(101, 1., 2., 3., 4., 5., 6., 0., 0., 1., 2) +
+                    record(103, 1., 2., 3., 0., 1., 0., 10) + record(13, 0.25) + record(100, 7., 8., 9., 0) +
+                    record(11);
+  EXPECT_EQ(countUnsoundToolpaths<RawToolpathReader>(raw), 0u);
+}
+
+/// An event that sends `value` in one field, and whether each format writes that field as a 32-bit float.
+struct FloatField {
+  const char* name;
+  std::function<bool(NCStream&, double)> send;
+  bool singleInCompactNC;
+  bool singleInCutterLocations;
+};
+
+NCTool toolWith(void (NCTool::*set)(double), double value) {
+  NCTool tool;
+  (tool.*set)(value);
+  return tool;
+}
+
+const FloatField FLOAT_FIELDS[] = {
+    {"end",
+     [](NCStream& s, double v) {
+       return s.onLinear({1, v, 3}, 100, 0);
+     },
+     true, true},
+    {"feed",
+     [](NCStream& s, double v) {
+       return s.onLinear({1, 2, 3}, v, 0);
+     },
+     true, false},
+    {"centre",
+     [](NCStream& s, double v) {
+       return s.onCWArc({v, 0, 0}, {1, 0, 0}, Vector3D::Z, 100, 0);
+     },
+     true, true},
+    {"normal",
+     [](NCStream& s, double v) {
+       return s.onCCWArc({}, {1, 0, 0}, {0, 0, v}, 100, 0);
+     },
+     true, true},
+    {"sweep",
+     [](NCStream& s, double v) {
+       return s.onCircular({}, {1, 0, 0}, Vector3D::Z, v, 100, 0);
+     },
+     true, true},
+    {"tool axis",
+     [](NCStream& s, double v) {
+       return s.onLinear5D({1, 2, 3}, {0, 0, v}, 100, 0);
+     },
+     true, true},
+    {"dwell", [](NCStream& s, double v) { return s.onDwell(v, 0); }, true, false},
+    {"spindle speed", [](NCStream& s, double v) { return s.onSpindleSpeed(v); }, true, false},
+    {"work origin",
+     [](NCStream& s, double v) {
+       NCContext context;
+       context.setOrigin({0, 0, v});
+       return s.onContext(context);
+     },
+     true, true},
+    {"shaft",
+     [](NCStream& s, double v) {
+       NCTool tool;
+       tool.setShaft({ToolSection(v, 10)});
+       return s.onTool(tool);
+     },
+     true, false},
+    {"cutter diameter", [](NCStream& s, double v) { return s.onTool(toolWith(&NCTool::setCutterDiameter, v)); }, false,
+     true}};
+
+/// A writer of 32-bit floats refuses a finite value beyond their range, which would read back as infinity, and writes
+/// nothing of the event. The largest float is written, and read back as it was.
+template <typename Writer, typename Reader>
+void expectSinglePrecisionIsGuarded(bool FloatField::*isSingle) {
+  const Bytes opened = written<Writer>([](Writer& w) { w.onOpen(); });
+  for (const FloatField& field : FLOAT_FIELDS) {
+    for (const double beyond : {1e39, -1e300}) {
+      bool answer = false;
+      const Bytes file = written<Writer>([&](Writer& w) { w.onOpen() && (answer = field.send(w, beyond)); });
+      EXPECT_EQ(answer, !(field.*isSingle)) << field.name;
+      if (field.*isSingle) {
+        EXPECT_EQ(file, opened) << field.name;
+      }
+    }
+    bool answer = false;
+    const Bytes file =
+        written<Writer>([&](Writer& w) { w.onOpen() && (answer = field.send(w, std::numeric_limits<float>::max())); });
+    EXPECT_TRUE(answer) << field.name;
+    FiniteProgramCheck check;
+    EXPECT_TRUE(importInto<Reader>(check, file)) << field.name;
+  }
+}
+
+TEST(DamagedFiles, WritersOfSinglePrecisionRefuseWhatItCannotHold) {
+  expectSinglePrecisionIsGuarded<CompactNCIWriter, CompactNCIReader>(&FloatField::singleInCompactNC);
+  expectSinglePrecisionIsGuarded<CutterLocationDataWriter, CutterLocationDataReader>(
+      &FloatField::singleInCutterLocations);
+
+  using Send = std::function<bool(ToolpathStream&, double)>;
+  const std::pair<const char*, Send> events[] = {
+      {"end",
+       [](ToolpathStream& s, double v) {
+         return s.onLinearMove({1, v, 3}, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"feed",
+       [](ToolpathStream& s, double v) {
+         return s.onLinearMove({1, 2, 3}, v, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"level end",
+       [](ToolpathStream& s, double v) {
+         return s.onLinearMove({1, 2, 3}, NCStream::MOVEMENT_CUTTING) &&
+                s.onLinearMove({v, 2, 3}, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"centre",
+       [](ToolpathStream& s, double v) {
+         return s.onCircularMove({v, 0, 0}, {1, 0, 0}, Vector3D::Z, 5, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"tool axis",
+       [](ToolpathStream& s, double v) {
+         return s.onLinear5DMove({1, 2, 3}, {0, 0, v}, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"contact normal",
+       [](ToolpathStream& s, double v) {
+         return s.onLinear5DMove({1, 2, 3}, Vector3D::Z, Vector3D::X, {0, v, 0}, 5, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"dwell", [](ToolpathStream& s, double v) { return s.onDwell(v); }},
+      {"spindle speed", [](ToolpathStream& s, double v) { return s.onSpindleSpeed(v); }},
+      {"axis event", [](ToolpathStream& s, double v) {
+         return s.onToolAxis({0, 0, v});
+       }}};
+  for (const auto& [name, send] : events) {
+    for (const double value : {1e39, -1e300, static_cast<double>(std::numeric_limits<float>::max())}) {
+      const bool fits = std::abs(value) <= std::numeric_limits<float>::max();
+      MemoryOutputStream before, after;
+      CompactRawToolpathWriter start(&before), writer(&after);
+      start.onOpen();
+      // A level move refused after its first half leaves that half.
+      if (std::string_view(name) == "level end") {
+        start.onLinearMove({1, 2, 3}, NCStream::MOVEMENT_CUTTING);
+      }
+      start.onClose();
+      writer.onOpen();
+      EXPECT_EQ(send(writer, value), fits) << name;
+      writer.onClose();
+      EXPECT_EQ(after.getBytes() == before.getBytes(), !fits) << name;
+      if (fits) {
+        ToolpathRecorder sink;
+        FiniteToolpathCheck check(sink);
+        MemoryInputStream input(after.getBytes());
+        EXPECT_TRUE(check.allows(CompactRawToolpathReader(&check).import(&input))) << name;
+      }
+    }
+  }
+}
+
+/// The `to` attribute of each move, as the document has it.
+std::vector<std::string> getWrittenEnds(const std::string& xml) {
+  static const std::regex END(" to='([^']*)'");
+  std::vector<std::string> ends;
+  for (std::sregex_iterator found(xml.begin(), xml.end(), END), last; found != last; ++found) {
+    ends.push_back((*found)[1]);
+  }
+  return ends;
+}
+
+/// An end as the document writes it: six significant digits, and 0 within 1e-9 of zero.
+std::string asWritten(const Vector3D& end) {
+  const auto coordinate = [](double value) { return std::abs(value) >= 1e-9 ? value : 0; };
+  char text[96];
+  std::snprintf(text, sizeof text, "%g %g %g", coordinate(end.x), coordinate(end.y), coordinate(end.z));
+  return text;
+}
+
+/// Read into a table and written as XML, a damaged file gives the ends that its reader delivered, in their order, and
+/// no other: not a NaN as 0. Extrusions and curves have no element.
+template <typename Reader>
+void expectOnlyDeliveredEndsAreWritten(const Bytes& good) {
+  std::size_t foreign = 0;
+  forEachDamagedCopy(good, [&](const Bytes& file) {
+    NCRecorder delivered;
+    importInto<Reader>(delivered, file);
+    std::vector<std::string> held;
+    for (const NCMove& move : delivered.moves()) {
+      if (!move.isExtrusion() && !move.isCurve()) {
+        held.push_back(asWritten(move.end));
+      }
+    }
+    NCTable table;
+    importInto<Reader>(table, file);
+    MemoryOutputStream memory;
+    XMLNCWriter xml(&memory, true);
+    table.exportTo(&xml, nullptr);
+    xml.onClose();
+    const std::vector<std::string> ends = getWrittenEnds(memory.getBytes());
+    foreign += ends.size() > held.size() || !std::equal(ends.begin(), ends.end(), held.begin());
+  });
+  EXPECT_EQ(foreign, 0u);
+}
+
+TEST(DamagedFiles, ReachXMLOnlyWithTheCoordinatesThatTheyHold) {
+  expectOnlyDeliveredEndsAreWritten<CompactNCIReader>(smallSampleFile<CompactNCIWriter>());
+  expectOnlyDeliveredEndsAreWritten<CutterLocationDataReader>(smallSampleFile<CutterLocationDataWriter>());
 }
 
 /// Cut, with characters dropped, replaced or put in, and with huge or odd numbers.

@@ -104,7 +104,15 @@ void expectStopsAtEveryEvent(const Bytes& file) {
   EXPECT_EQ(exhausted.names().back(), "onClose");
 }
 
-/// Cut anywhere after its header, a binary file gives the events up to there and `onClose`; true only between records.
+/// Whether the events leave a section open: one begun and not ended.
+inline bool endsInsideSection(const Texts& names) {
+  const auto last = std::find_if(names.rbegin(), names.rend(),
+                                 [](const std::string& name) { return name == "onSection" || name == "onSectionEnd"; });
+  return last != names.rend() && *last == "onSection";
+}
+
+/// Cut anywhere after its header, a binary file gives the events up to there and `onClose`; true only between records
+/// and outside a section.
 template <typename Reader>
 void expectSurvivesEveryCut(Bytes file, const std::vector<Bytes>& records) {
   std::set<std::size_t> boundaries = {file.size()};
@@ -114,7 +122,7 @@ void expectSurvivesEveryCut(Bytes file, const std::vector<Bytes>& records) {
   const Texts all = imported<Reader>(file).texts();
   for (std::size_t size = *boundaries.begin(); size <= file.size(); ++size) {
     const Imported cut = imported<Reader>(file.substr(0, size));
-    ASSERT_EQ(cut.result, boundaries.contains(size)) << size;
+    ASSERT_EQ(cut.result, boundaries.contains(size) && !endsInsideSection(cut.names())) << size;
     ASSERT_TRUE(cut.isClosed()) << size;
     ASSERT_LE(cut.events.size(), all.size()) << size;
     Texts expected(all.begin(), all.begin() + (cut.events.size() - 1));

@@ -106,15 +106,31 @@ TEST(CompactRawToolpath, RandomToolpathsComeBack) {
 
 TEST(CompactRawToolpath, ReadsWhatTheWriterNeverWrites) {
   ToolpathRecorder out;
-  EXPECT_TRUE(
-      read<CompactRawToolpathReader>(record(10) + record(111, 1.f, 2.f) + record(14) + record(250) + record(117, 1.f) +
-                                         record(117, 2.f) + record(200, text(TARN_ALTERNATE_ROOT "a"), 0.5f) +
-                                         record(107, 1.f, 2.f, 3.f) + record(111, 4.f, 5.f) + record(11) + record(12),
-                                     out));
-  EXPECT_THAT(
-      out.texts(),
-      ElementsAre("onOpen()", "onLinearMove((1, 2, inf), rapid)", "onParameter(\"" TARN_PRIMARY_ROOT "a\", 0.5)",
-                  "onLinearMove((1, 2, 3), 2, rapid)", "onLinearMove((4, 5, 3), rapid)", "onClose()"));
+  EXPECT_TRUE(read<CompactRawToolpathReader>(record(10) + record(14) + record(250) + record(117, 1.f) +
+                                                 record(117, 2.f) + record(200, text(TARN_ALTERNATE_ROOT "a"), 0.5f) +
+                                                 record(107, 1.f, 2.f, 3.f) + record(111, 4.f, 5.f) + record(11) +
+                                                 record(12),
+                                             out));
+  EXPECT_THAT(out.texts(),
+              ElementsAre("onOpen()", "onParameter(\"" TARN_PRIMARY_ROOT "a\", 0.5)",
+                          "onLinearMove((1, 2, 3), 2, rapid)", "onLinearMove((4, 5, 3), rapid)", "onClose()"));
+}
+
+TEST(CompactRawToolpath, RefusesAMoveAtTheLastHeightBeforeAnyHeight) {
+  const std::pair<std::string, std::vector<std::string>> openings[] = {
+      {record(10), {"onOpen"}},
+      {record(10) + record(12), {"onOpen", "onToolChange"}},
+      {record(10) + record(17), {"onOpen", "onBreak"}},
+      {record(10) + record(13, 1.f), {"onOpen", "onDwell"}}};
+  const std::string levelMoves[] = {record(111, 1.f, 2.f), record(112, 1.f, 2.f, 0.f, 0.f),
+                                    record(113, 1.f, 2.f, 0.f, 0.f)};
+  for (const auto& [opening, names] : openings) {
+    for (const std::string& move : levelMoves) {
+      ToolpathRecorder out;
+      EXPECT_FALSE(read<CompactRawToolpathReader>(opening + move + record(100, 1.f, 2.f, 3.f, 0) + record(11), out));
+      EXPECT_EQ(out.names(), names);
+    }
+  }
 }
 
 TEST(RawToolpathReaders, StopAtAMoveWithNoMovement) {

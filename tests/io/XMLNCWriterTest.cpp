@@ -77,7 +77,7 @@ TEST(XMLNCWriter, WritesEveryEventThatItHasAPlaceFor) {
 
 TEST(XMLNCWriter, NamesTheSideWhereItChanges) {
   EXPECT_EQ(body([](NCStream& s) {
-              s.onLinear({5e-10, -0.0, Math::NOT_A_NUMBER}, 1234567, 0x81);
+              s.onLinear({5e-10, -0.0, 0}, 1234567, 0x81);
               s.onCWArc({}, {1, 0, 0}, {0, 0, -1}, 0.0001, 0x80);
               s.onRapid5D({}, Vector3D::Z, Vector3D::X, {}, 0x182);
               s.onRapid({}, 0x103);
@@ -104,6 +104,52 @@ TEST(XMLNCWriter, NumbersAreThoseOfPrintf) {
     char expected[64];
     std::snprintf(expected, sizeof expected, "<dwell seconds='%g'/>\n", value);
     ASSERT_EQ(body([&](NCStream& s) { s.onDwell(value, 0); }), expected);
+  }
+}
+
+TEST(XMLNCWriter, RefusesAMoveOrFrameThatIsNotFinite) {
+  const NCMove::Kind kinds[] = {NCMove::RAPID,      NCMove::RAPID_5D, NCMove::LINEAR,     NCMove::LINEAR_5D,
+                                NCMove::LINEAR_ZXN, NCMove::CW_ARC,   NCMove::CCW_CIRCLE, NCMove::CIRCULAR};
+  const std::function<void(NCMove&, double)> fields[] = {
+      [](NCMove& m, double v) { m.end.y = v; },    [](NCMove& m, double v) { m.center.x = v; },
+      [](NCMove& m, double v) { m.normal.z = v; }, [](NCMove& m, double v) { m.direction.z = v; },
+      [](NCMove& m, double v) { m.xAxis.x = v; },  [](NCMove& m, double v) { m.contactNormal.y = v; },
+      [](NCMove& m, double v) { m.sweep = v; },    [](NCMove& m, double v) { m.feedrate = v; }};
+  const auto written = [](const NCMove& move, bool& answer) {
+    return body([&](NCStream& s) { answer = move.sendTo(s); });
+  };
+  for (const NCMove::Kind kind : kinds) {
+    const NCMove base{.kind = kind,
+                      .end = {1, 2, 3},
+                      .center = {1, 0, 3},
+                      .normal = Vector3D::Y,
+                      .direction = Vector3D::Z,
+                      .xAxis = Vector3D::X,
+                      .contactNormal = Vector3D::Y,
+                      .sweep = 1,
+                      .feedrate = 100};
+    for (std::size_t f = 0; f < std::size(fields); ++f) {
+      // A field that the element holds shows when it changes.
+      NCMove changed = base;
+      fields[f](changed, 0.25);
+      bool answer = false;
+      const bool isWritten = written(changed, answer) != written(base, answer);
+      for (const double bad : {Math::NOT_A_NUMBER, Math::INFINITE_VALUE, -Math::INFINITE_VALUE}) {
+        NCMove damaged = base;
+        fields[f](damaged, bad);
+        const std::string lines = written(damaged, answer);
+        EXPECT_EQ(answer, !isWritten) << kind << " " << f;
+        EXPECT_EQ(lines, isWritten ? "" : written(base, answer)) << kind << " " << f;
+      }
+    }
+  }
+  EXPECT_EQ(body([](NCStream& s) { s.onLinear({1e-10, -9e-10, 3}, 100, 0); }), "<linear to='0 0 3' feed='100'/>\n");
+
+  for (const Vector3D& origin : {Vector3D(Math::NOT_A_NUMBER, 0, 0), Vector3D(0, 0, Math::INFINITE_VALUE)}) {
+    bool answer = true;
+    const TaggedFrame frame("t", "", *Frame::make(Point3D(origin), Vector3D::X, Vector3D::Z));
+    EXPECT_EQ(body([&](NCStream& s) { answer = s.onFrame(frame); }), "");
+    EXPECT_FALSE(answer);
   }
 }
 

@@ -8,6 +8,8 @@
 #endif
 
 #include "Kernel.h"
+#include "support/Damage.h"
+#include "support/FiniteValues.h"
 
 namespace Tarn::Testing {
 namespace {
@@ -106,19 +108,16 @@ TEST(KernelReader, AStreamCutAnywhereFailsWithoutAWord) {
 TEST(KernelReader, StopsAtTheFirstRefusal) {
   const std::string bytes = getJob(false);
   for (std::size_t i = 0; i < JOB.size(); ++i) {
-    ExpectedReports reports;
     Host host;
     host.session.log.refuseAt(i);
     const bool isMemory = JOB[i].starts_with("onMemory");
     const bool goesOn = isMemory || JOB[i].starts_with("onWarning") || JOB[i].starts_with("onError");
     EXPECT_EQ(host.read(bytes), goesOn) << JOB[i];
     EXPECT_EQ(host.take().size(), goesOn ? JOB.size() : i + 1) << JOB[i];
-    EXPECT_EQ(reports.take(), Texts(isMemory, "Not implemented"));
   }
 }
 
 TEST(KernelReader, ReadsTheOlderRecords) {
-  ExpectedReports reports;
   Host host;
   EXPECT_TRUE(host.read(START + packed(5, text16("x"), 6, text16("y"), 1, 2, 9, 1, 2, 11, 3, 4, 27, 0.1, 13, 7, 8) +
                         packed(18, 0.1, 0.2, 0.3, 21) + packed(19, 1.0, 2.0, 3.0, 0.0, 0.0, 2.0, 2) +
@@ -127,7 +126,6 @@ TEST(KernelReader, ReadsTheOlderRecords) {
               ElementsAre(R"(onProgress(0.1, L""))", "onOpen()", "onLinearMove((0.1, 0.2, 0.3), guided_rapid)",
                           "onLinear5DMove((1, 2, 3), (0, 0, 2), cutting)",
                           "onCircularMove((1, 2, 3), (4, 5, 6), (7, 8, 9), plunge)", "onClose()"));
-  EXPECT_EQ(reports.take(), Texts(2, "Restricted flow"));
 }
 
 TEST(KernelReader, CarriesTwelveMemoryFigures) {
@@ -186,6 +184,54 @@ TEST(KernelReader, StopsOnBadInput) {
     EXPECT_EQ(host.reader.hasEndedNormally(), bytes.empty());
     EXPECT_EQ(host.reader.didNormalErrorOccur(), heard == outOfMemory);
   }
+}
+
+TEST(KernelReader, StopsAtAMoveThatIsNotFinite) {
+  struct Record {
+    std::uint32_t code;
+    int reals;
+    bool isDouble;
+    bool hasMovement;
+  };
+  const Record records[] = {{29, 3, false, true},  {30, 6, false, true}, {31, 9, false, true}, {37, 3, false, false},
+                            {38, 3, false, false}, {18, 3, true, true},  {19, 6, true, true},  {20, 9, true, true}};
+  for (const Record& record : records) {
+    for (int k = 0; k < record.reals; ++k) {
+      for (const double bad : {Math::NOT_A_NUMBER, Math::INFINITE_VALUE, -Math::INFINITE_VALUE}) {
+        std::string bytes = packed(record.code);
+        for (int i = 0; i < record.reals; ++i) {
+          const double value = i == k ? bad : 1;
+          bytes += record.isDouble ? packed(value) : packed(static_cast<float>(value));
+        }
+        if (record.hasMovement) {
+          bytes += packed(2);
+        }
+        Host host;
+        EXPECT_FALSE(host.read(START + packed(13, 0, 0) + bytes + END)) << record.code << " " << k;
+        EXPECT_THAT(host.take(), ElementsAre("onOpen()")) << record.code << " " << k;
+      }
+    }
+  }
+}
+
+TEST(KernelReader, NeverAcceptsADamagedStreamWithAValueThatIsNotFinite) {
+  for (const bool ucs4 : {false, true}) {
+    std::size_t unsound = 0;
+    forEachDamagedCopy(getJob(ucs4), [&](const std::string& bytes) {
+      Host host;
+      FiniteToolpathCheck check(host.session.log);
+      host.session.setStream(&check);
+      unsound += !check.allows(host.read(bytes));
+    });
+    EXPECT_EQ(unsound, 0u) << ucs4;
+  }
+}
+
+TEST(KernelReader, KeepsTheLowBitsOfAWideUnitInThe32BitForm) {
+  Host host;
+  EXPECT_TRUE(host.read(packed(0, 4, 0x68, 0x74, 0x74, 0x70, 1, 3, 1, 1, 3, 24, 2, 0x1F527, 0x10041) + END));
+  EXPECT_THAT(host.take(), ElementsAre("onWarning(L\"\xEF\x94\xA7"
+                                       "A\")"));
 }
 
 TEST(KernelReader, KeepsWhatHasArrivedOfAnUnknownRecord) {

@@ -67,7 +67,6 @@ TEST(KernelParameters, OutsideAToolpath) {
 }
 
 TEST(KernelParameters, InsideAToolpath) {
-  ExpectedReports reports;
   expectResults(
       Parameters(true),
       {
@@ -99,8 +98,6 @@ TEST(KernelParameters, InsideAToolpath) {
           {"shaft and holder collision detected", L"True", R"(onInteger("shaft and holder collision detected", 1))"},
           {"shaft and holder collision detected", L"True", ""},
       });
-  const std::string engagement = "(_value >= 0) && (_value <= 1.05)";
-  EXPECT_THAT(reports.take(), ElementsAre(engagement, engagement, "_value >= 0"));
 }
 
 TEST(KernelParameters, AKindTypesTheNextParameterOnly) {

@@ -45,6 +45,47 @@ TEST(KernelOutputStream, WritesPackedRecords) {
                        packed(8, 5, 0, 22, std::uint64_t{6}, std::uint64_t{7}));
 }
 
+TEST(KernelOutputStream, RefusesATextThatTheReaderWouldRefuse) {
+  using Call = std::function<void(KernelOutputStream&, const std::wstring&)>;
+  const std::pair<const char*, Call> calls[] = {
+      {"error", [](auto& out, const auto& t) { out.writeError(t); }},
+      {"warning", [](auto& out, const auto& t) { out.writeWarning(t); }},
+      {"information", [](auto& out, const auto& t) { out.writeInformation(t); }},
+      {"debug", [](auto& out, const auto& t) { out.writeDebug(t); }},
+      {"module", [](auto& out, const auto& t) { out.writeModule(t, 1, 2); }},
+      {"parameter name", [](auto& out, const auto& t) { out.writeParameter(t, L"v"); }},
+      {"parameter value", [](auto& out, const auto& t) { out.writeParameter(L"n", t); }},
+      {"task", [](auto& out, const auto& t) { out.writeTaskId(t.c_str()); }},
+      {"group", [](auto& out, const auto& t) { out.writeGroupBegin(t); }},
+      {"axis", [](auto& out, const auto& t) {
+         AxisOrdering ordering;
+         ordering.append(AxisInfo("table", "C"));
+         ordering.append(AxisInfo("head", Messages::getAsString(t)));
+         out.writeMachineAxisOrdering(ordering);
+       }}};
+  constexpr std::uint32_t LIMIT = 0x100000;
+  for (const auto& [name, call] : calls) {
+    for (const std::uint32_t length : {LIMIT, LIMIT + 1}) {
+      const std::wstring text(length, L'x');
+      bool threw = false;
+      const std::string bytes = written([&](KernelOutputStream& out) {
+        out.writeGroupEnd();
+        try {
+          call(out, text);
+        } catch (const IOException&) {
+          threw = true;
+        }
+      });
+      EXPECT_EQ(threw, length > LIMIT) << name;
+      if (length > LIMIT) {
+        EXPECT_EQ(bytes, packed(40)) << name;
+      } else {
+        EXPECT_NE(bytes.find(text16(std::string(length, 'x'))), std::string::npos) << name;
+      }
+    }
+  }
+}
+
 TEST(KernelOutputStream, WidensEachUnitInThe32BitForm) {
   const std::string bytes = written([](KernelOutputStream& out) {
     out.setUCS4(true);

@@ -33,12 +33,11 @@ TEST(FeedsAndSpeeds, GiveEachMovementItsOwn) {
 TEST(NCToToolpath, PassesWhatAToolpathHasAndRefusesTheRest) {
   ToolpathRecorder out;
   NCStreamToToolpathStreamBinder binder(&out);
+  // Refusing is no breach of contract: nothing is reported.
   for (const NCEvent& event : everyEvent()) {
-    ExpectedReports reports;
     const std::size_t before = out.events.size();
     const bool accepted = event.sendTo(binder);
     EXPECT_EQ(accepted, out.events.size() > before) << event;
-    EXPECT_EQ(reports.take(), Texts(!accepted, "Not implemented")) << event;
   }
   const Texts expected = {
       "onCommand(2)",

@@ -117,6 +117,12 @@ TEST(NCContext, WrapsYAroundTheSubstitutionRadius) {
   EXPECT_THAT(position, IsNear(Vector3D(0, 18, 5)));
   EXPECT_THAT(axis, IsNear(Vector3D::Y));
   EXPECT_THAT(context.rectangularToCylindrical(position), IsNear(quarterTurn));
+
+  // A negative radius lies across the axis, and reads back as the positive one half a turn on.
+  const auto [across, direction] = context.cylindricalToRectangular({5, 10 * Math::PI, -18});
+  EXPECT_THAT(across, IsNear(Vector3D(0, -18, 5)));
+  EXPECT_THAT(direction, IsNear(Vector3D::Y));
+  EXPECT_THAT(context.rectangularToCylindrical(across), IsNear(Vector3D(5, -10 * Math::PI, 18)));
 }
 
 TEST(BoundingCylinder, StandsOnABox) {

@@ -99,7 +99,7 @@ bool NCAnalyze::onSectionEnd() {
   if (m_numberOfSections > 1) {
     m_stats.addSection(m_section.getPlaced(toGlobal));
   } else {
-    TARN_CHECK(m_numberOfSections == 1, "numberOfSections == 1");
+    // Also for a section end that a host sends without a section.
     m_stats = m_section.getPlaced(toGlobal);
   }
   const bool goOn = onSectionStats(m_section);

@@ -57,7 +57,11 @@ class ImportState {
         return false;
       }
     }
-    return sendPendingTool();
+    if (!sendPendingTool()) {
+      return false;
+    }
+    throwIfInSection(m_inSection);
+    return true;
   }
 
  private:
@@ -89,6 +93,7 @@ class ImportState {
   CompactToolReader m_tool;
   /// Used again for every move: an event takes only the fields that its own record has filled.
   NCMove m_move;
+  bool m_inSection = false;
 };
 
 bool ImportState::sendOtherRecord(CompactNCIRecordCode code) {
@@ -138,8 +143,11 @@ bool ImportState::sendOtherRecord(CompactNCIRecordCode code) {
     case RECORD_WIDE_COMMENT: return m_target.onComment(read(WIDE_STRING).c_str());
     case RECORD_PASS_THROUGH: return m_target.passThrough(read(STRING).c_str());
     case RECORD_WIDE_PASS_THROUGH: return m_target.passThrough(read(WIDE_STRING).c_str());
-    case RECORD_SECTION: m_input.skip(SECTION_PADDING); return m_target.onSection();
-    case RECORD_SECTION_END: return m_target.onSectionEnd();
+    case RECORD_SECTION:
+      m_input.skip(SECTION_PADDING);
+      m_inSection = true;
+      return m_target.onSection();
+    case RECORD_SECTION_END: m_inSection = false; return m_target.onSectionEnd();
     case RECORD_TOOL_CHANGE: return m_target.onToolChange();
     case RECORD_GROUP: return m_target.onGroup(read(STRING).c_str());
     case RECORD_GROUP_END: return m_target.onGroupEnd();

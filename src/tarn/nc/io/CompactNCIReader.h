@@ -14,10 +14,12 @@ class BufferedInputStream;
 /// `import` answers false:
 ///
 /// - before any event, when the header is cut short, of another format or of a newer version;
-/// - after `onClose`, when the data ends inside a record, a text or frame is broken, or the input or an event throws;
+/// - after `onClose`, when the data ends inside a record or inside a section, a text or frame is broken, a move, a
+///   frame, a context or a tool holds NaN or infinity, or the input or an event throws;
 /// - at once and WITHOUT `onClose`, at an unknown record, a value out of its range or an event that answers false.
 ///
-/// The format has no end mark, so a file that is cut exactly between two records reads as a shorter program.
+/// The format has no end mark, so a file that is cut exactly between two records outside a section reads as a shorter
+/// program. A context's axis substitution radius may be infinite, for none.
 ///
 /// Only a file that cannot be opened, a missing target, `onOpen` and `onClose` let an exception out. Comments are
 /// always passed on, line numbers never, and `abort` has no effect.

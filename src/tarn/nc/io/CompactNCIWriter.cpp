@@ -71,6 +71,11 @@ void writeToolAttributes(BufferedOutputStream& output, const NCTool& tool) {
   }
 }
 
+/// Whether the records of a tool hold its values: all of it is written, or nothing.
+bool toolFits(const NCTool& tool, CompactNCIRecordCode code) {
+  return layoutFits([&](auto field) { listTool(field, tool, code); });
+}
+
 }  // namespace
 
 std::wstring CompactNCIWriter::getUri() const { return Messages::getAsWideString(CompactNCIImpl::getUri()); }
@@ -95,6 +100,9 @@ bool CompactNCIWriter::onMove(const NCMove& move) {
   if (move.isCurve()) {
     return move.kind != NCMove::SPLINE || getResult();
   }
+  if (!layoutFits([&](auto field) { listMove(field, move); })) {
+    return false;
+  }
   writeRecord(m_output, MOVE_CODES[move.kind]);
   listMove(FieldWriter{m_output}, move);
   return true;
@@ -107,14 +115,20 @@ bool CompactNCIWriter::onContext(const NCContext& context) {
   }
   written.setForceToolChange(m_forceToolChange || context.getForceToolChange());
   const CompactNCIRecordCode code = getContextCode(written);
+  if (!layoutFits([&](auto field) { listContext(field, written, code); })) {
+    return false;
+  }
   writeRecord(m_output, code);
   listContext(FieldWriter{m_output}, written, code);
   return true;
 }
 
 bool CompactNCIWriter::onTool(const NCTool& tool) {
-  writeToolAttributes(m_output, tool);
   const CompactNCIRecordCode code = getToolCode(tool);
+  if (!toolFits(tool, code)) {
+    return false;
+  }
+  writeToolAttributes(m_output, tool);
   writeRecord(m_output, code);
   listTool(FieldWriter{m_output}, tool, code);
   for (const ToolText& text : TOOL_TEXTS) {

@@ -20,12 +20,26 @@ void CompactRawToolpathWriter::writeString(std::string_view text) { NARROW_TEXT.
 
 template <typename... Fields>
 bool CompactRawToolpathWriter::writeRecord(unsigned char code, const Fields&... fields) {
+  if constexpr (sizeof...(fields) > 0) {
+    if (!fieldsFit(fields...)) {
+      return false;
+    }
+  }
   writeField(code);
   if constexpr (sizeof...(fields) > 0) {
     writeFields(m_output, fields...);
   }
   return true;
 }
+
+namespace {
+
+/// Whether single precision holds the feed and every vector of a move.
+bool moveFits(double feedrate, const auto&... vectors) {
+  return fitsSingle(feedrate) && (VECTOR.holds(vectors) && ...);
+}
+
+}  // namespace
 
 template <typename... Fields>
 bool CompactRawToolpathWriter::writeInterruption(unsigned char code, const Fields&... fields) {
@@ -36,6 +50,9 @@ bool CompactRawToolpathWriter::writeInterruption(unsigned char code, const Field
 template <typename... Vectors>
 bool CompactRawToolpathWriter::writeMove(unsigned char code, unsigned char nextCode, Movement movement,
                                          const Vector3D& end, const Vectors&... others) {
+  if (!moveFits(0, end, others...)) {
+    return false;
+  }
   const bool sameMovement = movement == m_lastMovement;
   writeRecord(sameMovement ? nextCode : code, VECTOR, end);
   (VECTOR.write(m_output, others), ...);
@@ -59,6 +76,9 @@ bool CompactRawToolpathWriter::onClose() {
 }
 
 bool CompactRawToolpathWriter::onLinearMove(const Vector3D& end, Movement movement) {
+  if (!moveFits(0, end)) {
+    return false;
+  }
   if (movement == m_lastMovement && static_cast<float>(end.z) == m_lastZ) {
     return writeRecord(LEVEL_LINEAR, F32, end.x, F32, end.y);
   }
@@ -67,6 +87,9 @@ bool CompactRawToolpathWriter::onLinearMove(const Vector3D& end, Movement moveme
 
 bool CompactRawToolpathWriter::onCircularMove(const Vector3D& center, const Vector3D& end, const Vector3D& normal,
                                               Movement movement) {
+  if (!moveFits(0, end, center, normal)) {
+    return false;
+  }
   if (movement == m_lastMovement && end.z == m_lastZ && (normal == Vector3D::Z || normal == -Vector3D::Z)) {
     return writeRecord(normal.z > 0 ? LEVEL_CCW_ARC : LEVEL_CW_ARC, F32, end.x, F32, end.y, F32, center.x, F32,
                        center.y);
@@ -84,22 +107,25 @@ bool CompactRawToolpathWriter::onLinear5DMove(const Vector3D& end, const Vector3
 }
 
 bool CompactRawToolpathWriter::onLinearMove(const Vector3D& end, double feedrate, Movement movement) {
-  return writeRecord(FEED, F32, feedrate) && onLinearMove(end, movement);
+  return moveFits(feedrate, end) && writeRecord(FEED, F32, feedrate) && onLinearMove(end, movement);
 }
 
 bool CompactRawToolpathWriter::onCircularMove(const Vector3D& center, const Vector3D& end, const Vector3D& normal,
                                               double feedrate, Movement movement) {
-  return writeRecord(FEED, F32, feedrate) && onCircularMove(center, end, normal, movement);
+  return moveFits(feedrate, end, center, normal) && writeRecord(FEED, F32, feedrate) &&
+         onCircularMove(center, end, normal, movement);
 }
 
 bool CompactRawToolpathWriter::onLinear5DMove(const Vector3D& end, const Vector3D& toolAxis, double feedrate,
                                               Movement movement) {
-  return writeRecord(FEED, F32, feedrate) && onLinear5DMove(end, toolAxis, movement);
+  return moveFits(feedrate, end, toolAxis) && writeRecord(FEED, F32, feedrate) &&
+         onLinear5DMove(end, toolAxis, movement);
 }
 
 bool CompactRawToolpathWriter::onLinear5DMove(const Vector3D& end, const Vector3D& zAxis, const Vector3D& xAxis,
                                               const Vector3D& contactNormal, double feedrate, Movement movement) {
-  return writeRecord(FEED, F32, feedrate) && onLinear5DMove(end, zAxis, xAxis, contactNormal, movement);
+  return moveFits(feedrate, end, zAxis, xAxis, contactNormal) && writeRecord(FEED, F32, feedrate) &&
+         onLinear5DMove(end, zAxis, xAxis, contactNormal, movement);
 }
 
 bool CompactRawToolpathWriter::onSpindleSpeed(double speed) { return writeRecord(SPINDLE_SPEED, F32, speed); }

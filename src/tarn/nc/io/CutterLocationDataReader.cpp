@@ -45,6 +45,7 @@ class ParseState {
         return false;
       }
     }
+    throwIfInSection(m_inSection);
     return true;
   }
 
@@ -60,8 +61,8 @@ class ParseState {
 
   bool sendOtherRecord(std::uint32_t code) {
     switch (code) {
-      case RECORD_SECTION: return startSection();
-      case RECORD_SECTION_END: return m_target.onSectionEnd();
+      case RECORD_SECTION: m_inSection = true; return startSection();
+      case RECORD_SECTION_END: m_inSection = false; return m_target.onSectionEnd();
       case RECORD_PARAMETER_STRING: return takeParameter(STRING);
       case RECORD_PARAMETER_FLOAT: return takeParameter(F32);
       case RECORD_PARAMETER_VECTOR: return takeParameter(VECTOR);
@@ -109,23 +110,25 @@ class ParseState {
     }
   }
 
+  // A value that is not finite is damage where it would become a dimension or the work frame.
+
   void apply(const QualifiedName& name, double value) {
     for (const ToolDimension& dimension : TOOL_DIMENSIONS) {
       if (is(name, dimension.name)) {
-        (m_tool.*dimension.set)(value);
+        (m_tool.*dimension.set)(requireFinite(value));
       }
     }
   }
 
   void apply(const QualifiedName& name, const Vector3D& value) {
     if (is(name, ORIGIN)) {
-      m_context.setOrigin(value);
+      m_context.setOrigin(requireFinite(value));
     }
   }
 
   void apply(const QualifiedName& name, const Matrix3x3& value) {
     if (is(name, PLANE)) {
-      m_context.setPlane(value);
+      m_context.setPlane(requireFinite(value));
     }
   }
 
@@ -137,6 +140,7 @@ class ParseState {
   std::map<std::string, std::string, std::less<>> m_namespaces;
   /// Used again for every move. No record touches its feed or its flags.
   NCMove m_move;
+  bool m_inSection = false;
 };
 
 }  // namespace
@@ -157,7 +161,11 @@ bool CutterLocationDataReader::isValid(const std::wstring& path) {
 
 bool CutterLocationDataReader::import(InputStream* stream) {
   BufferedInputStream input(stream);
-  if (!readHeader(input)) {
+  try {
+    if (!readHeader(input)) {
+      return false;
+    }
+  } catch (...) {
     return false;
   }
   NCStream& target = *SafePointer(getNCStream());

@@ -13,14 +13,16 @@ namespace Tarn {
 /// The target gets `onOpen`, the events of each whole record and `onClose`, whose answer is the result. Otherwise
 /// `import` answers false:
 ///
-/// - before any event, when the header is of another format or version;
-/// - after `onClose`, when the data ends inside a record, a text is too long, or the input or an event throws;
+/// - before any event, when the header is cut short, damaged, or of another format or version;
+/// - after `onClose`, when the data ends inside a record or inside a section, a text is too long, a move, the work
+///   origin or plane, or a tool dimension holds NaN or infinity, or the input or an event throws;
 /// - at once and WITHOUT `onClose`, at an unknown record or an event that answers false.
 ///
-/// The format has no end mark, so a file that is cut exactly between two records reads as a shorter program.
+/// The format has no end mark, so a file that is cut exactly between two records outside a section reads as a shorter
+/// program.
 ///
-/// A header that cannot be read throws IOException, and a missing target NullPointerException. What `onOpen` and
-/// `onClose` throw reaches the caller too. `abort` has no effect.
+/// A missing target throws NullPointerException. What `onOpen` and `onClose` throw reaches the caller too. `abort`
+/// has no effect.
 class TARN_API CutterLocationDataReader : public NCReader {
  public:
   std::wstring getUri() const override;

@@ -33,6 +33,9 @@ bool CutterLocationDataWriter::onClose() {
 
 bool CutterLocationDataWriter::onMove(const NCMove& move) {
   if (hasRecord(move.kind)) {
+    if (!layoutFits([&](auto field) { listPath(field, move); })) {
+      return false;
+    }
     writeRecord(m_output, MOVE_CODES[move.kind]);
     listPath(FieldWriter{m_output}, move);
     return true;
@@ -45,6 +48,9 @@ bool CutterLocationDataWriter::onMove(const NCMove& move) {
 }
 
 bool CutterLocationDataWriter::onContext(const NCContext& context) {
+  if (!VECTOR.holds(context.getOrigin()) || !MATRIX.holds(context.getPlane())) {
+    return false;
+  }
   const bool atTip = context.getCompensation() == NCContext::COMPENSATION_TIP;
   return onParameter(qualify(UNIT).c_str(), getUnitName(context.getUnit())) &&
          onParameter(qualify(COMPENSATION).c_str(), atTip ? TIP : CENTER) &&
@@ -53,6 +59,9 @@ bool CutterLocationDataWriter::onContext(const NCContext& context) {
 }
 
 bool CutterLocationDataWriter::onTool(const NCTool& tool) {
+  if (!std::ranges::all_of(TOOL_DIMENSIONS, [&](const ToolDimension& d) { return F32.holds((tool.*d.get)()); })) {
+    return false;
+  }
   return onParameter(qualify(TOOL_UNIT).c_str(), getUnitName(tool.getUnit())) &&
          std::ranges::all_of(TOOL_DIMENSIONS, [&](const ToolDimension& dimension) {
            return onParameter(qualify(dimension.name).c_str(), (tool.*dimension.get)());

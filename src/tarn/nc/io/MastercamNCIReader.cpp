@@ -187,7 +187,8 @@ bool MastercamNCIReader::ImportState::readSectionStart(bool always) {
   if (!always && m_sectionContext && m_sectionContext->isSame(m_context)) {
     return m_target.onToolChange();
   }
-  if (!endSection()) {
+  // A drill block belongs to its section, and its holes are cut before the section ends.
+  if (!endDrillBlock() || !endSection()) {
     return false;
   }
   const Vector3D start = m_context.getPlane().getTranspose() * scan("uuuuuuuuguggg").vector(11);

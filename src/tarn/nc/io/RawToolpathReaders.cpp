@@ -71,10 +71,16 @@ class Decoder {
       case NEXT_LINEAR_5D: return sendLinear5D(code);
       case LINEAR_ZXN:
       case NEXT_LINEAR_ZXN: return sendLinearZXN(code);
-      case TOOL_AXIS: return m_target.onToolAxis(readVector());
-      case CONTACT_NORMAL: return m_target.onContactNormal(readVector());
+      case TOOL_AXIS: {
+        const Vector3D axis = readVector();
+        return axis.isFinite() && m_target.onToolAxis(axis);
+      }
+      case CONTACT_NORMAL: {
+        const Vector3D normal = readVector();
+        return normal.isFinite() && m_target.onContactNormal(normal);
+      }
       case MARKING: return m_target.onMarking(NCStream::MarkingFlags{m_input.readLE<std::uint8_t>()});
-      case FEED: m_feed = readReal(); return true;
+      case FEED: m_feed = readReal(); return std::isfinite(*m_feed);
       case SPINDLE_SPEED: return m_target.onSpindleSpeed(readReal());
       case MACHINE_AXIS_ORDERING: return m_target.onMachineAxisOrdering(readAxisOrdering());
       case MACHINE_AXIS_VALUES: return m_target.onMachineAxisValues(readAxisValues());
@@ -98,37 +104,44 @@ class Decoder {
 
   bool sendLinear(Code code) {
     const Vector3D end = code == LEVEL_LINEAR ? readLevelPoint() : readEnd();
-    return finishMove(code, [&](auto... rest) { return m_target.onLinearMove(end, rest...); });
+    return finishMove(
+        code, [&](auto... rest) { return m_target.onLinearMove(end, rest...); }, end);
   }
 
   bool sendCircular(Code code) {
     const Vector3D end = readEnd(), center = readVector(), normal = readVector();
-    return finishMove(code, [&](auto... rest) { return m_target.onCircularMove(center, end, normal, rest...); });
+    return finishMove(
+        code, [&](auto... rest) { return m_target.onCircularMove(center, end, normal, rest...); }, end, center, normal);
   }
 
   bool sendLevelArc(Code code) {
     const Vector3D end = readLevelPoint(), center = readLevelPoint(), normal(0, 0, code == LEVEL_CCW_ARC ? 1 : -1);
-    return finishMove(code, [&](auto... rest) { return m_target.onCircularMove(center, end, normal, rest...); });
+    return finishMove(
+        code, [&](auto... rest) { return m_target.onCircularMove(center, end, normal, rest...); }, end, center);
   }
 
   bool sendLinear5D(Code code) {
     const Vector3D end = readEnd(), toolAxis = readVector();
-    return finishMove(code, [&](auto... rest) { return m_target.onLinear5DMove(end, toolAxis, rest...); });
+    return finishMove(
+        code, [&](auto... rest) { return m_target.onLinear5DMove(end, toolAxis, rest...); }, end, toolAxis);
   }
 
   bool sendLinearZXN(Code code) {
     const Vector3D end = readEnd(), zAxis = readVector(), xAxis = readVector(), normal = readVector();
-    return finishMove(code, [&](auto... rest) { return m_target.onLinear5DMove(end, zAxis, xAxis, normal, rest...); });
+    return finishMove(
+        code, [&](auto... rest) { return m_target.onLinear5DMove(end, zAxis, xAxis, normal, rest...); }, end, zAxis,
+        xAxis, normal);
   }
 
   /// Reads the movement if the record has one, and calls `send` with the pending feed, if any, and the movement.
-  /// A value that is no movement comes only from damaged data, which is not played on.
+  /// A value that is no movement, or a vector of the move that is not finite, comes only from damaged data, which is
+  /// not played on. A move that takes its height from the one before has none before the first full position.
   template <typename Send>
-  bool finishMove(Code code, Send send) {
+  bool finishMove(Code code, Send send, const auto&... vectors) {
     if (code < NEXT_LINEAR) {
       m_movement = m_input.readLE<NCStream::Movement>();
     }
-    if (!NCStream::isMovement(m_movement)) {
+    if (!NCStream::isMovement(m_movement) || !(vectors.isFinite() && ...)) {
       return false;
     }
     return m_feed ? send(*std::exchange(m_feed, std::nullopt), m_movement) : send(m_movement);

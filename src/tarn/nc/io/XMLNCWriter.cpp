@@ -117,6 +117,19 @@ constexpr std::string_view getElementStart(NCMove::Kind kind) {
   }
 }
 
+/// Whether every value that the element of a move holds is finite. A NaN would be written as 0, a real position.
+bool hasFiniteValues(const NCMove& move) {
+  bool finite = move.end.isFinite() && (move.isRapid() || std::isfinite(move.feedrate));
+  if (move.isFiveAxis()) {
+    finite = finite && move.direction.isFinite() &&
+             (!move.isFourVector() || (move.xAxis.isFinite() && move.contactNormal.isFinite()));
+  } else if (move.isCircular()) {
+    finite = finite && move.center.isFinite() && move.normal.isFinite() &&
+             (move.kind != NCMove::CIRCULAR || std::isfinite(move.sweep));
+  }
+  return finite;
+}
+
 void addOrientation(LineBuilder& line, const NCMove& move) {
   line.attribute(move.kind == NCMove::LINEAR_ZXN ? "zAxis" : "direction", move.direction);
   if (move.isFourVector()) {
@@ -233,6 +246,9 @@ bool XMLNCWriter::onMove(const NCMove& move) {
   if (start.empty()) {
     return getDefaultAnswer(move);
   }
+  if (!hasFiniteValues(move)) {
+    return false;
+  }
   LineBuilder line(m_line, start);
   line.attribute("to", move.end);
   if (move.isFiveAxis()) {
@@ -279,6 +295,10 @@ bool XMLNCWriter::onParameter(const char* name, const char* value) {
 }
 
 bool XMLNCWriter::onFrame(const TaggedFrame& frame) {
+  const Frame& f = frame.frame();
+  if (!f.origin().getAsVector().isFinite() || !f.xAxis().isFinite() || !f.zAxis().isFinite()) {
+    return false;
+  }
   LineBuilder line(m_line, "<tagged-frame tag=\"");
   line.value(frame.tag()).markup("\" base-frame-tag=\"").value(frame.baseFrameTag()).markup("\"");
   return write(line.attribute("frame-origin", frame.frame().origin().getAsVector())

@@ -3,7 +3,10 @@
 #include <tarn/nc/kernelstream/detail/Writing.h>
 #include <tarn/nc/machinedata/AxisOrdering.h>
 #include <tarn/nc/machinedata/AxisValues.h>
+#include <tarn/utils/diagnostics/Exception.h>
 #include <tarn/utils/text/Variant.h>
+
+#include <vector>
 
 namespace Tarn {
 
@@ -33,6 +36,20 @@ KernelOutputStream::~KernelOutputStream() {
   ignoringFailure([&] { trace("~KernelOutputStream(): done"); });
 }
 
+namespace {
+
+/// The UTF-16 units of a text, which the reader takes only up to its limit. Throws IOException for a longer text,
+/// before anything of its record is written.
+std::u16string getReadableUnits(std::wstring_view text) {
+  std::u16string units = Messages::toUTF16(text);
+  if (units.size() > MAXIMUM_TEXT_LENGTH) {
+    throw IOException("Text too long for CAM kernel stream.");
+  }
+  return units;
+}
+
+}  // namespace
+
 void KernelOutputStream::log(const std::string& text) const {
   if (m_log) {
     m_log(text);
@@ -49,15 +66,15 @@ void KernelOutputStream::writeTextImpl(std::u16string_view units) {
   }
 }
 
-void KernelOutputStream::writeText(std::wstring_view text) {
-  const std::u16string units = Messages::toUTF16(text);
+void KernelOutputStream::writeText(std::u16string_view units) {
   write(static_cast<std::uint32_t>(units.size()));
   writeTextImpl(units);
 }
 
 void KernelOutputStream::writeGeneralText(std::uint32_t code, std::wstring_view text) {
+  const std::u16string units = getReadableUnits(text);
   writeField(code);
-  writeText(text);
+  writeText(units);
 }
 
 void KernelOutputStream::writeVector(const Vector3D& v) {
@@ -126,8 +143,9 @@ void KernelOutputStream::writeModule(const std::wstring& name, std::uint64_t fir
 
 void KernelOutputStream::writeParameter(const std::wstring& name, const std::wstring& value) {
   trace("writeParameter('%1', '%2')", name, value);
+  const std::u16string valueUnits = getReadableUnits(value);
   writeGeneralText(PARAMETER, name);
-  writeText(value);
+  writeText(valueUnits);
 }
 
 void KernelOutputStream::writeMemoryInformation(const VirtualMemory::MemoryInformation64& information) {
@@ -219,13 +237,17 @@ void KernelOutputStream::writeContactNormal(const Vector3D& direction) {
 }
 
 void KernelOutputStream::writeMachineAxisOrdering(const AxisOrdering& ordering) {
-  writeLE(MACHINE_AXIS_ORDERING, static_cast<std::uint32_t>(ordering.size()));
+  std::vector<std::u16string> texts;  // All are checked before the record begins.
   for (int i = 0; i < ordering.size(); ++i) {
     const std::string name = ordering.axisName(i).getName();
     const std::string part = ordering.machinePartId(i).id();
     trace("writeMachineAxisOrdering(%1, %2)", name, part);
-    writeText(Messages::getAsWideString(name));
-    writeText(Messages::getAsWideString(part));
+    texts.push_back(getReadableUnits(Messages::getAsWideString(name)));
+    texts.push_back(getReadableUnits(Messages::getAsWideString(part)));
+  }
+  writeLE(MACHINE_AXIS_ORDERING, static_cast<std::uint32_t>(ordering.size()));
+  for (const std::u16string& units : texts) {
+    writeText(units);
   }
 }
 

@@ -10,6 +10,9 @@ namespace Tarn {
 /// Coordinates, dwell times and progress are rounded to single precision. Records are buffered; the target is flushed
 /// after those for which a host may be waiting: the header's text, progress, process figures, an error code, out of
 /// memory, the end of the toolpath and the end of the stream.
+///
+/// A text holds at most 0x100000 UTF-16 units, as many as KernelReader takes. A call with a longer text throws
+/// IOException and writes nothing of its record.
 class TARN_API KernelOutputStream : public KernelOutputInterface, public BufferedOutputStream {
  public:
   using LogCallback = void (*)(const std::string& text);
@@ -91,7 +94,8 @@ class TARN_API KernelOutputStream : public KernelOutputInterface, public Buffere
   void write(double value) { writeLE(value); }
   /// The units of a text in the chosen form, without their count.
   void writeTextImpl(std::u16string_view units);
-  /// A field code and a text.
+  /// A field code and a text. A text longer than KernelFormat::MAXIMUM_TEXT_LENGTH throws IOException and writes
+  /// nothing.
   void writeGeneralText(std::uint32_t code, std::wstring_view text);
   void writeVersion();
 
@@ -99,7 +103,8 @@ class TARN_API KernelOutputStream : public KernelOutputInterface, public Buffere
   /// Logs a call when debugging. `call` is what follows the class name, with "%1" and so on for the values.
   template <typename... T>
   void trace(std::string_view call, const T&... values) const;
-  void writeText(std::wstring_view text);
+  /// The count and the units.
+  void writeText(std::u16string_view units);
   void writeVector(const Vector3D& v);
 
   LogCallback m_log;

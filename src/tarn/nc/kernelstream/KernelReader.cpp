@@ -130,8 +130,7 @@ bool KernelReader::onMemoryInformation(const VirtualMemory::MemoryInformation64&
   if (information.totalVirtualMemory == 0) {
     return true;
   }
-  const bool accepted = m_session->onMemoryInformation(information);
-  TARN_CHECK(accepted, "Not implemented");
+  m_session->onMemoryInformation(information);  // Its answer stops nothing: the figures only inform.
   if (isLow(information) && !std::exchange(m_lowMemoryWarned, true)) {
     m_session->onWarning(localize(L"low on virtual memory"));
   }

@@ -25,8 +25,9 @@ class TARN_API KernelReader : public BufferedInputStream {
   ///
   /// A failure, of the input or of the session, is put into words for the session's `onError`. There is no such text
   /// when the session answers false, the data breaks off, the kernel sends an error code, or a record, a movement or a
-  /// parameter has no place in the stream. A toolpath that is open when the reading stops is not closed.
-  /// `totalBytesRead` is brought up to date after each accepted record.
+  /// parameter has no place in the stream. A move, tool axis or contact normal with NaN or infinity is such damage. A
+  /// toolpath that is open when the reading stops is not closed. `totalBytesRead` is brought up to date after each
+  /// accepted record.
   bool read(std::uint64_t* totalBytesRead = nullptr);
   using BufferedInputStream::read;
 
@@ -43,7 +44,8 @@ class TARN_API KernelReader : public BufferedInputStream {
   /// Reads exactly `size` bytes, expected to be at most 65536, and returns that number.
   std::uint32_t readBytes(std::uint8_t* buffer, std::uint32_t size);
   using BufferedInputStream::readBytes;
-  /// These read UTF-16 units, one into each element of `target`. Surrogate pairs are not joined.
+  /// These read UTF-16 units, one into each element of `target`. Surrogate pairs are not joined. Of a 32-bit unit
+  /// beyond 0xFFFF, which only damaged data holds, the low 16 bits are kept.
   void readUCS2(wchar_t* target, std::uint64_t count);
   void readUCS4(wchar_t* target, std::uint64_t count);
 

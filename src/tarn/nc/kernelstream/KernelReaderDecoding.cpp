@@ -37,11 +37,8 @@ void KernelReader::readUCS2(wchar_t* target, std::uint64_t count) {
 }
 
 void KernelReader::readUCS4(wchar_t* target, std::uint64_t count) {
-  std::generate_n(target, count, [&] {
-    const std::uint32_t unit = readInt();
-    TARN_CHECK(unit <= 0xFFFF, "Restricted flow");
-    return static_cast<wchar_t>(unit & 0xFFFF);
-  });
+  // Damaged data may hold more than a unit: its low 16 bits are kept.
+  std::generate_n(target, count, [&] { return static_cast<wchar_t>(readInt() & 0xFFFF); });
 }
 
 /// Reads on until there are `count` units.
@@ -88,7 +85,7 @@ template <typename Real>
 bool KernelReader::readLine() {
   const Vector3D end = readVector<Real>();
   const auto movement = readLE<Movement>();
-  return NCStream::isMovement(movement) && onLinearMove(end, movement);
+  return NCStream::isMovement(movement) && end.isFinite() && onLinearMove(end, movement);
 }
 
 template <typename Real>
@@ -99,7 +96,8 @@ bool KernelReader::readLine5D() {
     toolAxis.normalize();  // Rounding has changed its length.
   }
   const auto movement = readLE<Movement>();
-  return NCStream::isMovement(movement) && onLinear5DMove(end, toolAxis, movement);
+  return NCStream::isMovement(movement) && end.isFinite() && toolAxis.isFinite() &&
+         onLinear5DMove(end, toolAxis, movement);
 }
 
 template <typename Real>
@@ -108,7 +106,8 @@ bool KernelReader::readArc() {
   const Vector3D end = readVector<Real>();
   const Vector3D normal = readVector<Real>();
   const auto movement = readLE<Movement>();
-  return NCStream::isMovement(movement) && onCircularMove(center, end, normal, movement);
+  return NCStream::isMovement(movement) && center.isFinite() && end.isFinite() && normal.isFinite() &&
+         onCircularMove(center, end, normal, movement);
 }
 
 template <typename Size>
@@ -225,8 +224,14 @@ bool KernelReader::readEntity() {
     case LINE_5D: return readLine5D<float>();
     case OLD_ARC: return readArc<double>();
     case ARC: return readArc<float>();
-    case TOOL_AXIS: return onToolAxis(readVector<float>().getNormalized());
-    case CONTACT_NORMAL: return onContactNormal(readVector<float>().getNormalized());
+    case TOOL_AXIS: {
+      const Vector3D axis = readVector<float>();
+      return axis.isFinite() && onToolAxis(axis.getNormalized());
+    }
+    case CONTACT_NORMAL: {
+      const Vector3D normal = readVector<float>();
+      return normal.isFinite() && onContactNormal(normal.getNormalized());
+    }
     case EXPAND_OPEN: return onExpandOpen();
     case EXPAND_CLOSE: return onExpandClose();
     case TURN_GROUP_BEGIN: return onTurnGroup(readLE<NCStream::TurnGroupType>());
@@ -239,10 +244,7 @@ bool KernelReader::readEntity() {
     case MACHINE_AXIS_VALUES: return readMachineAxisValues();
 
     case UNUSED_PAIR:
-    case OTHER_UNUSED_PAIR:
-      skip(PAIR_SIZE);
-      TARN_CHECK(false, "Restricted flow");
-      return true;
+    case OTHER_UNUSED_PAIR: skip(PAIR_SIZE); return true;
     case ERROR_CODE: skip(PAIR_SIZE); return false;
     case STOP_READING: return false;
   }

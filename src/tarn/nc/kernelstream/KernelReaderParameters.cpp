@@ -206,13 +206,11 @@ class KernelReader::Translation {
   bool sendAxialEngagement() {
     const double value = getReal();
     const bool inRange = value >= 0 && value <= MAXIMUM_AXIAL_ENGAGEMENT;
-    TARN_CHECK(inRange, "(_value >= 0) && (_value <= 1.05)");
     return inRange ? send(TARN_PRIMARY_ROOT "nc/parameter/axial-engagement", value) : refuse();
   }
 
   bool sendSize(const char* name, NCStream::ParameterKind kind) {
     const double value = getReal();
-    TARN_CHECK(value >= 0, "_value >= 0");
     return value >= 0 ? sendKind(kind) && send(name, value) : refuse();
   }
 

@@ -1,5 +1,4 @@
 #include <tarn/nc/toolpath/NCStreamToToolpathStreamBinder.h>
-#include <tarn/utils/diagnostics/Contract.h>
 
 #include <cmath>
 
@@ -39,10 +38,7 @@ ToolpathMove getAsToolpathMove(const NCMove& move) {
 
 }  // namespace
 
-bool NCStreamToToolpathStreamBinder::refuse() {
-  TARN_CHECK(false, "Not implemented");
-  return false;
-}
+bool NCStreamToToolpathStreamBinder::refuse() { return false; }
 
 bool NCStreamToToolpathStreamBinder::onMove(const NCMove& move) {
   if (!hasCounterpart(move)) {

@@ -131,7 +131,9 @@ bool NCValidateStream::onSpindleSpeed(double speed) {
 }
 
 bool NCValidateStream::onDwell(double time, unsigned flags) {
-  return errorIf(time < 0, L"Negative dwelling time '%1'.", time) && countEvent() && next().onDwell(time, flags);
+  const bool valid = std::isfinite(time) ? errorIf(time < 0, L"Negative dwelling time '%1'.", time)
+                                         : errorIf(true, L"Invalid dwelling time '%1'.", time);
+  return valid && countEvent() && next().onDwell(time, flags);
 }
 
 bool NCValidateStream::onLineNumber(unsigned line) {

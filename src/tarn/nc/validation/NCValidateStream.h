@@ -45,6 +45,7 @@ class TARN_API NCValidateStream : public NCMoveStream<FilterNCStream>, public St
   bool onGroup(const char* uri) override;
   bool onGroupEnd() override;
   bool onSectionEnd() override;
+  /// A time below 0, NaN or infinite is an error.
   bool onDwell(double time, unsigned flags) override;
   /// Leaves the position from which the next arc is checked where it was.
   bool onNURBS(const Vector3D* points, unsigned numberOfPoints, const double* knots, unsigned numberOfKnots,

@@ -1,10 +1,8 @@
 #include <tarn/nc/values/WrappingUtil.h>
-#include <tarn/utils/diagnostics/Contract.h>
 
 namespace Tarn::WrappingUtil {
 
 std::pair<Vector3D, Vector3D> cylindricalToRectangular(const Vector3D& cylindricalPosition, double k) {
-  TARN_CHECK(cylindricalPosition.z >= 0, "cylindricalPosition.getZ() >= 0.0");
   const Vector2D radial = Vector2D::getPolar(k * cylindricalPosition.y);
   return {Vector3D::getFromVector(radial * cylindricalPosition.z, cylindricalPosition.x),
           Vector3D::getFromVector(radial)};

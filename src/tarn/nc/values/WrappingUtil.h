@@ -10,7 +10,8 @@
 /// `k` is the reciprocal of the radius at which the arc length is measured.
 namespace Tarn::WrappingUtil {
 
-/// The position in space, and the unit direction from the axis towards it. Expects a radius that is not negative.
+/// The position in space, and the unit direction of the angle from the axis. A negative radius, which a program may
+/// hold, puts the position across the axis, against that direction.
 TARN_API std::pair<Vector3D, Vector3D> cylindricalToRectangular(const Vector3D& cylindricalPosition, double k);
 
 /// The inverse, with an angle of at most a half turn either way.

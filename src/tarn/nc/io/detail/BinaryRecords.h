@@ -13,18 +13,36 @@
 #include <tarn/utils/diagnostics/Exception.h>
 #include <tarn/utils/io/BufferedInputStream.h>
 #include <tarn/utils/io/BufferedOutputStream.h>
+#include <tarn/utils/math/Matrix3x3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace Tarn::detail {
 
-// An encoding says how one field lies in a file. It has `write(output, value)` and `read(input)`.
+/// Whether a 32-bit float holds `value` as a number near it. A finite value beyond its range would become infinity;
+/// NaN and infinity stay what they are.
+inline bool fitsSingle(double value) {
+  return !std::isfinite(value) || std::abs(value) <= std::numeric_limits<float>::max();
+}
+
+// An encoding says how one field lies in a file. It has `write(output, value)` and `read(input)`, and may have
+// `holds(value)`, false for a value that it cannot write as itself.
 
 template <typename Stored>
 struct NumberEncoding {
   static void write(BufferedOutputStream& output, auto value) { output.writeLE(static_cast<Stored>(value)); }
   static Stored read(BufferedInputStream& input) { return input.readLE<Stored>(); }
+  static bool holds(auto value) {
+    if constexpr (std::is_same_v<Stored, float>) {
+      return fitsSingle(static_cast<double>(value));
+    } else {
+      return true;
+    }
+  }
 };
 /// Also for enumerations, and for a bool: it is written as 0 or 1, and anything but 0 reads as true.
 inline constexpr NumberEncoding<std::uint32_t> U32;
@@ -40,6 +58,10 @@ struct TripleEncoding {
   }
   static Vector3D read(BufferedInputStream& input) {
     return {input.readLE<Stored>(), input.readLE<Stored>(), input.readLE<Stored>()};
+  }
+  static bool holds(const auto& v) {
+    return NumberEncoding<Stored>::holds(v.x) && NumberEncoding<Stored>::holds(v.y) &&
+           NumberEncoding<Stored>::holds(v.z);
   }
 };
 inline constexpr TripleEncoding<float> VECTOR;
@@ -80,6 +102,23 @@ struct TextEncoding {
   }
 };
 
+bool holds(const auto& encoding, const auto& value) {
+  if constexpr (requires { encoding.holds(value); }) {
+    return encoding.holds(value);
+  } else {
+    return true;
+  }
+}
+
+/// Takes pairs of an encoding and a value. Whether each encoding holds its value.
+bool fieldsFit(const auto& encoding, const auto& value, const auto&... rest) {
+  if constexpr (sizeof...(rest) > 0) {
+    return holds(encoding, value) && fieldsFit(rest...);
+  } else {
+    return holds(encoding, value);
+  }
+}
+
 /// Takes pairs of an encoding and a value.
 void writeFields(BufferedOutputStream& output, const auto& encoding, const auto& value, const auto&... rest) {
   encoding.write(output, value);
@@ -88,14 +127,81 @@ void writeFields(BufferedOutputStream& output, const auto& encoding, const auto&
   }
 }
 
-/// Answers true, as every event does that a writer handles.
+/// Answers true, as every event does that a writer handles, but false, writing nothing, where a field cannot hold its
+/// value.
 bool writeRecord(BufferedOutputStream& output, std::uint32_t code, const auto&... fields) {
+  if constexpr (sizeof...(fields) > 0) {
+    if (!fieldsFit(fields...)) {
+      return false;
+    }
+  }
   writeFields(output, U32, code, fields...);
   return true;
 }
 
 // A layout is a function that names the fields of a record in their order: `field(encoding, variable)`, or
-// `field(encoding, object, getter, setter)`. Given a FieldWriter it writes them, given a FieldReader it reads them.
+// `field(encoding, object, getter, setter)`. Given a FieldWriter it writes them, given a FieldReader it reads them, and
+// given a FieldChecker it finds out whether the encodings hold them.
+
+/// Whether every number of a value read from a file is finite. Texts and integers are.
+template <typename T>
+bool isFiniteValue(const T& value) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return std::isfinite(value);
+  } else if constexpr (std::is_same_v<T, Vector3D>) {
+    return value.isFinite();
+  } else if constexpr (std::is_same_v<T, Matrix3x3>) {
+    return value[0].isFinite() && value[1].isFinite() && value[2].isFinite();
+  } else if constexpr (requires { value.getRadians(); }) {
+    return std::isfinite(value.getRadians());
+  } else if constexpr (requires { value.begin()->getDiameter(); }) {
+    return std::ranges::all_of(
+        value, [](const auto& item) { return std::isfinite(item.getOffset()) && std::isfinite(item.getDiameter()); });
+  } else {
+    return true;
+  }
+}
+
+/// Throws IOException for a value that is not finite: NaN or infinity in a field where a number belongs is damage.
+template <typename T>
+T requireFinite(T value) {
+  if (!isFiniteValue(value)) {
+    throw IOException("Number that is not finite.");
+  }
+  return value;
+}
+
+/// For a field that the reader checks itself, where a value that is no number has a meaning.
+template <typename Encoding>
+struct AnyNumber {
+  Encoding encoding;
+
+  void write(BufferedOutputStream& output, const auto& value) const { encoding.write(output, value); }
+  auto read(BufferedInputStream& input) const { return encoding.read(input); }
+  bool holds(const auto& value) const { return detail::holds(encoding, value); }
+};
+
+template <typename>
+inline constexpr bool IS_ANY_NUMBER = false;
+template <typename Encoding>
+inline constexpr bool IS_ANY_NUMBER<AnyNumber<Encoding>> = true;
+
+struct FieldChecker {
+  bool& fits;
+
+  void operator()(const auto& encoding, const auto& value) const { fits = fits && holds(encoding, value); }
+  void operator()(const auto& encoding, const auto& object, auto get, auto) const {
+    fits = fits && holds(encoding, std::invoke(get, object));
+  }
+  void unused(std::size_t, std::uint32_t = 0) const {}
+};
+
+/// Whether `list(field)` names only fields that their encodings hold.
+bool layoutFits(auto list) {
+  bool fits = true;
+  list(FieldChecker{fits});
+  return fits;
+}
 
 struct FieldWriter {
   BufferedOutputStream& output;
@@ -112,16 +218,25 @@ struct FieldWriter {
   }
 };
 
+/// Throws IOException for a number that is not finite, except in a field marked AnyNumber.
 struct FieldReader {
   BufferedInputStream& input;
 
   template <typename T>
   void operator()(const auto& encoding, T& value) const {
-    value = static_cast<T>(encoding.read(input));
+    value = static_cast<T>(checked(encoding, encoding.read(input)));
   }
   void operator()(const auto& encoding, auto& object, auto get, auto set) const {
     using Value = std::remove_cvref_t<decltype(std::invoke(get, object))>;
-    std::invoke(set, object, static_cast<Value>(encoding.read(input)));
+    std::invoke(set, object, static_cast<Value>(checked(encoding, encoding.read(input))));
+  }
+  template <typename Encoding, typename T>
+  static T checked(const Encoding&, T value) {
+    if constexpr (IS_ANY_NUMBER<Encoding>) {
+      return value;
+    } else {
+      return requireFinite(std::move(value));
+    }
   }
   void unused(std::size_t bytes, std::uint32_t = 0) const { input.skip(bytes); }
 };
@@ -147,6 +262,14 @@ struct VersionEncoding {
   }
 };
 inline constexpr VersionEncoding HEADER_VERSION;
+
+/// The formats have no end mark, so data that ends between a section's start and its end has been cut: throws
+/// IOException for it.
+inline void throwIfInSection(bool inSection) {
+  if (inSection) {
+    throw IOException("Data ends inside a section.");
+  }
+}
 
 /// Sends a program whose header has been read. `sendRecords` answers true when the data ended between two records.
 /// Its false ends the import on the spot; when it throws, as it does for a record cut short, the target is closed.

@@ -110,6 +110,9 @@ inline constexpr struct PlaneEncoding {
   static void write(BufferedOutputStream& output, const Matrix3x3& plane) {
     writeFields(output, VECTOR, plane[0], VECTOR, plane[1], VECTOR, plane[2]);
   }
+  static bool holds(const Matrix3x3& plane) {
+    return VECTOR.holds(plane[0]) && VECTOR.holds(plane[1]) && VECTOR.holds(plane[2]);
+  }
   static Matrix3x3 read(BufferedInputStream& input) {
     Matrix3x3 plane;
     for (std::size_t row = 0; row < 3; ++row) {
@@ -120,13 +123,14 @@ inline constexpr struct PlaneEncoding {
   }
 } PLANE;
 
-/// Three exact vectors: the origin, the X axis and the Z axis.
+/// Three exact vectors: the origin, the X axis and the Z axis. Reading throws IOException for a frame that is not
+/// finite or not proper.
 inline constexpr struct FrameEncoding {
   static void write(BufferedOutputStream& output, const Frame& frame) {
     writeFields(output, EXACT_VECTOR, frame.origin(), EXACT_VECTOR, frame.xAxis(), EXACT_VECTOR, frame.zAxis());
   }
   static Frame read(BufferedInputStream& input) {
-    const Point3D origin(EXACT_VECTOR.read(input));
+    const Point3D origin(requireFinite(EXACT_VECTOR.read(input)));
     const Vector3D xAxis = EXACT_VECTOR.read(input);
     if (const std::optional<Frame> frame = Frame::make(origin, xAxis, EXACT_VECTOR.read(input))) {
       return *frame;
@@ -173,6 +177,7 @@ struct RealEncoding {
     single ? F32.write(output, value) : F64.write(output, value);
   }
   double read(BufferedInputStream& input) const { return single ? F32.read(input) : F64.read(input); }
+  bool holds(double value) const { return !single || fitsSingle(value); }
 };
 
 /// f32 offset and f32 diameter for each section of a shaft or holder. Their number stands earlier in the record.
@@ -183,6 +188,10 @@ struct SectionsEncoding {
     for (const ToolSection& section : sections) {
       writeFields(output, F32, section.getOffset(), F32, section.getDiameter());
     }
+  }
+  static bool holds(const std::vector<ToolSection>& sections) {
+    return std::ranges::all_of(
+        sections, [](const ToolSection& s) { return fitsSingle(s.getOffset()) && fitsSingle(s.getDiameter()); });
   }
   std::vector<ToolSection> read(BufferedInputStream& input) const {
     std::vector<ToolSection> sections;  // Not reserved: the count may be a lie.
@@ -264,7 +273,8 @@ void listContext(auto field, auto& context, CompactNCIRecordCode code) {
   }
   if (code >= RECORD_CONTEXT_V28) {
     field(U32, context, &C::isAxisSubstitution, &C::setAxisSubstitution);
-    field(F32, context, &C::getAxisSubstitutionRadius, setRadiusIfPositive);
+    // Infinite where there is no radius.
+    field(AnyNumber{F32}, context, &C::getAxisSubstitutionRadius, setRadiusIfPositive);
   }
   if (code >= RECORD_CONTEXT_V29) {
     field(U32, context, &C::getType, &C::setType);
@@ -408,12 +418,12 @@ void listToolGeometry(auto field, auto& tool, CompactNCIRecordCode code) {
   if (code >= RECORD_TOOL_V1032) {
     field(U32, tool, &T::getTurret, &T::setTurret);
   }
-  field(real, tool, &T::getSpindleRPM, setSpindleSpeedFromFile);
+  field(AnyNumber{real}, tool, &T::getSpindleRPM, setSpindleSpeedFromFile);
   if (code >= RECORD_TOOL) {
     field(U32, tool, &T::getSpindleDirection, &T::setSpindleDirection);
   }
   if (code >= RECORD_TOOL_V1032) {
-    field(F64, tool, &T::getRampingSpindleRPM, setRampingSpindleSpeedFromFile);
+    field(AnyNumber{F64}, tool, &T::getRampingSpindleRPM, setRampingSpindleSpeedFromFile);
     field(F64, tool, &T::getSurfaceSpeed, &T::setSurfaceSpeed);
   }
   field(U32, tool, &T::getDiameterOffset, &T::setDiameterOffset);

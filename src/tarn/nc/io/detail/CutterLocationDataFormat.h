@@ -29,6 +29,9 @@ inline constexpr struct MatrixEncoding {
   static void write(BufferedOutputStream& output, const Matrix3x3& m) {
     writeFields(output, VECTOR, m.getRight(), VECTOR, m.getUp(), VECTOR, m.getForward());
   }
+  static bool holds(const Matrix3x3& m) {
+    return VECTOR.holds(m.getRight()) && VECTOR.holds(m.getUp()) && VECTOR.holds(m.getForward());
+  }
   static Matrix3x3 read(BufferedInputStream& input) {
     return {VECTOR.read(input), VECTOR.read(input), VECTOR.read(input)};
   }

@@ -67,6 +67,8 @@ enum Field : std::uint32_t {
 
 inline constexpr std::string_view URI = TARN_ALTERNATE_ROOT "camkernel/stream";
 inline constexpr std::array<std::uint32_t, 4> CURRENT_VERSION = {3, 1, 1, 3};
+/// The most UTF-16 units that a text may hold, for the writer and the reader alike: the reader refuses a longer text,
+/// and the writer throws for it.
 inline constexpr std::uint32_t MAXIMUM_TEXT_LENGTH = 0x100000;
 
 /// Visits the figures that a memory record carries, in its order. Each is stored as wide as its member, but the older
