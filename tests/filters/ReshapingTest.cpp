@@ -189,6 +189,22 @@ TEST(NCAxisSubstitution, FollowsTheContextAndRefusesWhatItCannotWrap) {
   }
 }
 
+TEST(NCAxisSubstitution, RefusesASectionWithoutAFinitePositiveRadius) {
+  NCContext byDefault;
+  byDefault.setAxisSubstitution(true);
+  for (const NCContext& context : {byDefault, cylinder(Math::INFINITE_VALUE), cylinder(-Math::INFINITE_VALUE),
+                                   cylinder(Math::NOT_A_NUMBER), cylinder(0), cylinder(-1)}) {
+    Recording<NCAxisSubstitution> filter;
+    EXPECT_TRUE(filter.onContext(context));
+    EXPECT_FALSE(filter.onSection()) << context.getAxisSubstitutionRadius();
+  }
+  // Tiny and huge radii that are finite are still accepted.
+  for (const double radius : {std::numeric_limits<double>::min(), 1e300}) {
+    Recording<NCAxisSubstitution> filter;
+    EXPECT_TRUE(filter.onContext(cylinder(radius)) && filter.onSection());
+  }
+}
+
 TEST(NCNormalize, CleansPointsAxesFeedsAndNormals) {
   constexpr Vector3D NOISY(1 + 1e-10, 2, -1e-10);
   Recording<NCNormalize> filter;

@@ -12,8 +12,8 @@ namespace Tarn {
 ///
 /// Of an incoming point, x runs along the axis, y along the circumference at the context's substitution radius, and z
 /// is the distance from the axis. Lines and arcs leave as chains of short lines, the inner ones with FLAG_INTERPOLATED;
-/// the first move of a section leaves in one piece. Refused are a section whose radius is not positive, a point that is
-/// not finite, and an arc whose start is unknown.
+/// the first move of a section leaves in one piece. Refused are a section whose radius is not positive or not finite
+/// (as the context's default radius is not), a point that is not finite, and an arc whose start is unknown.
 ///
 /// Five-axis moves, extrusions, splines, Bézier curves and NURBS are NOT wrapped: they pass unchanged.
 class TARN_API NCAxisSubstitution : public NCMoveStream<FilterNCStream> {
