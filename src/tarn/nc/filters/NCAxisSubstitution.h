@@ -34,7 +34,8 @@ class TARN_API NCAxisSubstitution : public NCMoveStream<FilterNCStream> {
   void setGenerateMultiAxis(bool generate) { m_generateMultiAxis = generate; }
 
   /// How far a line may stray from the wrapped path. Set it: at 0, a move may become 65536 lines.
-  /// An arc is first cut into chords on the unrolled cylinder, which spends the tolerance a second time.
+  /// An arc is first cut into chords on the unrolled cylinder, which spends the tolerance a second time; one that would
+  /// need more than `Helix::MAXIMUM_SEGMENTS` of them is refused.
   double getTolerance() const { return m_tolerance; }
   void setTolerance(double tolerance) { m_tolerance = tolerance; }
 
