@@ -77,6 +77,41 @@ struct RandomArc {
   double length;
 };
 
+/// A circular move of a random kind from `start`, about a centre in a random plane, often rising along its normal.
+struct RandomHelix {
+  RandomHelix(Random& random, const Vector3D& start, unsigned flags) {
+    const Matrix3x3 axes = random.rotation();
+    u = axes.getRight(), v = axes.getUp(), n = axes.getForward();
+    radius = random.real(1, 20);
+    first = random.real(0, 2 * PI);
+    height = random.chance(0.3) ? 0 : random.real(-15, 15);
+    const NCMove::Kind kinds[] = {NCMove::CW_ARC, NCMove::CCW_ARC, NCMove::CIRCULAR, NCMove::CW_CIRCLE,
+                                  NCMove::CCW_CIRCLE};
+    const int kind = random.below(5);
+    const double sweeps[] = {-random.real(0.1, 2 * PI - 0.1), random.real(0.1, 2 * PI - 0.1),
+                             random.real(-3 * PI, 3 * PI), -2 * PI, 2 * PI};
+    sweep = sweeps[kind];
+    center = start - u * (radius * std::cos(first)) - v * (radius * std::sin(first));
+    move = {.kind = kinds[kind],
+            .end = (*this)(1),
+            .center = center,
+            .normal = n,
+            .sweep = sweep,
+            .feedrate = 100,
+            .flags = flags};
+  }
+
+  /// The point after the fraction t of the sweep.
+  Vector3D operator()(double t) const {
+    return center + u * (radius * std::cos(first + sweep * t)) + v * (radius * std::sin(first + sweep * t)) +
+           n * (height * t);
+  }
+
+  Vector3D u, v, n, center;
+  double radius, first, height, sweep;
+  NCMove move;
+};
+
 TEST(NCBoundingBox, EqualsDenseSamplingInAnyFrameViewAndUnit) {
   Random random;
   for (int i = 0; i < 100; ++i) {
@@ -94,6 +129,35 @@ TEST(NCBoundingBox, EqualsDenseSamplingInAnyFrameViewAndUnit) {
         box, [&](NCStream& s) { arc.sendTo(s); }, context);
     expectBox(box.getBoundingBox(),
               arc.box(Matrix4x4(viewAxes.getTranspose()) * Matrix4x4(-viewOrigin) * context.getTransformation()), 1e-3);
+  }
+}
+
+TEST(NCBoundingBox, HelicesEqualDenseSamplingInAnyFrameViewAndUnit) {
+  Random random(5);
+  for (int i = 0; i < 100; ++i) {
+    NCContext context;
+    context.setUnit(i % 2 ? NCUnit::UNIT_INCHES : NCUnit::UNIT_MILLIMETERS);
+    context.setOrigin(random.position());
+    context.setPlane(random.rotation());
+    const Matrix3x3 viewAxes = random.rotation() * Matrix3x3::getScale(i % 3 ? 1 : -1, 1, 1);
+    const Vector3D viewOrigin = random.position();
+    const Matrix4x4 mapping = Matrix4x4(viewAxes.getTranspose()) * Matrix4x4(-viewOrigin) * context.getTransformation();
+    const RandomHelix helix(random, random.position(), 0);
+    BoundingBox3D expected;
+    for (int j = 0; j <= 4000; ++j) {
+      expected.expandTo(mapping * helix(j / 4000.0));
+    }
+
+    NCBoundingBox box;
+    box.setView(Matrix4x4(viewAxes, viewOrigin));
+    section(
+        box,
+        [&](NCStream& s) {
+          s.onRapid(helix(0), 0);
+          helix.move.sendTo(s);
+        },
+        context);
+    expectBox(box.getBoundingBox(), expected, 1e-3);
   }
 }
 
@@ -533,34 +597,12 @@ struct SampledProgram {
           at = global(end);
           continue;
         }
-        // About a centre in a random plane, rising along its normal.
-        const Matrix3x3 axes = random.rotation();
-        const Vector3D u = axes.getRight(), v = axes.getUp(), n = axes.getForward();
-        const double radius = random.real(1, 20);
-        const double first = random.real(0, 2 * PI);
-        const double height = random.chance(0.3) ? 0 : random.real(-15, 15);
-        const NCMove::Kind kinds[] = {NCMove::CW_ARC, NCMove::CCW_ARC, NCMove::CIRCULAR, NCMove::CW_CIRCLE,
-                                      NCMove::CCW_CIRCLE};
-        const int kind = random.below(5);
-        const double sweeps[] = {-random.real(0.1, 2 * PI - 0.1), random.real(0.1, 2 * PI - 0.1),
-                                 random.real(-3 * PI, 3 * PI), -2 * PI, 2 * PI};
-        const double sweep = sweeps[kind];
-        const Vector3D center = start - u * (radius * std::cos(first)) - v * (radius * std::sin(first));
-        const auto point = [&](double t) {
-          return center + u * (radius * std::cos(first + sweep * t)) + v * (radius * std::sin(first + sweep * t)) +
-                 n * (height * t);
-        };
+        const RandomHelix helix(random, start, moveFlags);
         for (int j = 0; j <= 4000; ++j) {
-          sample(false, point(j / 4000.0));
+          sample(false, helix(j / 4000.0));
         }
-        section.moves.push_back({.kind = kinds[kind],
-                                 .end = point(1),
-                                 .center = center,
-                                 .normal = n,
-                                 .sweep = sweep,
-                                 .feedrate = 100,
-                                 .flags = moveFlags});
-        at = global(point(1));
+        section.moves.push_back(helix.move);
+        at = global(helix.move.end);
         if (random.chance(0.2)) {
           section.moves.push_back({.kind = NCMove::NURBS});  // stands for a tool change
         }
