@@ -230,7 +230,7 @@ class TARN_API NCCycle {
     double angle1 = 0;
     double angle2 = 0;
     double angle3 = 0;
-    /// On a pitch circle: none at 0 or below, and at most `Helix::MAXIMUM_SEGMENTS`, or the cycle is refused.
+    /// Of a pitch circle: none at 0 or below. More than `Helix::MAXIMUM_SEGMENTS` are refused.
     int featureCount = 0;
     /// Which way the probe moves. `positiveX` also serves the single-axis and plane-angle cycles along Y.
     bool positiveX = false;
