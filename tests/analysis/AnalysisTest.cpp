@@ -77,6 +77,41 @@ struct RandomArc {
   double length;
 };
 
+/// A circular move of a random kind from `start`, about a centre in a random plane, often rising along its normal.
+struct RandomHelix {
+  RandomHelix(Random& random, const Vector3D& start, unsigned flags) {
+    const Matrix3x3 axes = random.rotation();
+    u = axes.getRight(), v = axes.getUp(), n = axes.getForward();
+    radius = random.real(1, 20);
+    first = random.real(0, 2 * PI);
+    height = random.chance(0.3) ? 0 : random.real(-15, 15);
+    const NCMove::Kind kinds[] = {NCMove::CW_ARC, NCMove::CCW_ARC, NCMove::CIRCULAR, NCMove::CW_CIRCLE,
+                                  NCMove::CCW_CIRCLE};
+    const int kind = random.below(5);
+    const double sweeps[] = {-random.real(0.1, 2 * PI - 0.1), random.real(0.1, 2 * PI - 0.1),
+                             random.real(-3 * PI, 3 * PI), -2 * PI, 2 * PI};
+    sweep = sweeps[kind];
+    center = start - u * (radius * std::cos(first)) - v * (radius * std::sin(first));
+    move = {.kind = kinds[kind],
+            .end = (*this)(1),
+            .center = center,
+            .normal = n,
+            .sweep = sweep,
+            .feedrate = 100,
+            .flags = flags};
+  }
+
+  /// The point after the fraction t of the sweep.
+  Vector3D operator()(double t) const {
+    return center + u * (radius * std::cos(first + sweep * t)) + v * (radius * std::sin(first + sweep * t)) +
+           n * (height * t);
+  }
+
+  Vector3D u, v, n, center;
+  double radius, first, height, sweep;
+  NCMove move;
+};
+
 TEST(NCBoundingBox, EqualsDenseSamplingInAnyFrameViewAndUnit) {
   Random random;
   for (int i = 0; i < 100; ++i) {
@@ -94,6 +129,35 @@ TEST(NCBoundingBox, EqualsDenseSamplingInAnyFrameViewAndUnit) {
         box, [&](NCStream& s) { arc.sendTo(s); }, context);
     expectBox(box.getBoundingBox(),
               arc.box(Matrix4x4(viewAxes.getTranspose()) * Matrix4x4(-viewOrigin) * context.getTransformation()), 1e-3);
+  }
+}
+
+TEST(NCBoundingBox, HelicesEqualDenseSamplingInAnyFrameViewAndUnit) {
+  Random random(5);
+  for (int i = 0; i < 100; ++i) {
+    NCContext context;
+    context.setUnit(i % 2 ? NCUnit::UNIT_INCHES : NCUnit::UNIT_MILLIMETERS);
+    context.setOrigin(random.position());
+    context.setPlane(random.rotation());
+    const Matrix3x3 viewAxes = random.rotation() * Matrix3x3::getScale(i % 3 ? 1 : -1, 1, 1);
+    const Vector3D viewOrigin = random.position();
+    const Matrix4x4 mapping = Matrix4x4(viewAxes.getTranspose()) * Matrix4x4(-viewOrigin) * context.getTransformation();
+    const RandomHelix helix(random, random.position(), 0);
+    BoundingBox3D expected;
+    for (int j = 0; j <= 4000; ++j) {
+      expected.expandTo(mapping * helix(j / 4000.0));
+    }
+
+    NCBoundingBox box;
+    box.setView(Matrix4x4(viewAxes, viewOrigin));
+    section(
+        box,
+        [&](NCStream& s) {
+          s.onRapid(helix(0), 0);
+          helix.move.sendTo(s);
+        },
+        context);
+    expectBox(box.getBoundingBox(), expected, 1e-3);
   }
 }
 
@@ -454,10 +518,150 @@ TEST(NCAnalyze, ASectionWithoutRapidsHasNoRapidBox) {
     s.onLinear({10, 0, 0}, 100, END);
     s.onToolChange();
   });
-  // The section starts where the tool change left the tool, which its rapid box holds but no rapid reached.
+  // The section starts where the tool change left the tool: its cut runs from there, and no rapid reached it.
   section(analyzer, [](NCStream& s) { s.onLinear({10, 10, 0}, 100, START | END); });
-  EXPECT_FALSE(analyzer.last.getRapidBoundingBox().isEmpty());
-  expectBox(analyzer.last.getBoundingBox(), {{10, 10, 0}, {10, 10, 0}});
+  EXPECT_TRUE(analyzer.last.getRapidBoundingBox().isEmpty());
+  expectBox(analyzer.last.getBoundingBox(), {{10, 0, 0}, {10, 10, 0}});
+}
+
+TEST(NCAnalyze, BoxesHoldTheStartOfEveryMoveAndEverySection) {
+  // No move sets a cutting flag, as in files without flag codes; the second plunge and the rapid up from the first
+  // cut start where only the move before them ended.
+  NCAnalyze analyzer;
+  analyzer.onOpen();
+  section(analyzer, [](NCStream& s) {
+    s.onRapid({0, 0, 5}, 0);
+    s.onLinear({0, 0, 0}, 100, 0);
+    s.onLinear({10, 10, 0}, 100, 0);
+    s.onRapid({10, 10, 5}, 0);
+    s.onRapid({20, 10, 8}, 0);
+    s.onLinear({20, 10, 1}, 100, 0);
+  });
+  NCContext shifted;
+  shifted.setOrigin({50, 50, 0});
+  section(
+      analyzer,
+      [](NCStream& s) {
+        s.onLinear({50, 50, -5}, 100, 0);
+        s.onRapid({-50, -50, 3}, 0);
+      },
+      shifted);
+  const Stats& stats = analyzer.getStats();
+  EXPECT_EQ(stats.getNumberOfCuttingMoves(), 0u);
+  expectBox(stats.getCuttingBoundingBox(), {{0, 0, -5}, {100, 100, 8}});
+  expectBox(stats.getRapidBoundingBox(), {{0, 0, -5}, {100, 100, 8}});
+  expectBox(stats.getBoundingBox(), {{0, 0, -5}, {100, 100, 8}});
+}
+
+/// A random program in sections of either unit, in frames that are shifted and turned by quarters: rapids, lines, arcs
+/// and helices in any plane, full circles and tool changes, each move from where the last one ended, with or without
+/// cutting flags. It keeps dense samples of its moves in global millimetres, and of each section's in the section's
+/// frame.
+struct SampledProgram {
+  struct Section {
+    NCContext context;
+    std::vector<NCMove> moves;
+    BoundingBox3D cutting, rapid;  // in the section's frame, in millimetres
+  };
+
+  SampledProgram(Random& random, bool flags) {
+    Vector3D at = random.position(20);  // global millimetres
+    const int sections = 1 + random.below(4);
+    for (int k = 0; k < sections; ++k) {
+      Section& section = this->sections.emplace_back();
+      section.context.setUnit(random.chance(0.5) ? NCUnit::UNIT_INCHES : NCUnit::UNIT_MILLIMETERS);
+      section.context.setOrigin(random.position(50));
+      // Turns by quarters, under which a box in the section's frame maps onto the global one.
+      const Matrix3x3 planes[] = {{},
+                                  Matrix3x3::getAxisRotation(Vector3D::X, PI / 2),
+                                  Matrix3x3::getAxisRotation(Vector3D::Z, -PI / 2),
+                                  Matrix3x3::getAxisRotation(Vector3D::Y, PI)};
+      section.context.setPlane(planes[random.below(4)]);
+      const double f = NCUnit::getMillimeters(1, section.context.getUnit());
+      const Matrix3x3 plane = section.context.getPlane();
+      const Vector3D origin = section.context.getOrigin();
+      const auto local = [&](const Vector3D& global) { return plane.getTranspose() * (global / f - origin); };
+      const auto global = [&](const Vector3D& p) { return (plane * p + origin) * f; };
+      const auto sample = [&](bool rapid, const Vector3D& p) {
+        (rapid ? rapidBox : cuttingBox).expandTo(global(p));
+        (rapid ? section.rapid : section.cutting).expandTo(p * f);
+      };
+      if (k == 0) {
+        section.moves.push_back({.kind = NCMove::RAPID, .end = local(at)});
+        sample(true, local(at));
+      }
+      for (int i = 0; i < 10; ++i) {
+        const unsigned moveFlags = flags ? random.below(4) : 0;
+        const Vector3D start = local(at);
+        const int shape = random.below(4);
+        if (shape < 2) {
+          const bool rapid = shape == 0;
+          const Vector3D end = random.position(30);
+          section.moves.push_back(
+              {.kind = rapid ? NCMove::RAPID : NCMove::LINEAR, .end = end, .feedrate = 100, .flags = moveFlags});
+          sample(rapid, start);
+          sample(rapid, end);
+          at = global(end);
+          continue;
+        }
+        const RandomHelix helix(random, start, moveFlags);
+        for (int j = 0; j <= 4000; ++j) {
+          sample(false, helix(j / 4000.0));
+        }
+        section.moves.push_back(helix.move);
+        at = global(helix.move.end);
+        if (random.chance(0.2)) {
+          section.moves.push_back({.kind = NCMove::NURBS});  // stands for a tool change
+        }
+      }
+    }
+  }
+
+  void sendTo(NCAnalyze& analyzer) const {
+    analyzer.onOpen();
+    for (const Section& section : sections) {
+      analyzer.onContext(section.context);
+      analyzer.onSection();
+      for (const NCMove& move : section.moves) {
+        move.kind == NCMove::NURBS ? analyzer.onToolChange() : move.sendTo(analyzer);
+      }
+      analyzer.onSectionEnd();
+    }
+  }
+
+  std::vector<Section> sections;
+  BoundingBox3D cuttingBox, rapidBox;  // global millimetres
+};
+
+TEST(NCAnalyze, RandomProgramsHaveTheBoxesOfDenseSamples) {
+  struct Probe : NCAnalyze {
+    bool onSectionStats(const Stats& stats) override { return sections.push_back(stats), true; }
+    std::vector<Stats> sections;
+  };
+  Random random(7);
+  for (int program = 0; program < 60; ++program) {
+    const bool flags = program % 2;
+    const SampledProgram sampled(random, flags);
+    Probe analyzer;
+    sampled.sendTo(analyzer);
+    const Stats& stats = analyzer.getStats();
+    constexpr double TOLERANCE = 1e-3;
+    expectBox(stats.getCuttingBoundingBox(), sampled.cuttingBox, TOLERANCE);
+    expectBox(stats.getRapidBoundingBox(), sampled.rapidBox, TOLERANCE);
+    BoundingBox3D both = sampled.cuttingBox;
+    both.expandTo(sampled.rapidBox);
+    expectBox(stats.getBoundingBox(), both, TOLERANCE);
+    ASSERT_EQ(analyzer.sections.size(), sampled.sections.size());
+    for (std::size_t k = 0; k < sampled.sections.size(); ++k) {
+      const Stats& section = analyzer.sections[k];
+      if (section.getNumberOfLeadMoves() + section.getNumberOfCuttingMoves() > 0) {
+        expectBox(section.getCuttingBoundingBox(), sampled.sections[k].cutting, TOLERANCE);
+      }
+      if (section.getNumberOfRapidMoves() > 0) {
+        expectBox(section.getRapidBoundingBox(), sampled.sections[k].rapid, TOLERANCE);
+      }
+    }
+  }
 }
 
 TEST(NCAnalyze, EqualMovesHaveNoDeviation) {

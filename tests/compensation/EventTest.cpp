@@ -1,6 +1,9 @@
 #include <tarn/nc/compensation/NCCompensationStream.h>
 
+#include <utility>
+
 #include "Contours.h"
+#include "support/Reports.h"
 
 #define SETTING(name) TARN_PRIMARY_ROOT "nc/radius-compensation/" name
 
@@ -318,6 +321,49 @@ TEST(LengthCompensation, ShiftsByTheRadiusAlongAnAxisOfAnyLength) {
     EXPECT_THAT(shiftOf(NCContext::MULTI_AXIS_ANGLES, {0, 0, 3}, NCStream::FLAG_ABSOLUTE_DIRECTION, fourVectors),
                 IsNear(Vector3D(0, 0, -0.5)));
   }
+}
+
+TEST(LengthCompensation, RefusesToShiftRotaryAnglesThatNameNoAxis) {
+  NCTool ball;
+  ball.setType(ToolGeometry::TOOL_BALL_END_MILL);
+  ball.setCornerRadius(5);
+  NCContext angles;
+  angles.setCompensation(NCContext::COMPENSATION_CENTER);
+  angles.setMultiAxisMode(NCContext::MULTI_AXIS_ANGLES);
+  const auto run = [&](NCContext::Compensation wanted, const NCEvent& move) {
+    NCRecorder out;
+    NCCompensationStream filter(&out);
+    filter.setCompensation(wanted);
+    filter.onContext(angles);
+    filter.onTool(ball);
+    filter.onSection();
+    out.events.clear();
+    const bool answer = move.sendTo(filter);
+    return std::pair(answer, out.events.size());
+  };
+  // A 30 degree turn of A, or 90 of C: read as a direction, they would move the end 150 and 450 away.
+  const Vector3D aTurn(30, 0, 0), cTurn(0, 0, 90);
+  NCRecorder moves;
+  moves.onRapid5D({1, 2, 3}, aTurn, 0);
+  moves.onLinear5D({1, 2, 3}, cTurn, 100, 0);
+  moves.onLinear5D({1, 2, 3}, cTurn, Vector3D::X, Vector3D::Z, 100, 0);
+  for (const NCEvent& move : moves.events) {
+    ExpectedReports reports;
+    EXPECT_EQ(run(NCContext::COMPENSATION_TIP, move), std::pair(false, std::size_t{0})) << move;
+    EXPECT_EQ(reports.take().size(), 1u) << move;
+    // Without a shift the angles go on as they came, and a three-axis move is shifted along Z as ever.
+    EXPECT_EQ(run(NCContext::COMPENSATION_CENTER, move), std::pair(true, std::size_t{1})) << move;
+  }
+  NCRecorder out;
+  NCCompensationStream filter(&out);
+  filter.onContext(angles);
+  filter.onTool(ball);
+  filter.onSection();
+  EXPECT_TRUE(filter.onLinear({1, 2, 3}, 100, 0));
+  EXPECT_TRUE(filter.onRapid5D({1, 2, 3}, {0, 0, 2}, NCStream::FLAG_ABSOLUTE_DIRECTION));
+  ASSERT_EQ(out.moves().size(), 2u);
+  EXPECT_THAT(out.moves()[0].end, IsNear(Vector3D(1, 2, -2)));
+  EXPECT_THAT(out.moves()[1].end, IsNear(Vector3D(1, 2, -2)));
 }
 
 TEST(NCToolTable, RemovingByOneKeyFreesTheOther) {

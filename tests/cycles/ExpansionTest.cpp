@@ -72,6 +72,29 @@ TEST(Expansion, OfAGeneratedCycleEqualsTheDirectCall) {
   check(NCCycle::CYCLE_DEEP_DRILLING, &NCCycle::generateDeepDrilling, 4, 0, 0, 0.5);
 }
 
+TEST(Expansion, ReturnsToWhereTheToolStoodInTheSectionsUnit) {
+  // The section before ends at (1, 2, 3) inches, which is 76.2 mm above the part.
+  Expansion expansion;
+  NCContext inches, millimetres;
+  inches.setUnit(NCUnit::UNIT_INCHES);
+  NCStream& filter = expansion.filter;
+  filter.onOpen();
+  filter.onContext(inches);
+  filter.onSection();
+  filter.onRapid({1, 2, 3}, 0);
+  filter.onSectionEnd();
+  filter.onContext(millimetres);
+  filter.onSection();
+  filter.onGroup(TARN_PRIMARY_ROOT "nc/cycle/drilling");
+  for (const auto& [name, value] :
+       {std::pair("clearance", 50.0), {"retract", 5.0}, {"depth", 10.0}, {"feedrate", 100.0}}) {
+    filter.onParameter(name, value);
+  }
+  filter.onLinear(HOLES[0], 0, NCCycle::FLAG_RETURN_TO_START);
+  ASSERT_TRUE(filter.onGroupEnd());
+  EXPECT_EQ(expansion.out.moves().back().end, Vector3D(10, 20, 3 * 25.4));
+}
+
 TEST(Expansion, TapsWithTheHandOfTheSectionsTool) {
   Expansion expansion;
   NCTool tap;

@@ -1,4 +1,8 @@
 #include <tarn/nc/cycles/EmberCycleExpansionFilter.h>
+#include <tarn/nc/stream/NCStreamDefaultImpl.h>
+
+#include <limits>
+#include <optional>
 
 #include "Cycles.h"
 #include "support/Reports.h"
@@ -120,6 +124,38 @@ TEST(Probing, StopsAtARefusalAndWritesNothingWithoutAPath) {
   EXPECT_TRUE(cycle.out.events.empty());
   const NormalRun normal;
   EXPECT_THROW(cycle.onProbing({}), NullPointerException);
+}
+
+TEST(Probing, RefusesMoreFeaturesOnAPitchCircleThanTheCapBeforeItsFirstMove) {
+  // Refuses a move beyond its limit, so that a path which should not have started ends soon.
+  struct Counting : NCStreamDefaultImpl {
+    bool onLinear(const Vector3D&, double, unsigned) override { return ++moves <= limit; }
+    std::uint64_t moves = 0, limit = 0;
+  };
+  const auto moves = [](unsigned kind, int features) -> std::optional<std::uint64_t> {
+    Counting target;
+    target.limit =
+        features > static_cast<int>(Helix::MAXIMUM_SEGMENTS) ? 1000 : std::numeric_limits<std::uint64_t>::max();
+    NCCycle cycle(&target);
+    auto probe = sampleProbe(kind);
+    probe.featureCount = features;
+    if (!cycle.onProbing(probe)) {
+      EXPECT_EQ(target.moves, 0u) << kind;
+      return std::nullopt;
+    }
+    return target.moves;
+  };
+  const int cap = static_cast<int>(Helix::MAXIMUM_SEGMENTS);
+  for (const unsigned kind : {NCCycle::CYCLE_PROBING_XY_PCD_HOLE, NCCycle::CYCLE_PROBING_XY_PCD_HOLE_WITH_ISLAND,
+                              NCCycle::CYCLE_PROBING_XY_PCD_BOSS}) {
+    // Each feature adds the same moves to the way in and out of the circle.
+    const std::uint64_t none = moves(kind, 0).value(), each = moves(kind, 1).value() - none;
+    EXPECT_EQ(moves(kind, 3), none + 3 * each) << kind;
+    EXPECT_EQ(moves(kind, cap), none + std::uint64_t(cap) * each) << kind;
+    for (const int refused : {cap + 1, std::numeric_limits<int>::max()}) {
+      EXPECT_EQ(moves(kind, refused), std::nullopt) << kind;
+    }
+  }
 }
 
 TEST(EmberCycleExpansionFilter, PassesMovesAndParametersInsideALevelOnly) {

@@ -1,5 +1,6 @@
 #include <tarn/nc/filters/NCABCInputRange.h>
 #include <tarn/nc/filters/NCMap5D.h>
+#include <tarn/nc/stream/NCStreamDefaultImpl.h>
 
 #include "Filters.h"
 
@@ -151,6 +152,27 @@ TEST(NCMap5D, RefusesWhatItCannotMap) {
     EXPECT_FALSE(filter.onParameter(TARN_PRIMARY_ROOT "nc/reset-rotational-axis", 3));
     EXPECT_THAT(filter.out.events, IsEmpty());
     EXPECT_EQ(filter.onLinear5D(X, Z * 5e9, 100, 0), closest);
+  }
+}
+
+TEST(NCMap5D, RefusesATurnOfMoreStepsThanTheCapBeforeItsFirstStep) {
+  struct Counting : NCStreamDefaultImpl {
+    bool onLinear5D(const Vector3D&, const Vector3D&, double, unsigned) override { return ++steps, true; }
+    std::uint64_t steps = 0;
+  } sink;
+  NCMap5D filter(&sink);
+  ASSERT_TRUE(filter.onOpen() && filter.onSection() && filter.onLinear5D(X, O, 100, 0));
+  // One step per started degree: a turn of 2^20 - 1 degrees takes exactly the cap, one degree more does not.
+  constexpr double CAP = Helix::MAXIMUM_SEGMENTS;
+  const struct {
+    double c;
+    bool accepted;
+    std::uint64_t steps;
+  } turns[] = {{CAP - 1, true, Helix::MAXIMUM_SEGMENTS}, {2 * CAP, false, 0}, {1e9, false, 0}, {CAP - 2, true, 2}};
+  for (const auto& turn : turns) {
+    sink.steps = 0;
+    EXPECT_EQ(filter.onLinear5D(X, Z * turn.c, 100, 0), turn.accepted) << turn.c;
+    EXPECT_EQ(sink.steps, turn.steps) << turn.c;
   }
 }
 

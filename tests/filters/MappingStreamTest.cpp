@@ -120,6 +120,18 @@ TEST(NCMappingStream, EndsCuttingOnTheLastChordOnly) {
   EXPECT_EQ(target.getStats().numberOfLinearMoves, chords.size());
 }
 
+TEST(NCMappingStream, RefusesAnArcThatTooManyChordsWouldTakeBeforeItsFirstChord) {
+  // A quarter turn of scaled radius 2000 within 1e-12 takes about 2.5e7 chords, more than a helix may have.
+  Target target;
+  target.setTolerance(1e-12);
+  target.onRapid(X * 1000, 0);
+  target.out = {};
+  EXPECT_FALSE(target.onCCWArc(O, Y * 1000, Z, 100, 0));
+  EXPECT_THAT(target.out.events, testing::IsEmpty());
+  target.setTolerance(0.01);
+  EXPECT_TRUE(target.onCCWArc(O, Y * 1000, Z, 100, 0));
+}
+
 TEST(NCMappingStream, StartsAnArcWhereAnyMoveEndedAndRefusesOneWithoutAStart) {
   for (const NCMove& move : everyMove()) {
     if (move.kind != NCMove::CW_ARC && move.kind != NCMove::CCW_ARC) {

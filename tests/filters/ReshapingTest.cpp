@@ -1,6 +1,7 @@
 #include <tarn/nc/filters/NCAxisSubstitution.h>
 #include <tarn/nc/filters/NCLinearize.h>
 #include <tarn/nc/filters/NCNormalize.h>
+#include <tarn/nc/stream/NCStreamDefaultImpl.h>
 
 #include "Filters.h"
 
@@ -70,6 +71,50 @@ TEST(NCLinearize, StartsAnArcWhereAnyMoveEnded) {
   EXPECT_FALSE(filter.onCCWArc(Vector3D::getNaN(), X * 2, Z, 100, 0));
   EXPECT_EQ(filter.out.count("onLinear"), 2u);
   expectStart(O);
+}
+
+/// Counts the lines that reach it.
+struct CountingLines : NCStreamDefaultImpl {
+  bool onLinear(const Vector3D&, double, unsigned) override { return ++lines, true; }
+  std::uint64_t lines = 0;
+};
+
+TEST(NCLinearize, RefusesAnArcThatTheCapOnChordsWouldLeaveOutsideTheTolerance) {
+  // An arc of radius 1 from X about Z. Within the cap, the count is the closed form for a circle: a chord over the
+  // angle a strays by 1 - cos(a / 2), below a² / 8, so n = ceil(sweep / sqrt(8 tolerance)); at 0, one per degree.
+  const auto wanted = [](double sweep, double tolerance) { return std::ceil(sweep / std::sqrt(8 * tolerance)); };
+  const double cap = Helix::MAXIMUM_SEGMENTS;
+  const struct {
+    double sweep, tolerance;
+    double lines;  // 0 for a refusal
+  } cases[] = {{Math::toRadians(cap), 0, cap},
+               {Math::toRadians(cap + 1), 0, 0},
+               {100, 0.01, wanted(100, 0.01)},
+               {1e4, 1.2e-5, wanted(1e4, 1.2e-5)},
+               {1e4, 1e-5, 0},
+               {1e12, 0.01, 0}};
+  for (const auto& arc : cases) {
+    CountingLines sink;
+    NCLinearize filter(&sink);
+    filter.setTolerance(arc.tolerance);
+    ASSERT_TRUE(filter.onSection() && filter.onRapid(X, 0));
+    EXPECT_EQ(filter.onCircular(O, turn(Z, Math::toDegrees(arc.sweep)) * X, Z, arc.sweep, 100, 0), arc.lines > 0)
+        << arc.sweep;
+    EXPECT_EQ(double(sink.lines), arc.lines) << arc.sweep;
+  }
+  ASSERT_LT(wanted(1e4, 1.2e-5), cap);
+  ASSERT_GT(wanted(1e4, 1e-5), cap);
+
+  // Wrapping a program onto a cylinder cuts its arcs into chords first, under the same cap.
+  CountingLines sink;
+  NCAxisSubstitution wrap(&sink);
+  wrap.setTolerance(TOLERANCE);
+  NCContext onCylinder;
+  onCylinder.setAxisSubstitution(true);
+  onCylinder.setAxisSubstitutionRadius(10);
+  ASSERT_TRUE(wrap.onContext(onCylinder) && wrap.onSection() && wrap.onLinear({0, 0, 10}, 100, 0));
+  EXPECT_FALSE(wrap.onCircular({0, 0, 9}, {0, 0, 10}, X, 1e12, 100, 0));
+  EXPECT_EQ(sink.lines, 1u);
 }
 
 NCContext cylinder(double radius) {
@@ -186,6 +231,22 @@ TEST(NCAxisSubstitution, FollowsTheContextAndRefusesWhatItCannotWrap) {
       EXPECT_TRUE(event.sendTo(filter));
       EXPECT_EQ(filter.out.events.back(), event);
     }
+  }
+}
+
+TEST(NCAxisSubstitution, RefusesASectionWithoutAFinitePositiveRadius) {
+  NCContext byDefault;
+  byDefault.setAxisSubstitution(true);
+  for (const NCContext& context : {byDefault, cylinder(Math::INFINITE_VALUE), cylinder(-Math::INFINITE_VALUE),
+                                   cylinder(Math::NOT_A_NUMBER), cylinder(0), cylinder(-1)}) {
+    Recording<NCAxisSubstitution> filter;
+    EXPECT_TRUE(filter.onContext(context));
+    EXPECT_FALSE(filter.onSection()) << context.getAxisSubstitutionRadius();
+  }
+  // Tiny and huge radii that are finite are still accepted.
+  for (const double radius : {std::numeric_limits<double>::min(), 1e300}) {
+    Recording<NCAxisSubstitution> filter;
+    EXPECT_TRUE(filter.onContext(cylinder(radius)) && filter.onSection());
   }
 }
 

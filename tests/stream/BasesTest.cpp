@@ -234,6 +234,41 @@ TEST(StateFilterNCStream, CarriesThePositionIntoTheNextSectionsFrame) {
   EXPECT_FALSE(state.isInsideSection());
 }
 
+TEST(StateFilterNCStream, CarriesThePositionIntoTheNextSectionsUnit) {
+  const auto context = [](NCUnit::Unit unit, const Vector3D& origin) {
+    NCContext result;
+    result.setUnit(unit);
+    result.setOrigin(origin);
+    return result;
+  };
+  constexpr double MM = 25.4;  // per inch
+  const struct {
+    NCContext from, to;
+    Vector3D end, carried;
+  } cases[] = {
+      {context(NCUnit::UNIT_INCHES, {}), context(NCUnit::UNIT_MILLIMETERS, {}), {1, 2, 3}, {MM, 2 * MM, 3 * MM}},
+      {context(NCUnit::UNIT_MILLIMETERS, {}), context(NCUnit::UNIT_INCHES, {}), {MM, -2 * MM, 0}, {1, -2, 0}},
+      // Global X: 1 + 1 inches, less 10 mm.
+      {context(NCUnit::UNIT_INCHES, {1, 0, 0}),
+       context(NCUnit::UNIT_MILLIMETERS, {10, 0, 0}),
+       {1, 2, 3},
+       {2 * MM - 10, 2 * MM, 3 * MM}},
+      {context(NCUnit::UNIT_INCHES, {1, 0, 0}), context(NCUnit::UNIT_INCHES, {0, 0, 1}), {1, 2, 3}, {2, 2, 2}},
+  };
+  for (const auto& c : cases) {
+    NCStreamDefaultImpl sink;
+    StateFilterNCStream state(&sink);
+    state.onOpen();
+    state.onContext(c.from);
+    state.onSection();
+    state.onRapid5D(c.end, Vector3D::X, 0);
+    state.onContext(c.to);
+    state.onSection();
+    EXPECT_THAT(state.getCurrentPosition(), IsNear(c.carried)) << c.end;
+    EXPECT_EQ(state.getCurrentDirection(), Vector3D::X) << c.end;
+  }
+}
+
 TEST(NCAutoCloseStream, ClosesOnceAndOnlyCloseThrows) {
   NCRecorder out;
   out.throwAt(0);

@@ -35,7 +35,7 @@ bool NCAnalyze::onOpen() {
 
 void NCAnalyze::forgetPosition() {
   m_positionKnown = false;
-  m_firstFeedPending = m_firstRapidPending = true;
+  m_firstRapidPending = true;
 }
 
 bool NCAnalyze::onContext(const NCContext& context) {
@@ -72,8 +72,6 @@ bool NCAnalyze::onSection() {
   m_position = m_context.getPlane().getTranspose() * (m_position - getInUnit(m_context.getOrigin()));
   if (m_context.isDisjoint()) {
     forgetPosition();
-  } else if (m_positionKnown) {
-    (m_state == MotionState::RAPID ? m_section.m_rapidBox : m_section.m_cuttingBox).expandTo(m_position);
   }
   m_state = MotionState::RAPID;
   return true;
@@ -141,8 +139,6 @@ bool NCAnalyze::onDwell(double time, unsigned flags) {
   m_section.m_sums[Stats::DWELL_TIME] += time;
   ++m_section.m_counts[Stats::DWELLS];
   ++m_section.m_counts[Stats::ENTITIES];
-  // A dwell before the first move must not turn that move into a trip from the origin.
-  m_firstFeedPending = m_firstFeedPending && !m_positionKnown;
   return true;
 }
 

@@ -93,9 +93,11 @@ class TARN_API NCAnalyze : public NCMoveStream<NCStreamDefaultImpl> {
     double getDistancePerEntityVariance() const;
     double getDistancePerEntityDeviation() const { return std::sqrt(getDistancePerEntityVariance()); }
 
-    /// A section's boxes are in its work frame, the program's in global coordinates. Each means something only when
-    /// moves of its kind were counted. The cutting box holds the leads too, and the extremes of arcs in the main
-    /// planes.
+    /// Each box holds the whole of every move that it counts, from its start to its end: the cutting box every feed
+    /// move, lead or cut, with the extremes of arcs and helices in any plane (a spiral at its larger radius), and the
+    /// rapid box every rapid. A section's boxes are in its work frame, the program's in global coordinates, where the
+    /// cutting box joins every section that has feed moves, whatever their cutting flags. Each means something only
+    /// when moves of its kind were counted.
     const BoundingBox3D& getCuttingBoundingBox() const { return m_cuttingBox; }
     const BoundingBox3D& getRapidBoundingBox() const { return m_rapidBox; }
     BoundingBox3D getBoundingBox() const;
@@ -140,6 +142,7 @@ class TARN_API NCAnalyze : public NCMoveStream<NCStreamDefaultImpl> {
       bool hasValue = false;
     };
 
+    unsigned getNumberOfFeedMoves() const { return m_counts[LEAD_MOVES] + m_counts[CUTTING_MOVES]; }
     void enter(Measure measure, double value);
     void addMove(Sum shape, double length, double slope, double minutes);
     /// Adds a section whose boxes are in global coordinates already.
@@ -267,7 +270,6 @@ class TARN_API NCAnalyze : public NCMoveStream<NCStreamDefaultImpl> {
 
   Vector3D m_position;  // in the analyser's unit; in the work frame inside a section, and global between sections
   bool m_positionKnown = false;
-  bool m_firstFeedPending = true;
   bool m_firstRapidPending = true;
   MotionState m_state = MotionState::RAPID;
 

@@ -56,9 +56,8 @@ void NCAnalyze::measureRapid(const Vector3D& end) {
     ++m_section.m_counts[Stats::RAPID_FRAGMENTS];
   }
   m_state = MotionState::RAPID;
-  if (std::exchange(m_firstRapidPending, false)) {
-    m_section.m_rapidBox = {m_position, m_position};
-  }
+  m_firstRapidPending = false;
+  m_section.m_rapidBox.expandTo(m_position);
   m_section.m_rapidBox.expandTo(end);
 
   const Vector3D times = getAxisTimes(end);
@@ -121,8 +120,8 @@ void NCAnalyze::addCircularMove(const NCMove& move, const Helix& path, const Hel
   if (const std::optional<std::size_t> axis = Moves::getMainAxis(move.normal)) {
     constexpr Stats::Count PLANES[] = {Stats::YZ_MOVES, Stats::XZ_MOVES, Stats::XY_MOVES};
     ++m_section.m_counts[PLANES[*axis]];
-    expandToArcExtremes(m_section.m_cuttingBox, shape, ExtremeHeight::OF_START);
   }
+  expandToHelixExtremes(m_section.m_cuttingBox, shape);
 }
 
 /// Counts a feed move as a lead or a cut, and returns its effective feedrate.
@@ -136,9 +135,7 @@ double NCAnalyze::addFeedMove(const NCMove& move, const Vector3D& end, double le
   ++m_section.m_counts[cuts ? Stats::CUTTING_MOVES : Stats::LEAD_MOVES];
   m_section.m_sums[cuts ? Stats::CUTTING_DISTANCE : Stats::LEAD_DISTANCE] += length;
 
-  if (std::exchange(m_firstFeedPending, false)) {
-    m_section.m_cuttingBox = {m_position, m_position};
-  }
+  m_section.m_cuttingBox.expandTo(m_position);
   m_section.m_cuttingBox.expandTo(end);
 
   const double feedrate = getFeedrate(move.end, move.feedrate);

@@ -66,15 +66,15 @@ NCAnalyze::Stats NCAnalyze::Stats::getPlaced(const Matrix4x4& toGlobal) const {
 }
 
 void NCAnalyze::Stats::addSection(const Stats& section) {
-  const auto addBox = [&](BoundingBox3D Stats::*box, Count moves) {
-    if (section.m_counts[moves] > 0) {
-      BoundingBox3D joined = m_counts[moves] > 0 ? this->*box : BoundingBox3D();
+  const auto addBox = [&](BoundingBox3D Stats::*box, unsigned moves, unsigned sectionMoves) {
+    if (sectionMoves > 0) {
+      BoundingBox3D joined = moves > 0 ? this->*box : BoundingBox3D();
       joined.expandTo(section.*box);
       this->*box = joined;
     }
   };
-  addBox(&Stats::m_cuttingBox, CUTTING_MOVES);
-  addBox(&Stats::m_rapidBox, RAPID_MOVES);
+  addBox(&Stats::m_cuttingBox, getNumberOfFeedMoves(), section.getNumberOfFeedMoves());
+  addBox(&Stats::m_rapidBox, m_counts[RAPID_MOVES], section.m_counts[RAPID_MOVES]);
 
   m_numberOfSections = section.m_numberOfSections;
   for (int i = 0; i < MEASURES; ++i) {

@@ -44,7 +44,7 @@ bool NCBoundingBox::onMove(const NCMove& move) {
     mapped.center = getMappedPosition(move.center);
     // Seen in a mirror, the arc turns the other way about its mirrored normal.
     mapped.normal = getMappedDirection(m_mapping.getRotation().getDeterminant() < 0 ? -move.normal : move.normal);
-    expandToArcExtremes(m_boundingBox, mapped.getHelix(start), ExtremeHeight::OF_START);
+    expandToHelixExtremes(m_boundingBox, mapped.getHelix(start));
   }
   return true;
 }

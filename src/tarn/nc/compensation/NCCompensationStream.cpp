@@ -1,5 +1,6 @@
 #include <tarn/nc/compensation/NCCompensationStream.h>
 #include <tarn/nc/tool/NCTool.h>
+#include <tarn/utils/diagnostics/Contract.h>
 
 namespace Tarn {
 
@@ -27,14 +28,22 @@ bool NCCompensationStream::onSection() {
 
 /// A tool axis of any length counts for its direction alone.
 Vector3D NCCompensationStream::getToolAxis(const NCMove& move) const {
-  const bool isUnit = m_axisMode == NCContext::MULTI_AXIS_UNIT_VECTOR ||
-                      (m_axisMode == NCContext::MULTI_AXIS_ANGLES && !(move.flags & FLAG_ABSOLUTE_DIRECTION));
-  return isUnit ? move.direction : move.direction.getNormalized();
+  return m_axisMode == NCContext::MULTI_AXIS_UNIT_VECTOR ? move.direction : move.direction.getNormalized();
+}
+
+/// Rotary angles name no tool axis without the machine's kinematics, which this filter does not know.
+bool NCCompensationStream::hasToolAxis(const NCMove& move) const {
+  return !move.isFiveAxis() || m_axisMode != NCContext::MULTI_AXIS_ANGLES || (move.flags & FLAG_ABSOLUTE_DIRECTION);
 }
 
 bool NCCompensationStream::onMove(const NCMove& move) {
   if (m_offset == 0) {
     return move.sendTo(next());
+  }
+  if (!hasToolAxis(move)) {
+    _debug::reportInternalError("A five-axis move of rotary angles cannot be shifted along its tool axis.", __FILE__,
+                                __LINE__);
+    return false;
   }
   const Vector3D shift = (move.isFiveAxis() ? getToolAxis(move) : Vector3D::Z) * m_offset;
   NCMove shifted = move;

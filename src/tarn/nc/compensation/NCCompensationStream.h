@@ -13,6 +13,10 @@ namespace Tarn {
 /// A section that is programmed for the other point is shifted by `ToolGeometry::getCenterOffset` of its tool: along
 /// the tool axis for five-axis moves, however long the context lets that be, else along Z. The shift is fixed at
 /// `onSection`. The context goes on UNCHANGED, and so still names the point that was programmed.
+///
+/// Where the context's five-axis vectors are rotary angles, a five-axis move names its tool axis only with
+/// FLAG_ABSOLUTE_DIRECTION. Under a shift that is not 0, a move without it is not sent on: it goes to the
+/// internal-error handler and the filter answers false, as the axis to shift along is unknown.
 class TARN_API NCCompensationStream : public NCMoveStream<FilterNCStream> {
  public:
   NCCompensationStream() = default;
@@ -31,6 +35,7 @@ class TARN_API NCCompensationStream : public NCMoveStream<FilterNCStream> {
 
  private:
   Vector3D getToolAxis(const NCMove& move) const;
+  bool hasToolAxis(const NCMove& move) const;
 
   NCContext::Compensation m_compensation = NCContext::COMPENSATION_TIP;
   NCContext::Compensation m_programmed = NCContext::COMPENSATION_TIP;

@@ -230,6 +230,7 @@ class TARN_API NCCycle {
     double angle1 = 0;
     double angle2 = 0;
     double angle3 = 0;
+    /// Of a pitch circle: none at 0 or below. More than `Helix::MAXIMUM_SEGMENTS` are refused.
     int featureCount = 0;
     /// Which way the probe moves. `positiveX` also serves the single-axis and plane-angle cycles along Y.
     bool positiveX = false;
@@ -496,7 +497,8 @@ class TARN_API NCCycle {
                        unsigned flags);
 
   /// Writes the path of the probe to the nominal contacts, as ProbePathExpander does. Neither reads nor changes the
-  /// current position. A start or a value that is not finite writes nothing, and the answer is false.
+  /// current position. A start or a value that is not finite, or too many features on a pitch circle, writes nothing,
+  /// and the answer is false.
   bool onProbing(ProbeCycleProperties properties);
 
  private:

@@ -1,5 +1,6 @@
 #include <tarn/nc/cycles/EmberCycleExpansionFilter.h>
 #include <tarn/nc/cycles/ProbePathExpander.h>
+#include <tarn/utils/math/Helix.h>
 
 #include <algorithm>
 #include <array>
@@ -182,6 +183,10 @@ bool ProbePathExpander::expandProbingXYOuterCorner() {
 bool ProbePathExpander::expandProbingXYPcd(bool (ProbePathExpander::*probeFeature)(const Vector3D&,
                                                                                    std::span<const Touch>, Side),
                                            Side side) {
+  // Beyond the cap the path would not end in any time that matters, so it is refused before it starts.
+  if (m_cycle.featureCount > static_cast<int>(Helix::MAXIMUM_SEGMENTS)) {
+    return false;
+  }
   const auto touches = fourSides<Touch>(m_cycle.sizeY, m_cycle.sizeY);
   bool accepted = begin(m_start) && write({{m_start, LEAD_IN}});
   for (int i = 0; accepted && i < m_cycle.featureCount; ++i) {

@@ -19,7 +19,8 @@ class TARN_API ProbePathExpander {
   /// Writes the path from `start`, and stops with false at the first event that the target refuses.
   ///
   /// Nothing is written and the answer is false for a cycle that has no path (the asymmetric ones, those that also
-  /// touch in Z, the XYZ corner) and for a plane that lies along the probing direction.
+  /// touch in Z, the XYZ corner), for a plane that lies along the probing direction, and for a pitch circle of more
+  /// than `Helix::MAXIMUM_SEGMENTS` features.
   bool expandProbing(Vector3D start, NCStream::Movement);
 
  private:

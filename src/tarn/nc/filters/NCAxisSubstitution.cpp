@@ -3,6 +3,8 @@
 #include <tarn/nc/filters/detail/Moves.h>
 #include <tarn/utils/diagnostics/Contract.h>
 
+#include <cmath>
+
 namespace Tarn {
 
 bool NCAxisSubstitution::onContext(const NCContext& context) {
@@ -19,7 +21,9 @@ bool NCAxisSubstitution::onContext(const NCContext& context) {
 bool NCAxisSubstitution::onSection() {
   m_lastPosition.reset();
   m_currentContext = m_receivedContext;
-  if (m_currentContext.isAxisSubstitution() && !(m_currentContext.getAxisSubstitutionRadius() > 0)) {
+  // An infinite radius would put every point on one line, at angle 0.
+  const double radius = m_currentContext.getAxisSubstitutionRadius();
+  if (m_currentContext.isAxisSubstitution() && !(radius > 0 && std::isfinite(radius))) {
     return false;
   }
   return next().onSection();

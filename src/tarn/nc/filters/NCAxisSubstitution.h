@@ -12,8 +12,8 @@ namespace Tarn {
 ///
 /// Of an incoming point, x runs along the axis, y along the circumference at the context's substitution radius, and z
 /// is the distance from the axis. Lines and arcs leave as chains of short lines, the inner ones with FLAG_INTERPOLATED;
-/// the first move of a section leaves in one piece. Refused are a section whose radius is not positive, a point that is
-/// not finite, and an arc whose start is unknown.
+/// the first move of a section leaves in one piece. Refused are a section whose radius is not positive or not finite
+/// (as the context's default radius is not), a point that is not finite, and an arc whose start is unknown.
 ///
 /// Five-axis moves, extrusions, splines, Bézier curves and NURBS are NOT wrapped: they pass unchanged.
 class TARN_API NCAxisSubstitution : public NCMoveStream<FilterNCStream> {
@@ -34,7 +34,8 @@ class TARN_API NCAxisSubstitution : public NCMoveStream<FilterNCStream> {
   void setGenerateMultiAxis(bool generate) { m_generateMultiAxis = generate; }
 
   /// How far a line may stray from the wrapped path. Set it: at 0, a move may become 65536 lines.
-  /// An arc is first cut into chords on the unrolled cylinder, which spends the tolerance a second time.
+  /// An arc is first cut into chords on the unrolled cylinder, which spends the tolerance a second time; one that would
+  /// need more than `Helix::MAXIMUM_SEGMENTS` of them is refused.
   double getTolerance() const { return m_tolerance; }
   void setTolerance(double tolerance) { m_tolerance = tolerance; }
 

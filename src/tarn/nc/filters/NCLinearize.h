@@ -8,7 +8,8 @@ namespace Tarn {
 /// Replaces arcs, circles and helices by straight moves that stay within a tolerance of them.
 ///
 /// Generated points carry FLAG_INTERPOLATED. The last one is exactly the arc's end. A section starts at the origin, and
-/// an arc that is not finite is refused. Arcs with extrusion, splines, Bézier curves and NURBS pass unchanged.
+/// an arc that is not finite is refused, as is one that would need more than `Helix::MAXIMUM_SEGMENTS` lines to keep
+/// the tolerance, before its first line. Arcs with extrusion, splines, Bézier curves and NURBS pass unchanged.
 class TARN_API NCLinearize : public NCMoveStream<FilterNCStream> {
  public:
   NCLinearize() = default;

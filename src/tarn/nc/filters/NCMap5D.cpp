@@ -1,5 +1,6 @@
 #include <tarn/nc/filters/NCMap5D.h>
 #include <tarn/nc/filters/detail/Moves.h>
+#include <tarn/utils/math/Helix.h>
 
 namespace Tarn {
 namespace {
@@ -182,7 +183,7 @@ bool NCMap5D::mapFiveAxis(const NCMove& move) {
   }
   const bool inOneStep = m_firstMove || m_absoluteDirection || hasAbsoluteDirection(move);
   const double count = inOneStep ? 1 : std::floor(getSweep(angles) + 1);
-  if (count > std::numeric_limits<std::uint32_t>::max()) {
+  if (count > Helix::MAXIMUM_SEGMENTS) {
     return false;
   }
   m_firstMove = false;

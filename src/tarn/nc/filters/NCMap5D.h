@@ -17,7 +17,8 @@ namespace Tarn {
 /// From the first five-axis move on, three-axis moves and arcs keep the last angles and are mapped too, until a section
 /// changes to a tilted plane. With FLAG_MACHINE_COORDINATES a position is taken as it is. An absolute direction is
 /// accepted only with that flag, and so are the three-axis moves and arcs that inherit it. Angles that are not finite,
-/// or that take more steps than 32 bits can count, are refused.
+/// or that take more steps than `Helix::MAXIMUM_SEGMENTS` (a turn of about 2^20 degrees), are refused before a step
+/// is sent.
 ///
 /// Four-vector moves, extrusions, splines, Bézier curves and NURBS are NOT mapped: they pass unchanged.
 ///

@@ -15,8 +15,9 @@ namespace Tarn {
 /// Scales and shifts a program, and rewrites it for a target that takes only some rapids and arcs.
 ///
 /// A rapid that the policy does not preserve becomes a high-feed move. An arc leaves as an arc about a positive main
-/// axis if the rules below accept it, and else as chords. Arcs must arrive counter-clockwise and after another move of
-/// their section: `onCWArc` is refused. One that ends where it starts, or is no wider than the tolerance, becomes a
+/// axis if the rules below accept it, and else as chords; it is refused if it would need more than
+/// `Helix::MAXIMUM_SEGMENTS` of them to keep the tolerance. Arcs must arrive counter-clockwise and after another move
+/// of their section: `onCWArc` is refused. One that ends where it starts, or is no wider than the tolerance, becomes a
 /// line.
 ///
 /// Full circles, `onCircular`, four-vector moves, extrusions, splines, Bézier curves and NURBS are scaled and shifted,

@@ -1,4 +1,5 @@
 #include <tarn/nc/stream/StateFilterNCStream.h>
+#include <tarn/nc/values/NCUnit.h>
 
 namespace Tarn {
 
@@ -47,8 +48,11 @@ void StateFilterNCStream::carryPositionOver() {
     m_currentDirection = Vector3D::getForward();
     return;
   }
+  // The old work frame's origin is in the old unit, the new one's in the new unit.
+  const double toNewUnit = NCUnit::getUnitConversionFactor(m_sectionContext.getUnit(), m_currentContext.getUnit());
   const Matrix3x3 toNewFrame = m_currentContext.getPlane().getTranspose();
-  m_currentPosition = toNewFrame * (m_sectionContext.getWork() * m_currentPosition - m_currentContext.getOrigin());
+  m_currentPosition =
+      toNewFrame * ((m_sectionContext.getWork() * m_currentPosition) * toNewUnit - m_currentContext.getOrigin());
   m_currentDirection = toNewFrame * m_sectionContext.getPlane() * m_currentDirection;
 }
 

@@ -10,7 +10,8 @@ namespace Tarn {
 /// The base of a filter that needs to know the tool, where it is and how it points. Passes every event on unchanged,
 /// after it has updated that state.
 ///
-/// At a new section the position and direction are carried over into the new work frame, without a change of unit.
+/// At a new section the position and direction are carried over into the new work frame, and the position into the
+/// new section's unit: a tool at (1, 2, 3) in inches stands at (25.4, 50.8, 76.2) in a millimetre section after it.
 /// In a program's first section, and after a disjoint one, they start at the origin and +Z.
 class TARN_API StateFilterNCStream : public NCMoveStream<FilterNCStream> {
  public:

@@ -71,7 +71,8 @@ Vector3D Helix::getDirection(double t) const {
   return (m_u * velocity.x + m_v * velocity.y + m_normal * m_height).getNormalized();
 }
 
-unsigned Helix::getNumberOfSegments(double tolerance) const {
+/// Not capped, and 1 for a path that cannot be drawn.
+double Helix::getSegmentsWanted(double tolerance) const {
   // A sweep of exactly 90 degrees must not become 91 chords by rounding.
   const auto roundUp = [](double count) { return std::ceil(count - Math::EPSILON); };
   double count = roundUp(Math::toDegrees(m_sweep));
@@ -82,7 +83,13 @@ unsigned Helix::getNumberOfSegments(double tolerance) const {
     count = std::max(roundUp(std::sqrt(bend / (8 * tolerance))), roundUp(m_sweep / Math::PI));
   }
   const bool drawable = std::isfinite(m_sweep) && std::isfinite(m_startRadius) && std::isfinite(m_endRadius);
-  return drawable && count > 1 ? static_cast<unsigned>(std::min<double>(count, MAXIMUM_SEGMENTS)) : 1;
+  return drawable && count > 1 ? count : 1;
 }
+
+unsigned Helix::getNumberOfSegments(double tolerance) const {
+  return static_cast<unsigned>(std::min<double>(getSegmentsWanted(tolerance), MAXIMUM_SEGMENTS));
+}
+
+bool Helix::hasEnoughSegments(double tolerance) const { return getSegmentsWanted(tolerance) <= MAXIMUM_SEGMENTS; }
 
 }  // namespace Tarn

@@ -59,8 +59,12 @@ class TARN_API Helix {
   /// How many equal chords stay within `tolerance` of the path: from 1 to MAXIMUM_SEGMENTS, and none longer than a half
   /// turn. A tolerance of 0, below 0 or NaN gives one chord for each degree of sweep, rounded up.
   unsigned getNumberOfSegments(double tolerance) const;
+  /// Whether `getNumberOfSegments` meets the tolerance, or gives a chord for each degree, rather than stopping at
+  /// MAXIMUM_SEGMENTS short of it.
+  bool hasEnoughSegments(double tolerance) const;
 
  private:
+  double getSegmentsWanted(double tolerance) const;
   double getRadiusAt(double t) const { return m_startRadius + (m_endRadius - m_startRadius) * t; }
   Vector3D getDirection(double t) const;
 

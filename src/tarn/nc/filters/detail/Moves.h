@@ -66,10 +66,12 @@ constexpr unsigned getInterpolatedFlags(unsigned flags, bool first, bool last) {
 }
 
 /// Calls `lineTo(point, first, last)` for each chord until it answers false. The last point is exactly `end`.
-/// A helix that is not finite has no chords, and the answer is false.
+/// A helix that is not finite, or that would need more than `Helix::MAXIMUM_SEGMENTS` chords to keep the tolerance,
+/// has no chords, and the answer is false.
 template <typename LineTo>
 bool forEachChord(const Helix& helix, const Vector3D& end, double tolerance, LineTo lineTo) {
-  if (!std::isfinite(helix.getSweep() + helix.getStartRadius() + helix.getEndRadius())) {
+  if (!std::isfinite(helix.getSweep() + helix.getStartRadius() + helix.getEndRadius()) ||
+      !helix.hasEnoughSegments(tolerance)) {
     return false;
   }
   const unsigned count = helix.getNumberOfSegments(tolerance);
