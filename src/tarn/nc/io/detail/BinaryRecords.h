@@ -162,11 +162,13 @@ bool isFiniteValue(const T& value) {
   }
 }
 
+[[noreturn]] void throwNotFinite();
+
 /// Throws IOException for a value that is not finite: NaN or infinity in a field where a number belongs is damage.
 template <typename T>
 T requireFinite(T value) {
-  if (!isFiniteValue(value)) {
-    throw IOException("Number that is not finite.");
+  if (!isFiniteValue(value)) [[unlikely]] {
+    throwNotFinite();
   }
   return value;
 }

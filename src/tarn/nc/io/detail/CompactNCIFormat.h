@@ -14,6 +14,9 @@
 #include <tarn/utils/math/Frame.h>
 #include <tarn/utils/text/Format.h>
 
+#include <algorithm>
+#include <array>
+
 namespace Tarn::detail {
 
 /// Those marked "old" are read but no longer written.
@@ -212,9 +215,26 @@ inline constexpr CompactNCIRecordCode MOVE_CODES[] = {
     RECORD_CW_ARC_EXTRUDE, RECORD_CCW_ARC_EXTRUDE, RECORD_CIRCULAR_EXTRUDE};
 static_assert(std::size(MOVE_CODES) == NCMove::SPLINE);
 
+inline constexpr std::uint32_t FIRST_MOVE_CODE = std::ranges::min(MOVE_CODES);
+inline constexpr std::uint32_t LAST_MOVE_CODE = std::ranges::max(MOVE_CODES);
+
+/// The kind of each code from the first move code to the last, and SPLINE for the codes between that are no move.
+inline constexpr auto MOVE_KINDS = [] {
+  std::array<NCMove::Kind, LAST_MOVE_CODE - FIRST_MOVE_CODE + 1> kinds{};
+  kinds.fill(NCMove::SPLINE);
+  for (std::size_t kind = 0; kind < std::size(MOVE_CODES); ++kind) {
+    kinds[MOVE_CODES[kind] - FIRST_MOVE_CODE] = static_cast<NCMove::Kind>(kind);
+  }
+  return kinds;
+}();
+
+/// Looked up, as every record asks it.
 constexpr std::optional<NCMove::Kind> getMoveKind(std::uint32_t code) {
-  const auto found = std::ranges::find(MOVE_CODES, code);
-  return found != std::end(MOVE_CODES) ? std::optional(static_cast<NCMove::Kind>(found - MOVE_CODES)) : std::nullopt;
+  if (code < FIRST_MOVE_CODE || code > LAST_MOVE_CODE) {
+    return std::nullopt;
+  }
+  const NCMove::Kind kind = MOVE_KINDS[code - FIRST_MOVE_CODE];
+  return kind != NCMove::SPLINE ? std::optional(kind) : std::nullopt;
 }
 
 /// Where a move goes. The end comes BEFORE the centre, unlike in the events.
