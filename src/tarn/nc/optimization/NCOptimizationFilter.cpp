@@ -60,7 +60,7 @@ bool NCOptimizationFilter::onSectionEnd() {
 }
 
 bool NCOptimizationFilter::onGroup(const char* uri) {
-  return !std::exchange(m_group, true) && flush(true) && next().onGroup(uri);
+  return !std::exchange(m_group, true) && flushBeforeEvent() && next().onGroup(uri);
 }
 
 bool NCOptimizationFilter::onGroupEnd() { return std::exchange(m_group, false) && next().onGroupEnd(); }
@@ -97,10 +97,11 @@ bool NCOptimizationFilter::beginMove(const NCMove& move) {
     setState(move.end, {}, move.isFiveAxis() ? move.direction : Vector3D::getForward());
   }
   if (move.flags & FLAG_BREAK) {
-    if (!reset()) {
+    const bool isArc = move.kind == NCMove::CW_ARC || move.kind == NCMove::CCW_ARC || move.kind == NCMove::CIRCULAR;
+    if (!flushBefore(predictMovement(move, m_cuttingActive && !isArc)) || !reset()) {
       return false;
     }
-    if (move.kind == NCMove::CW_ARC || move.kind == NCMove::CCW_ARC || move.kind == NCMove::CIRCULAR) {
+    if (isArc) {
       m_cuttingActive = false;
     }
   }
@@ -109,12 +110,14 @@ bool NCOptimizationFilter::beginMove(const NCMove& move) {
 }
 
 bool NCOptimizationFilter::passOn(const NCMove& move) {
-  if (!flush(true) || !restoreStart(move)) {
+  if (!flushBefore(predictMovement(move, m_cuttingActive)) || !restoreStart(move)) {
     return false;
   }
   if (!move.isRapid()) {
     updateCuttingMovement(move.flags);
   }
+  // The move keeps its own flags, so the output's run is open after it just when the input's is.
+  m_cuttingStartEmitted = !move.isRapid() && m_cuttingActive;
   if (move.isFiveAxis()) {
     moveTo(move.end, move.direction);
   }
@@ -123,6 +126,24 @@ bool NCOptimizationFilter::passOn(const NCMove& move) {
     m_lastOutputPosition = move.end;
   }
   return move.sendTo(next());
+}
+
+bool NCOptimizationFilter::flushBefore(Movement following) {
+  if (!flush(false)) {
+    return false;
+  }
+  // Only the entity that the output stage holds back meets the flush; all before it know what follows them.
+  m_flushFollowing = following;
+  const bool accepted = flushOutputEntities();
+  m_flushFollowing.reset();
+  return accepted;
+}
+
+NCOptimizationFilter::Movement NCOptimizationFilter::predictMovement(const NCMove& move, bool cuttingActive) const {
+  if (move.isRapid()) {
+    return MOVE_RAPID;
+  }
+  return cuttingActive || (move.flags & FLAG_START_CUTTING) ? MOVE_CUTTING : MOVE_NON_CUTTING;
 }
 
 /// An arc that passes through reads its sweep from where the output stands, which a fit or a drop may have moved to the
@@ -192,7 +213,8 @@ bool NCOptimizationFilter::filterCircle(Entity circle) {
     return outputLines(circle, helix, getMaximumError());
   }
   if (getEffectiveMaximumSweep() >= Math::TWO_PI) {
-    return getPreserveFullCircles() ? outputPieces(circle, helix, 1) : flush(true) && pushOutputEntity(circle);
+    return getPreserveFullCircles() ? outputPieces(circle, helix, 1)
+                                    : flushBefore(static_cast<Movement>(circle.movement)) && pushOutputEntity(circle);
   }
   // A circle event is always a whole turn, so the pieces are arcs.
   circle.type = circle.type == MOTION_CIRCLE_CCW ? MOTION_ARC_CCW : MOTION_ARC_CW;
@@ -242,7 +264,7 @@ bool NCOptimizationFilter::outputLines(Entity entity, const Helix& helix, double
 
 /// Goes past the buffer, so that what was split on purpose is not fitted together again.
 bool NCOptimizationFilter::outputPieces(const Entity& entity, const Helix& helix, unsigned count) {
-  bool accepted = flush(true);
+  bool accepted = flushBefore(static_cast<Movement>(entity.movement));
   Entity piece = entity;
   piece.sweep = helix.getSweep() / count;
   for (unsigned i = 1; accepted && i <= count; ++i) {
@@ -256,7 +278,7 @@ bool NCOptimizationFilter::outputPieces(const Entity& entity, const Helix& helix
 }
 
 bool NCOptimizationFilter::dispatchEntity(const Entity& entity, unsigned nextMovement) {
-  const unsigned flags = updateCuttingFlags(entity, nextMovement);
+  const unsigned flags = updateCuttingFlags(entity, m_flushFollowing.value_or(static_cast<Movement>(nextMovement)));
   const Vector3D start = std::exchange(m_lastOutputPosition, entity.end);
   switch (entity.type) {
     case MOTION_RAPID: return next().onRapid(entity.end, 0);
