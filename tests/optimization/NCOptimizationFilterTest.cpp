@@ -435,5 +435,41 @@ TEST(NCOptimizationFilter, NoPointThatIsNotFiniteHidesInAnArcOrALine) {
   }
 }
 
+TEST(NCOptimizationFilter, PathsTooHugeToComputePassAsTheyCame) {
+  // A helix of 270 degrees, and arcs and a circle, about the origin, all coordinates times 1e300.
+  constexpr double HUGE_SCALE = 1e300;
+  const Vector3D start = onCircle(0) * HUGE_SCALE;
+  const NCMove moves[] = {
+      {.kind = NCMove::CIRCULAR, .end = Vector3D(0, -10, -5) * HUGE_SCALE, .normal = Z, .sweep = 1.5 * PI},
+      {.kind = NCMove::CCW_ARC, .end = Vector3D(0, -10, -5) * HUGE_SCALE, .normal = Z},
+      {.kind = NCMove::CW_ARC, .end = Vector3D(0, 10, 0) * HUGE_SCALE, .normal = Z},
+      {.kind = NCMove::CCW_CIRCLE, .end = start, .normal = Z},
+  };
+  for (const NCMove& huge : moves) {
+    for (const bool preserve : {true, false}) {
+      NCRecorder out;
+      NCOptimizationFilter filter(&out);
+      filter.setMaximumError(0.01);
+      filter.setPreserveArcs(preserve);
+      filter.onOpen();
+      filter.onSection();
+      filter.onRapid(start, 0);
+      NCMove move = huge;
+      move.feedrate = FEED;
+      EXPECT_TRUE(move.sendTo(filter));
+      filter.onSectionEnd();
+      const std::vector<NCMove> sent = out.moves();
+      for (const NCMove& each : sent) {
+        EXPECT_TRUE(each.end.isFinite() && each.center.isFinite() && each.normal.isFinite())
+            << static_cast<int>(each.kind);
+      }
+      ASSERT_EQ(sent.size(), 2u);
+      EXPECT_EQ(sent[1].kind, move.kind);
+      EXPECT_EQ(sent[1].end, move.end);
+      EXPECT_EQ(sent[1].sweep, move.sweep);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Tarn::Testing

@@ -17,8 +17,7 @@ constexpr unsigned FEWEST_MOVES_TO_SEARCH = 3;
 constexpr unsigned FEWEST_MOVES_TO_REPLACE = 4;
 
 constexpr unsigned FIT_ITERATIONS = 20;
-constexpr double FIT_TOLERANCE = 0.05;    // of the maximum error
-constexpr double PLANE_TOLERANCE = 0.01;  // of the maximum error
+constexpr double FIT_TOLERANCE = 0.05;  // of the maximum error
 
 /// The free search bears this many failures in a row, the search with a given radius this many in all.
 constexpr unsigned FREE_SEARCH_FAILURES = 5;
@@ -152,7 +151,7 @@ class CommonOptimizationFilter::ArcSearch {
     }
     const Entity& move = m_filter.at(index);
     const double offPlane = std::abs(m_plane.getHeight(move.end) - m_height);
-    if (move.type != m_filter.at(0).type || !(offPlane <= PLANE_TOLERANCE * m_filter.m_maximumError)) {
+    if (move.type != m_filter.at(0).type || !(offPlane <= m_filter.getMaximumPlaneError())) {
       return false;
     }
     const Vector2D point = m_plane.project(move.end);

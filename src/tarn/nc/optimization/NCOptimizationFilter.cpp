@@ -1,6 +1,7 @@
 #include <tarn/nc/optimization/NCOptimizationFilter.h>
 #include <tarn/utils/diagnostics/Contract.h>
 
+#include <cmath>
 #include <utility>
 
 namespace Tarn {
@@ -10,6 +11,15 @@ constexpr double RAPID_FEED = -1;
 
 /// An arc of less sweep leaves as lines: a control could mistake it for a full turn.
 constexpr double TINY_SWEEP = 0.005;
+
+/// Whether the points of a path can be computed. With coordinates near the largest double, the arithmetic of the
+/// path overflows, and its pieces would have no finite ends.
+bool isComputable(const Helix& helix) {
+  const auto isFinite = [](double value) { return std::isfinite(value); };
+  return isFinite(helix.getSweep()) && isFinite(helix.getMaximumRadius()) && isFinite(helix.getHeight()) &&
+         helix.getU().isFinite() && helix.getV().isFinite() && helix.getNormal().isFinite() &&
+         helix.getP(0.5).isFinite() && helix.getC(0.5).isFinite();
+}
 
 }  // namespace
 
@@ -74,6 +84,9 @@ bool NCOptimizationFilter::onMove(const NCMove& move) {
   }
   if (move.isRapid()) {
     m_cuttingActive = false;
+  }
+  if (move.isCircular() && !isComputable(move.getHelix(getCurrentPositionInput()))) {
+    return passOn(move);
   }
   switch (move.kind) {
     case NCMove::RAPID:

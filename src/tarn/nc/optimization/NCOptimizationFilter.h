@@ -19,9 +19,10 @@ namespace Tarn {
 /// machine or structures the program. Comments, line numbers, entity indices, stock, frames and skips pass at once.
 ///
 /// These moves pass through unchanged: all inside a group; five-axis rapids, four-vector moves, extrusions and curves;
-/// and, with `getPreserve5D`, all from the first five-axis move with a tool axis to the end of the program. On the
-/// others, FLAG_START_CUTTING and FLAG_END_CUTTING are set anew around each run of cutting moves, and rapids lose their
-/// flags. Nothing is fitted across a FLAG_BREAK.
+/// arcs and circles so huge that the points along them overflow; and, with `getPreserve5D`, all from the first
+/// five-axis move with a tool axis to the end of the program. No value leaves that is not finite unless it came so. On
+/// the others, FLAG_START_CUTTING and FLAG_END_CUTTING are set anew around each run of cutting moves, and rapids lose
+/// their flags. Nothing is fitted across a FLAG_BREAK.
 ///
 /// A cut stays one cut: an event or a move that empties the buffer inside a cutting run of the input (a spindle,
 /// coolant, dwell, parameter or command event, an arc that leaves as it came, a group, a break) puts neither
