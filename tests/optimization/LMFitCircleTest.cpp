@@ -94,7 +94,7 @@ void expectSumsAsByHand(double startWeight, double endWeight) {
   Exposed<Model> model;
   const double parameters[] = {1.5, -2, 7};
   const Vector2D center(parameters[0], parameters[1]);
-  for (unsigned size = 2; size <= 13; ++size) {
+  for (unsigned size = 1; size <= 13; ++size) {
     SCOPED_TRACE(testing::Message() << size << " points, weights " << startWeight << ' ' << endWeight);
     std::vector<Vector2D> points;
     for (unsigned i = 0; i < size; ++i) {

@@ -119,7 +119,34 @@ double LMFitCircle::linearize(double* matrix, double* gradient, const double* pa
   double rr = firstWeight * firstWeight;
   double slopeX = 0, slopeY = 0, slopeR = 0 - firstWeight * firstResidual;
   double cost = firstResidual * firstResidual;
-  for (unsigned i = 1; i < size; ++i) {
+  i = 1;
+#if TARN_LMFIT_SSE2
+  // Two sums in each register, so that each sum still takes its terms one by one in order. The points before the
+  // last have the weight 1, by which a product is the factor itself.
+  __m128d squares = _mm_setr_pd(xx, yy), crosses = _mm_setr_pd(xy, xr), others = _mm_setr_pd(yr, cost);
+  __m128d slopes = _mm_setr_pd(slopeX, slopeY), counts = _mm_setr_pd(rr, slopeR);
+  const __m128d sign = _mm_set1_pd(-0.0);
+  for (; i + 1 < size; ++i) {
+    const __m128d fall = _mm_loadu_pd(&terms[3 * i]);
+    const __m128d residual = _mm_load1_pd(&terms[3 * i + 2]);
+    squares = _mm_add_pd(squares, _mm_mul_pd(fall, fall));
+    crosses = _mm_add_pd(crosses, _mm_mul_pd(_mm_unpacklo_pd(fall, fall), _mm_unpackhi_pd(fall, one)));
+    others = _mm_add_pd(others, _mm_mul_pd(_mm_unpackhi_pd(fall, residual), _mm_unpacklo_pd(one, residual)));
+    slopes = _mm_sub_pd(slopes, _mm_mul_pd(fall, residual));
+    counts = _mm_add_pd(counts, _mm_unpacklo_pd(one, _mm_xor_pd(residual, sign)));
+  }
+  xx = _mm_cvtsd_f64(squares);
+  yy = _mm_cvtsd_f64(_mm_unpackhi_pd(squares, squares));
+  xy = _mm_cvtsd_f64(crosses);
+  xr = _mm_cvtsd_f64(_mm_unpackhi_pd(crosses, crosses));
+  yr = _mm_cvtsd_f64(others);
+  cost = _mm_cvtsd_f64(_mm_unpackhi_pd(others, others));
+  slopeX = _mm_cvtsd_f64(slopes);
+  slopeY = _mm_cvtsd_f64(_mm_unpackhi_pd(slopes, slopes));
+  rr = _mm_cvtsd_f64(counts);
+  slopeR = _mm_cvtsd_f64(_mm_unpackhi_pd(counts, counts));
+#endif
+  for (; i < size; ++i) {
     const double weight = i + 1 == size ? m_endWeight : 1;
     const double fallX = terms[3 * i];
     const double fallY = terms[3 * i + 1];
