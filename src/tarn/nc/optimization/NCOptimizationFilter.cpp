@@ -145,11 +145,15 @@ bool NCOptimizationFilter::flushBefore(Movement following) {
   if (!flush(false)) {
     return false;
   }
-  // Only the entity that the output stage holds back meets the flush; all before it know what follows them.
+  // Only the entity that the output stage holds back meets the flush; all before it know what follows them. The mark
+  // goes also when the next stream throws.
+  struct Forget {
+    std::optional<Movement>& mark;
+    ~Forget() { mark.reset(); }
+  };
   m_flushFollowing = following;
-  const bool accepted = flushOutputEntities();
-  m_flushFollowing.reset();
-  return accepted;
+  const Forget forget{m_flushFollowing};
+  return flushOutputEntities();
 }
 
 NCOptimizationFilter::Movement NCOptimizationFilter::predictMovement(const NCMove& move, bool cuttingActive) const {

@@ -24,11 +24,11 @@ namespace Tarn {
 /// the others, FLAG_START_CUTTING and FLAG_END_CUTTING are set anew around each run of cutting moves, and rapids lose
 /// their flags. Nothing is fitted across a FLAG_BREAK.
 ///
-/// A cut stays one cut: an event or a move that empties the buffer inside a cutting run of the input (a spindle,
-/// coolant, dwell, parameter or command event, an arc that leaves as it came, a group, a break) puts neither
-/// FLAG_END_CUTTING before it nor FLAG_START_CUTTING after it. Only a section end, a section, the close, a rapid or a
-/// feed move outside cutting ends the output's run there. A run that the input leaves open up to such an event leaves
-/// open as well.
+/// A cut stays one cut: whatever empties the buffer inside a cutting run of the input (a spindle, coolant, dwell,
+/// parameter, command or pass-through event, a group, a break, a move that passes through, an arc that leaves as it
+/// came) puts neither FLAG_END_CUTTING before it nor FLAG_START_CUTTING after it. The output's run ends where the
+/// input's does, and also at a section end, a section, a context, a tool, a tool change and the close. A run that
+/// the input leaves open up to such an event, and then ends with a rapid, leaves without FLAG_END_CUTTING, as it came.
 class TARN_API NCOptimizationFilter : public NCMoveStream<FilterNCStream>, public CommonOptimizationFilter {
  public:
   /// The classes of moves that are kept apart.
