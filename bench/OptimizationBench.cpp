@@ -42,7 +42,7 @@ void measureGrowth(const Row& row, Vector3D (*point)(double)) {
 
 const Benchmark rosetteArcs("optimization/rosette", [](const Row& row) {
   const Work work = [] { optimize(rosette()); };
-  row.cost(rosette().size(), 34, work);
+  row.cost(rosette().size(), 15, work);
   row.noAllocationPerItem(rosette().size(), work);
   row.note(static_cast<double>(rosette().size()) / static_cast<double>(optimize(rosette())), "in per out", "moves");
 });
