@@ -19,9 +19,9 @@ constexpr double DAMPING_FALL = 10;
 /// The square root of the machine precision, which balances rounding against curvature.
 constexpr double RELATIVE_DIFFERENCE = 0x1p-26;
 
-/// The inverse by cofactors times the right-hand side, which it overwrites; the matrix is stored by columns. Every
-/// operation is rounded as in the linear-algebra library's inverse and product of fixed size, which this replaces for
-/// speed: a fit stops at a threshold, so the last bit of a step can change its result.
+/// The inverse by cofactors, each entry rounded on its own, times the right-hand side, which it overwrites; the matrix
+/// is stored by columns. The order of every operation is fixed: a fit stops at a threshold, so the last bit of a step
+/// can change its result.
 bool solve3InPlace(const double* m, double* r) {
   const auto at = [m](int row, int column) { return m[row + 3 * column]; };
   const auto cofactor = [&](int i, int j) {
