@@ -1,6 +1,7 @@
 #include <tarn/nc/optimization/NCOptimizationFilter.h>
 #include <tarn/nc/stream/NCStreamDefaultImpl.h>
 
+#include <cmath>
 #include <random>
 
 #include "support/Programs.h"
@@ -41,9 +42,34 @@ void measureGrowth(const Row& row, Vector3D (*point)(double)) {
 
 const Benchmark rosetteArcs("optimization/rosette", [](const Row& row) {
   const Work work = [] { optimize(rosette()); };
-  row.cost(rosette().size(), 34, work);
+  row.cost(rosette().size(), 15, work);
   row.noAllocationPerItem(rosette().size(), work);
   row.note(static_cast<double>(rosette().size()) / static_cast<double>(optimize(rosette())), "in per out", "moves");
+});
+
+/// A finishing pass over a gently curved surface: rows of moves 0.05 long along X, each row in its own upright plane,
+/// one way and back, 0.5 apart. Nearly flat curves make long candidates of huge circles.
+const Points& raster() {
+  static const Points points = [] {
+    constexpr int ROWS = 25, STEPS = 800;
+    constexpr double STEP = 0.05;
+    Points result;
+    for (int row = 0; row < ROWS; ++row) {
+      const double y = 0.5 * row;
+      for (int step = 0; step <= STEPS; ++step) {
+        const double x = STEP * (row % 2 == 0 ? step : STEPS - step);
+        result.emplace_back(x, y, 0.3 * std::sin(x / 7) * std::cos(y / 11) + 0.002 * x * x);
+      }
+    }
+    return result;
+  }();
+  return points;
+}
+
+const Benchmark rasterArcs("optimization/raster", [](const Row& row) {
+  const Work work = [] { optimize(raster()); };
+  row.cost(raster().size(), 40, work);
+  row.note(static_cast<double>(raster().size()) / static_cast<double>(optimize(raster())), "in per out", "moves");
 });
 
 const Benchmark noisyLine("optimization/noisy-line", [](const Row& row) {

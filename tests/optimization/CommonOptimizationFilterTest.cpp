@@ -142,6 +142,20 @@ TEST(ArcSearch, RespectsItsLimits) {
   EXPECT_EQ(Engine().run(round(10, 0.2, 4)).size(), 2u);
 }
 
+TEST(ArcSearch, TakesOnlyPointsWithinThePlaneError) {
+  for (const double error : {0.01, 0.5}) {
+    for (const double lift : {0.9, 1.1}) {
+      Engine engine;
+      engine.setMaximumError(error);
+      EXPECT_DOUBLE_EQ(engine.getMaximumPlaneError(), error / 100);
+      Points points = round(10, PI / 2, 20);
+      points[10].z += lift * engine.getMaximumPlaneError();
+      // One arc from the first point to the last, or none across the lifted one.
+      EXPECT_EQ(engine.run(points).size() == 2, lift < 1) << error << ' ' << lift;
+    }
+  }
+}
+
 TEST(ArcSearch, KeepsTheTurningPointOfAPathThatGoesBack) {
   const Points forth = round(10, 1, 60);
   Engine engine;

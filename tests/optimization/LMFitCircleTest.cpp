@@ -53,5 +53,69 @@ TEST(LMFitCircle, ModelsHoldTheirEndsAndAgreeWithFiniteDifferences) {
   check(LMFitCircleFixed(), true, true);
 }
 
+/// A model whose derivatives can be read.
+template <typename Model>
+struct Exposed : Model {
+  using Model::linearize;
+};
+
+/// JᵀJ, Jᵀr and rᵀr of the circle model, summed point by point in order, as written out by hand.
+struct Reference {
+  Reference(const std::vector<Vector2D>& points, const double* p, double startWeight, double endWeight) {
+    const Vector2D center(p[0], p[1]);
+    const Vector2D first = (points[0] - center).getNormalized();
+    const auto n = static_cast<unsigned>(points.size());
+    for (unsigned i = 0; i < n; ++i) {
+      const double weight = (i == 0 ? startWeight : 1) * (i + 1 == n ? endWeight : 1);
+      const Vector2D offset = points[i] - center;
+      const double distance = offset.getModulus();
+      const Vector2D towards = offset * (distance > 0 ? 1 / distance : 0);
+      const Vector2D fall = i == 0 ? Vector2D() : (towards - first) * weight;
+      const double residual = (distance - p[2]) * weight;
+      const double row[] = {fall.x, fall.y, weight};
+      for (int a = 0; a < 3; ++a) {
+        for (int b = 0; b < 3; ++b) {
+          matrix[3 * a + b] += row[a] * row[b];
+        }
+        gradient[a] -= row[a] * residual;
+      }
+      cost += residual * residual;
+    }
+  }
+  double matrix[9] = {};
+  double gradient[3] = {};
+  double cost = 0;
+};
+
+/// For every number of points, with one of them on the centre, where the model has no direction.
+template <typename Model>
+void expectSumsAsByHand(double startWeight, double endWeight) {
+  Random random(5);
+  Exposed<Model> model;
+  const double parameters[] = {1.5, -2, 7};
+  const Vector2D center(parameters[0], parameters[1]);
+  for (unsigned size = 1; size <= 13; ++size) {
+    SCOPED_TRACE(testing::Message() << size << " points, weights " << startWeight << ' ' << endWeight);
+    std::vector<Vector2D> points;
+    for (unsigned i = 0; i < size; ++i) {
+      points.push_back(i == size / 2 ? center : center + Vector2D::getPolar(random.real(6.9, 7.1), 0.3 * i));
+    }
+    const Reference expected(points, parameters, startWeight, endWeight);
+    double matrix[9], gradient[3];
+    EXPECT_EQ(model.linearize(matrix, gradient, parameters, size, points.data()), expected.cost);
+    EXPECT_THAT(matrix, testing::ElementsAreArray(expected.matrix));
+    EXPECT_THAT(gradient, testing::ElementsAreArray(expected.gradient));
+  }
+}
+
+// Exactly equal: a fit stops at a threshold, and a fitted arc is where the next one starts, so the last bit of a sum
+// can change a program's output from there on.
+TEST(LMFitCircle, SumsEveryPointAsByHandWhateverTheirNumber) {
+  expectSumsAsByHand<LMFitCircle>(1, 1);
+  expectSumsAsByHand<LMFitCircleFixedStart>(100, 1);
+  expectSumsAsByHand<LMFitCircleFixedEnd>(1, 100);
+  expectSumsAsByHand<LMFitCircleFixed>(100, 100);
+}
+
 }  // namespace
 }  // namespace Tarn::Testing

@@ -127,7 +127,84 @@ TEST(NCOptimizationFilter, MarksTheRunsOfCuttingMovesAnew) {
   chain.filter.onLinear({0, 0, 5}, FEED, 0);
   chain.filter.onSpline({}, {}, {0, 5, 5}, FEED, START);
   chain.filter.onLinear({5, 5, 5}, FEED, END);
-  EXPECT_THAT(chain.finish(&NCMove::flags), ElementsAre(0, START, 0x40, END, 0, START | END, 0, START, START | END));
+  // The spline passes as it came and opens the cut that the last line closes.
+  EXPECT_THAT(chain.finish(&NCMove::flags), ElementsAre(0, START, 0x40, END, 0, START | END, 0, START, END));
+}
+
+/// The start and end flags of the feed moves, in order.
+std::vector<unsigned> getCutFlags(const std::vector<NCMove>& moves) {
+  std::vector<unsigned> flags;
+  for (const NCMove& move : moves) {
+    if (!move.isRapid()) {
+      flags.push_back(move.flags & (START | END));
+    }
+  }
+  return flags;
+}
+
+/// One cut of `count` feed moves: a start on the first, an end on the last, nothing in between.
+std::vector<unsigned> oneCut(std::size_t count) {
+  std::vector<unsigned> flags(count, 0);
+  flags.front() |= START;
+  flags.back() |= END;
+  return flags;
+}
+
+TEST(NCOptimizationFilter, WhatEmptiesTheBufferInsideACutLeavesItOneCut) {
+  // Each happens at (12, 0, -1) in the middle of a cut.
+  const Vector3D at(12, 0, -1);
+  const std::function<void(NCOptimizationFilter&)> interruptions[] = {
+      [](auto& f) { f.onSpindleSpeed(1000); },
+      [](auto& f) { f.onCoolant(1, NCStream::COOLANT_LEVEL_HIGH); },
+      [](auto& f) { f.onDwell(1, 0); },
+      [](auto& f) { f.onParameter("depth", 1.5); },
+      [](auto& f) { f.onCommand(NCStream::OPTIONAL_STOP); },
+      [](auto& f) { f.passThrough("M8"); },
+      [](auto& f) { f.onMachineCommand(7); },
+      [&](auto& f) { f.onGroup("g") && f.onLinear(at + Vector3D::Y, FEED, 0) && f.onGroupEnd(); },
+      [&](auto& f) { f.onSpline(at, at + Vector3D::Y, at + 2 * Vector3D::Y, FEED, 0); },
+      [&](auto& f) { f.onLinear(at + Vector3D::Y, FEED, BREAK); },
+      // An arc so flat that it leaves as lines.
+      [&](auto& f) { f.onCCWArc(at - 10 * Vector3D::Y, at + onCircle(PI / 2 + 0.003) - onCircle(PI / 2), Z, FEED, 0); },
+      [&](auto& f) {
+        f.setPreserveArcs(false);
+        f.onCCWArc(at + Vector3D::Y, at + 2 * Vector3D::Y, Z, FEED, 0);
+      },
+  };
+  for (std::size_t i = 0; i < std::size(interruptions); ++i) {
+    SCOPED_TRACE(i);
+    Chain chain;
+    chain.filter.onLinear({10, 0, -1}, FEED, START);
+    chain.filter.onLinear({11, 0.5, -1}, FEED, 0);
+    chain.filter.onLinear(at, FEED, 0);
+    interruptions[i](chain.filter);
+    chain.filter.onLinear({13, 3, -1}, FEED, 0);
+    chain.filter.onLinear({14, 2, -1}, FEED, END);
+    chain.filter.onRapid({14, 2, 5}, 0);
+    chain.filter.onLinear({14, 2, -1}, FEED, START | END);
+    const std::vector<unsigned> flags = getCutFlags(chain.finish());
+    ASSERT_GE(flags.size(), 3u);
+    std::vector<unsigned> expected = oneCut(flags.size() - 1);
+    expected.push_back(START | END);
+    EXPECT_EQ(flags, expected);
+  }
+}
+
+TEST(NCOptimizationFilter, ACutOfArcsStaysOneCut) {
+  // Arcs that leave as they came, flat arcs that leave as lines, and arcs that leave straight from the handler.
+  for (const double step : {0.3, 0.004}) {
+    for (const bool preserve : {true, false}) {
+      SCOPED_TRACE(testing::Message() << step << (preserve ? " preserved" : ""));
+      Chain chain;
+      chain.filter.setPreserveArcs(preserve);
+      for (int i = 1; i <= 20; ++i) {
+        chain.filter.onCCWArc({}, onCircle(i * step, 10 + i * 0.01), Z, FEED, i == 1 ? START : i == 20 ? END : 0);
+      }
+      chain.filter.onRapid({0, 0, 5}, 0);
+      const std::vector<NCMove> moves = chain.finish();
+      EXPECT_EQ(getCutFlags(moves), oneCut(moves.size() - 1));
+    }
+  }
 }
 
 TEST(NCOptimizationFilter, GroupsAndFiveAxisProgramsPassUnchanged) {
@@ -355,6 +432,42 @@ TEST(NCOptimizationFilter, NoPointThatIsNotFiniteHidesInAnArcOrALine) {
     }
     const std::vector<Vector3D> ends = chain.finish(&NCMove::end);
     EXPECT_EQ(std::ranges::count_if(ends, [](const Vector3D& end) { return !(end.x <= 11); }), 1) << bad;
+  }
+}
+
+TEST(NCOptimizationFilter, PathsTooHugeToComputePassAsTheyCame) {
+  // A helix of 270 degrees, and arcs and a circle, about the origin, all coordinates times 1e300.
+  constexpr double HUGE_SCALE = 1e300;
+  const Vector3D start = onCircle(0) * HUGE_SCALE;
+  const NCMove moves[] = {
+      {.kind = NCMove::CIRCULAR, .end = Vector3D(0, -10, -5) * HUGE_SCALE, .normal = Z, .sweep = 1.5 * PI},
+      {.kind = NCMove::CCW_ARC, .end = Vector3D(0, -10, -5) * HUGE_SCALE, .normal = Z},
+      {.kind = NCMove::CW_ARC, .end = Vector3D(0, 10, 0) * HUGE_SCALE, .normal = Z},
+      {.kind = NCMove::CCW_CIRCLE, .end = start, .normal = Z},
+  };
+  for (const NCMove& huge : moves) {
+    for (const bool preserve : {true, false}) {
+      NCRecorder out;
+      NCOptimizationFilter filter(&out);
+      filter.setMaximumError(0.01);
+      filter.setPreserveArcs(preserve);
+      filter.onOpen();
+      filter.onSection();
+      filter.onRapid(start, 0);
+      NCMove move = huge;
+      move.feedrate = FEED;
+      EXPECT_TRUE(move.sendTo(filter));
+      filter.onSectionEnd();
+      const std::vector<NCMove> sent = out.moves();
+      for (const NCMove& each : sent) {
+        EXPECT_TRUE(each.end.isFinite() && each.center.isFinite() && each.normal.isFinite())
+            << static_cast<int>(each.kind);
+      }
+      ASSERT_EQ(sent.size(), 2u);
+      EXPECT_EQ(sent[1].kind, move.kind);
+      EXPECT_EQ(sent[1].end, move.end);
+      EXPECT_EQ(sent[1].sweep, move.sweep);
+    }
   }
 }
 

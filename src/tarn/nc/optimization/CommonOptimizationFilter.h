@@ -77,6 +77,8 @@ class TARN_API CommonOptimizationFilter {
   double getMaximumError() const { return m_maximumError; }
   double getMaximumError2() const { return m_maximumError * m_maximumError; }
   void setMaximumError(double error) { m_maximumError = error; }
+  /// How far a point may leave the plane of a fitted arc: a hundredth of the maximum error. It follows that setting.
+  double getMaximumPlaneError() const { return 0.01 * m_maximumError; }
 
   /// How far a line may stray from the moves that it replaces. At 0, the default, they must be collinear.
   double getMaximumLinearError() const { return m_maximumLinearError; }

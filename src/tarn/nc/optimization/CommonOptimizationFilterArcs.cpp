@@ -10,6 +10,13 @@
 #include <optional>
 #include <span>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TARN_SSE2 1
+#else
+#define TARN_SSE2 0
+#endif
+
 namespace Tarn {
 namespace {
 
@@ -17,8 +24,7 @@ constexpr unsigned FEWEST_MOVES_TO_SEARCH = 3;
 constexpr unsigned FEWEST_MOVES_TO_REPLACE = 4;
 
 constexpr unsigned FIT_ITERATIONS = 20;
-constexpr double FIT_TOLERANCE = 0.05;    // of the maximum error
-constexpr double PLANE_TOLERANCE = 0.01;  // of the maximum error
+constexpr double FIT_TOLERANCE = 0.05;  // of the maximum error
 
 /// The free search bears this many failures in a row, the search with a given radius this many in all.
 constexpr unsigned FREE_SEARCH_FAILURES = 5;
@@ -152,7 +158,7 @@ class CommonOptimizationFilter::ArcSearch {
     }
     const Entity& move = m_filter.at(index);
     const double offPlane = std::abs(m_plane.getHeight(move.end) - m_height);
-    if (move.type != m_filter.at(0).type || !(offPlane <= PLANE_TOLERANCE * m_filter.m_maximumError)) {
+    if (move.type != m_filter.at(0).type || !(offPlane <= m_filter.getMaximumPlaneError())) {
       return false;
     }
     const Vector2D point = m_plane.project(move.end);
@@ -211,12 +217,54 @@ class CommonOptimizationFilter::ArcSearch {
     const Circle2D& circle = candidate.circle;
     const double limit = m_filter.m_maximumError;
     double error = getDistance(circle, m_points[candidate.size - 1]);
-    for (unsigned i = 1; i < candidate.size && error <= limit; ++i) {
-      error = std::max(error, getDistance(circle, m_points[i]) * endWeight);
-      const Line2D chord(m_points[i - 1], m_points[i]);
-      if (const double u = chord.getProjectionU(circle.getCenter()); 0 <= u && u <= 1) {
-        error = std::max(error, circle.getRadius() - (chord.getPosition(u) - circle.getCenter()).getModulus());
+    // How far point i strays, and how far inside the circle its chord from the point before reaches, if at all.
+    const auto take = [&](double pointError, bool hasChordError, double chordError) {
+      error = std::max(error, pointError);
+      if (hasChordError) {
+        error = std::max(error, chordError);
       }
+    };
+    unsigned i = 1;
+#if TARN_SSE2
+    // Two points at a time, with exactly the operations of the loop below: most of the time goes into their square
+    // roots and divisions, which the hardware does two at once. They are taken in order, as far as the error allows.
+    const Vector2D& c = circle.getCenter();
+    const __m128d centerX = _mm_set1_pd(c.x), centerY = _mm_set1_pd(c.y), radius = _mm_set1_pd(circle.getRadius());
+    const __m128d weight = _mm_set1_pd(endWeight), zero = _mm_setzero_pd(), one = _mm_set1_pd(1);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    for (; i + 1 < candidate.size && error <= limit; i += 2) {
+      const __m128d a = _mm_loadu_pd(&m_points[i - 1].x), b = _mm_loadu_pd(&m_points[i].x);
+      const __m128d e = _mm_loadu_pd(&m_points[i + 1].x);
+      const __m128d fromX = _mm_unpacklo_pd(a, b), fromY = _mm_unpackhi_pd(a, b);
+      const __m128d toX = _mm_unpacklo_pd(b, e), toY = _mm_unpackhi_pd(b, e);
+      const __m128d offsetX = _mm_sub_pd(toX, centerX), offsetY = _mm_sub_pd(toY, centerY);
+      const __m128d distance = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(offsetX, offsetX), _mm_mul_pd(offsetY, offsetY)));
+      const __m128d pointError = _mm_mul_pd(_mm_and_pd(_mm_sub_pd(distance, radius), magnitude), weight);
+      const __m128d chordX = _mm_sub_pd(toX, fromX), chordY = _mm_sub_pd(toY, fromY);
+      const __m128d length2 = _mm_add_pd(_mm_mul_pd(chordX, chordX), _mm_mul_pd(chordY, chordY));
+      const __m128d along =
+          _mm_add_pd(_mm_mul_pd(_mm_sub_pd(centerX, fromX), chordX), _mm_mul_pd(_mm_sub_pd(centerY, fromY), chordY));
+      const __m128d u = _mm_andnot_pd(_mm_cmpeq_pd(length2, zero), _mm_div_pd(along, length2));
+      const __m128d within = _mm_and_pd(_mm_cmple_pd(zero, u), _mm_cmple_pd(u, one));
+      const __m128d footX = _mm_sub_pd(_mm_add_pd(fromX, _mm_mul_pd(chordX, u)), centerX);
+      const __m128d footY = _mm_sub_pd(_mm_add_pd(fromY, _mm_mul_pd(chordY, u)), centerY);
+      const __m128d chordError =
+          _mm_sub_pd(radius, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(footX, footX), _mm_mul_pd(footY, footY))));
+      double pointErrors[2], chordErrors[2];
+      _mm_storeu_pd(pointErrors, pointError);
+      _mm_storeu_pd(chordErrors, chordError);
+      const int withinMask = _mm_movemask_pd(within);
+      take(pointErrors[0], (withinMask & 1) != 0, chordErrors[0]);
+      if (error <= limit) {
+        take(pointErrors[1], (withinMask & 2) != 0, chordErrors[1]);
+      }
+    }
+#endif
+    for (; i < candidate.size && error <= limit; ++i) {
+      const Line2D chord(m_points[i - 1], m_points[i]);
+      const double u = chord.getProjectionU(circle.getCenter());
+      take(getDistance(circle, m_points[i]) * endWeight, 0 <= u && u <= 1,
+           circle.getRadius() - (chord.getPosition(u) - circle.getCenter()).getModulus());
     }
     return error <= limit ? error * error : Math::INFINITE_VALUE;
   }

@@ -3,6 +3,8 @@
 #include <tarn/utils/math/Circle2D.h>
 #include <tarn/utils/math/LMFit.h>
 
+#include <vector>
+
 namespace Tarn {
 
 /// Fits a circle to points in a plane. The parameters are the centre's x and y and the radius; a residual is how far a
@@ -38,6 +40,7 @@ class TARN_API LMFitCircle : public LMFit {
 
   double m_startWeight;
   double m_endWeight;
+  std::vector<double> m_terms;  // grown, never shrunk, so that a fit allocates only when it is the longest yet
 };
 
 class TARN_API LMFitCircleFixedStart : public LMFitCircle {

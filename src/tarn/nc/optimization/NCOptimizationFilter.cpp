@@ -1,6 +1,7 @@
 #include <tarn/nc/optimization/NCOptimizationFilter.h>
 #include <tarn/utils/diagnostics/Contract.h>
 
+#include <cmath>
 #include <utility>
 
 namespace Tarn {
@@ -10,6 +11,15 @@ constexpr double RAPID_FEED = -1;
 
 /// An arc of less sweep leaves as lines: a control could mistake it for a full turn.
 constexpr double TINY_SWEEP = 0.005;
+
+/// Whether the points of a path can be computed. With coordinates near the largest double, the arithmetic of the
+/// path overflows, and its pieces would have no finite ends.
+bool isComputable(const Helix& helix) {
+  const auto isFinite = [](double value) { return std::isfinite(value); };
+  return isFinite(helix.getSweep()) && isFinite(helix.getMaximumRadius()) && isFinite(helix.getHeight()) &&
+         helix.getU().isFinite() && helix.getV().isFinite() && helix.getNormal().isFinite() &&
+         helix.getP(0.5).isFinite() && helix.getC(0.5).isFinite();
+}
 
 }  // namespace
 
@@ -60,7 +70,7 @@ bool NCOptimizationFilter::onSectionEnd() {
 }
 
 bool NCOptimizationFilter::onGroup(const char* uri) {
-  return !std::exchange(m_group, true) && flush(true) && next().onGroup(uri);
+  return !std::exchange(m_group, true) && flushBeforeEvent() && next().onGroup(uri);
 }
 
 bool NCOptimizationFilter::onGroupEnd() { return std::exchange(m_group, false) && next().onGroupEnd(); }
@@ -74,6 +84,9 @@ bool NCOptimizationFilter::onMove(const NCMove& move) {
   }
   if (move.isRapid()) {
     m_cuttingActive = false;
+  }
+  if (move.isCircular() && !isComputable(move.getHelix(getCurrentPositionInput()))) {
+    return passOn(move);
   }
   switch (move.kind) {
     case NCMove::RAPID:
@@ -97,10 +110,11 @@ bool NCOptimizationFilter::beginMove(const NCMove& move) {
     setState(move.end, {}, move.isFiveAxis() ? move.direction : Vector3D::getForward());
   }
   if (move.flags & FLAG_BREAK) {
-    if (!reset()) {
+    const bool isArc = move.kind == NCMove::CW_ARC || move.kind == NCMove::CCW_ARC || move.kind == NCMove::CIRCULAR;
+    if (!flushBefore(predictMovement(move, m_cuttingActive && !isArc)) || !reset()) {
       return false;
     }
-    if (move.kind == NCMove::CW_ARC || move.kind == NCMove::CCW_ARC || move.kind == NCMove::CIRCULAR) {
+    if (isArc) {
       m_cuttingActive = false;
     }
   }
@@ -109,12 +123,14 @@ bool NCOptimizationFilter::beginMove(const NCMove& move) {
 }
 
 bool NCOptimizationFilter::passOn(const NCMove& move) {
-  if (!flush(true) || !restoreStart(move)) {
+  if (!flushBefore(predictMovement(move, m_cuttingActive)) || !restoreStart(move)) {
     return false;
   }
   if (!move.isRapid()) {
     updateCuttingMovement(move.flags);
   }
+  // The move keeps its own flags, so the output's run is open after it just when the input's is.
+  m_cuttingStartEmitted = !move.isRapid() && m_cuttingActive;
   if (move.isFiveAxis()) {
     moveTo(move.end, move.direction);
   }
@@ -123,6 +139,28 @@ bool NCOptimizationFilter::passOn(const NCMove& move) {
     m_lastOutputPosition = move.end;
   }
   return move.sendTo(next());
+}
+
+bool NCOptimizationFilter::flushBefore(Movement following) {
+  if (!flush(false)) {
+    return false;
+  }
+  // Only the entity that the output stage holds back meets the flush; all before it know what follows them. The mark
+  // goes also when the next stream throws.
+  struct Forget {
+    std::optional<Movement>& mark;
+    ~Forget() { mark.reset(); }
+  };
+  m_flushFollowing = following;
+  const Forget forget{m_flushFollowing};
+  return flushOutputEntities();
+}
+
+NCOptimizationFilter::Movement NCOptimizationFilter::predictMovement(const NCMove& move, bool cuttingActive) const {
+  if (move.isRapid()) {
+    return MOVE_RAPID;
+  }
+  return cuttingActive || (move.flags & FLAG_START_CUTTING) ? MOVE_CUTTING : MOVE_NON_CUTTING;
 }
 
 /// An arc that passes through reads its sweep from where the output stands, which a fit or a drop may have moved to the
@@ -192,7 +230,8 @@ bool NCOptimizationFilter::filterCircle(Entity circle) {
     return outputLines(circle, helix, getMaximumError());
   }
   if (getEffectiveMaximumSweep() >= Math::TWO_PI) {
-    return getPreserveFullCircles() ? outputPieces(circle, helix, 1) : flush(true) && pushOutputEntity(circle);
+    return getPreserveFullCircles() ? outputPieces(circle, helix, 1)
+                                    : flushBefore(static_cast<Movement>(circle.movement)) && pushOutputEntity(circle);
   }
   // A circle event is always a whole turn, so the pieces are arcs.
   circle.type = circle.type == MOTION_CIRCLE_CCW ? MOTION_ARC_CCW : MOTION_ARC_CW;
@@ -242,7 +281,7 @@ bool NCOptimizationFilter::outputLines(Entity entity, const Helix& helix, double
 
 /// Goes past the buffer, so that what was split on purpose is not fitted together again.
 bool NCOptimizationFilter::outputPieces(const Entity& entity, const Helix& helix, unsigned count) {
-  bool accepted = flush(true);
+  bool accepted = flushBefore(static_cast<Movement>(entity.movement));
   Entity piece = entity;
   piece.sweep = helix.getSweep() / count;
   for (unsigned i = 1; accepted && i <= count; ++i) {
@@ -256,7 +295,7 @@ bool NCOptimizationFilter::outputPieces(const Entity& entity, const Helix& helix
 }
 
 bool NCOptimizationFilter::dispatchEntity(const Entity& entity, unsigned nextMovement) {
-  const unsigned flags = updateCuttingFlags(entity, nextMovement);
+  const unsigned flags = updateCuttingFlags(entity, m_flushFollowing.value_or(static_cast<Movement>(nextMovement)));
   const Vector3D start = std::exchange(m_lastOutputPosition, entity.end);
   switch (entity.type) {
     case MOTION_RAPID: return next().onRapid(entity.end, 0);

@@ -6,6 +6,8 @@
 #include <tarn/nc/tool/NCTool.h>
 #include <tarn/nc/values/NCContext.h>
 
+#include <optional>
+
 namespace Tarn {
 
 /// Shortens an NC program by replacing runs of short moves with arcs and longer lines. Set the maximum error first.
@@ -17,9 +19,16 @@ namespace Tarn {
 /// machine or structures the program. Comments, line numbers, entity indices, stock, frames and skips pass at once.
 ///
 /// These moves pass through unchanged: all inside a group; five-axis rapids, four-vector moves, extrusions and curves;
-/// and, with `getPreserve5D`, all from the first five-axis move with a tool axis to the end of the program. On the
-/// others, FLAG_START_CUTTING and FLAG_END_CUTTING are set anew around each run of cutting moves, and rapids lose their
-/// flags. Nothing is fitted across a FLAG_BREAK.
+/// arcs and circles so huge that the points along them overflow; and, with `getPreserve5D`, all from the first
+/// five-axis move with a tool axis to the end of the program. No value leaves that is not finite unless it came so. On
+/// the others, FLAG_START_CUTTING and FLAG_END_CUTTING are set anew around each run of cutting moves, and rapids lose
+/// their flags. Nothing is fitted across a FLAG_BREAK.
+///
+/// A cut stays one cut: whatever empties the buffer inside a cutting run of the input (a spindle, coolant, dwell,
+/// parameter, command or pass-through event, a group, a break, a move that passes through, an arc that leaves as it
+/// came) puts neither FLAG_END_CUTTING before it nor FLAG_START_CUTTING after it. The output's run ends where the
+/// input's does, and also at a section end, a section, a context, a tool, a tool change and the close. A run that
+/// the input leaves open up to such an event, and then ends with a rapid, leaves without FLAG_END_CUTTING, as it came.
 class TARN_API NCOptimizationFilter : public NCMoveStream<FilterNCStream>, public CommonOptimizationFilter {
  public:
   /// The classes of moves that are kept apart.
@@ -44,36 +53,45 @@ class TARN_API NCOptimizationFilter : public NCMoveStream<FilterNCStream>, publi
 
   using NCStream::onParameter;
 
-  bool passThrough(const wchar_t* text) override { return flush(true) && next().passThrough(text); }
-  bool passThrough(const char* text) override { return flush(true) && next().passThrough(text); }
-  bool onCommand(Command command) override { return flush(true) && next().onCommand(command); }
-  bool onMachineCommand(unsigned command) override { return flush(true) && next().onMachineCommand(command); }
+  bool passThrough(const wchar_t* text) override { return flushBeforeEvent() && next().passThrough(text); }
+  bool passThrough(const char* text) override { return flushBeforeEvent() && next().passThrough(text); }
+  bool onCommand(Command command) override { return flushBeforeEvent() && next().onCommand(command); }
+  bool onMachineCommand(unsigned command) override { return flushBeforeEvent() && next().onMachineCommand(command); }
   bool onCoolant(unsigned coolant, CoolantLevel level) override {
-    return flush(true) && next().onCoolant(coolant, level);
+    return flushBeforeEvent() && next().onCoolant(coolant, level);
   }
-  bool onSpindleSpeed(double speed) override { return flush(true) && next().onSpindleSpeed(speed); }
-  bool onRadiusCompensationMode(bool enable) override { return flush(true) && next().onRadiusCompensationMode(enable); }
-  bool onRadiusCompensation(Compensation side) override { return flush(true) && next().onRadiusCompensation(side); }
+  bool onSpindleSpeed(double speed) override { return flushBeforeEvent() && next().onSpindleSpeed(speed); }
+  bool onRadiusCompensationMode(bool enable) override {
+    return flushBeforeEvent() && next().onRadiusCompensationMode(enable);
+  }
+  bool onRadiusCompensation(Compensation side) override {
+    return flushBeforeEvent() && next().onRadiusCompensation(side);
+  }
   bool onParameter(const char* name, const Point3D& value) override {
-    return flush(true) && next().onParameter(name, value);
+    return flushBeforeEvent() && next().onParameter(name, value);
   }
-  bool onParameter(const char* name, double value) override { return flush(true) && next().onParameter(name, value); }
-  bool onParameter(const char* name, int value) override { return flush(true) && next().onParameter(name, value); }
+  bool onParameter(const char* name, double value) override {
+    return flushBeforeEvent() && next().onParameter(name, value);
+  }
+  bool onParameter(const char* name, int value) override {
+    return flushBeforeEvent() && next().onParameter(name, value);
+  }
   bool onParameter(const char* name, const wchar_t* value) override {
-    return flush(true) && next().onParameter(name, value);
+    return flushBeforeEvent() && next().onParameter(name, value);
   }
   bool onParameter(const char* name, const char* value) override {
-    return flush(true) && next().onParameter(name, value);
+    return flushBeforeEvent() && next().onParameter(name, value);
   }
+  /// A new tool ends the cut.
   bool onToolChange() override { return flush(true) && next().onToolChange(); }
-  bool onTurnGroup(const char* uri) override { return flush(true) && next().onTurnGroup(uri); }
-  bool onTurnGroupEnd() override { return flush(true) && next().onTurnGroupEnd(); }
-  bool onDwell(double time, unsigned flags) override { return flush(true) && next().onDwell(time, flags); }
+  bool onTurnGroup(const char* uri) override { return flushBeforeEvent() && next().onTurnGroup(uri); }
+  bool onTurnGroupEnd() override { return flushBeforeEvent() && next().onTurnGroupEnd(); }
+  bool onDwell(double time, unsigned flags) override { return flushBeforeEvent() && next().onDwell(time, flags); }
   bool onMachineAxisOrdering(const AxisOrdering& ordering) override {
-    return flush(true) && next().onMachineAxisOrdering(ordering);
+    return flushBeforeEvent() && next().onMachineAxisOrdering(ordering);
   }
   bool onMachineAxisValues(const AxisValues& values) override {
-    return flush(true) && next().onMachineAxisValues(values);
+    return flushBeforeEvent() && next().onMachineAxisValues(values);
   }
 
  protected:
@@ -87,6 +105,14 @@ class TARN_API NCOptimizationFilter : public NCMoveStream<FilterNCStream>, publi
   Movement updateCuttingMovement(unsigned flags);
 
  private:
+  /// Empties the engine before something that keeps its place among the moves. `following` is the class of the move
+  /// that comes next in the input, as far as it is known: a cut that goes on across the flush is not cut in two.
+  bool flushBefore(Movement following);
+  /// Before an event that is no move: the cut goes on when the input's cutting run does.
+  bool flushBeforeEvent() { return flushBefore(m_cuttingActive ? MOVE_CUTTING : MOVE_NON_CUTTING); }
+  /// The class of a move, from the input's cutting state, without changing that state.
+  Movement predictMovement(const NCMove& move, bool cuttingActive) const;
+
   bool beginMove(const NCMove& move);
   bool passOn(const NCMove& move);
   bool restoreStart(const NCMove& move);
@@ -110,6 +136,7 @@ class TARN_API NCOptimizationFilter : public NCMoveStream<FilterNCStream>, publi
   bool m_cuttingActive = false;        // in the input
   bool m_cuttingStartEmitted = false;  // and no end since
   Vector3D m_lastOutputPosition;
+  std::optional<Movement> m_flushFollowing;  // while the output stage is flushed before a known move or event
 };
 
 }  // namespace Tarn

@@ -5,7 +5,6 @@
 #include <numeric>
 
 #include <Eigen/Cholesky>
-#include <Eigen/LU>
 
 namespace Tarn {
 namespace {
@@ -20,14 +19,36 @@ constexpr double DAMPING_FALL = 10;
 /// The square root of the machine precision, which balances rounding against curvature.
 constexpr double RELATIVE_DIFFERENCE = 0x1p-26;
 
+/// The inverse by cofactors, each entry rounded on its own, times the right-hand side, which it overwrites; the matrix
+/// is stored by columns. The order of every operation is fixed: a fit stops at a threshold, so the last bit of a step
+/// can change its result.
+bool solve3InPlace(const double* m, double* r) {
+  const auto at = [m](int row, int column) { return m[row + 3 * column]; };
+  const auto cofactor = [&](int i, int j) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+    return at(i1, j1) * at(i2, j2) - at(i1, j2) * at(i2, j1);
+  };
+  const double c00 = cofactor(0, 0), c10 = cofactor(1, 0), c20 = cofactor(2, 0);
+  const double inverseDeterminant = 1 / (c00 * at(0, 0) + c10 * at(1, 0) + c20 * at(2, 0));
+  // The inverse, row by row: the transposed cofactors over the determinant.
+  const double inverse[3][3] = {
+      {c00 * inverseDeterminant, c10 * inverseDeterminant, c20 * inverseDeterminant},
+      {cofactor(0, 1) * inverseDeterminant, cofactor(1, 1) * inverseDeterminant, cofactor(2, 1) * inverseDeterminant},
+      {cofactor(0, 2) * inverseDeterminant, cofactor(1, 2) * inverseDeterminant, cofactor(2, 2) * inverseDeterminant},
+  };
+  const double x = r[0], y = r[1], z = r[2];
+  for (int i = 0; i < 3; ++i) {
+    r[i] = inverse[i][0] * x + inverse[i][1] * y + inverse[i][2] * z;
+  }
+  return std::isfinite(r[0]) && std::isfinite(r[1]) && std::isfinite(r[2]);
+}
+
 /// Overwrites the right-hand side with the solution and uses the matrix as workspace. False when there is no solution.
 bool solveInPlace(std::vector<double>& matrix, std::vector<double>& rightHandSide) {
   const auto size = static_cast<Eigen::Index>(rightHandSide.size());
   if (size == 3) {
     // The common size, in closed form: factorising would take as long as the rest of a small fit.
-    Eigen::Map<Eigen::Vector3d> solution(rightHandSide.data());
-    solution = Eigen::Matrix3d(matrix.data()).inverse() * solution;
-    return solution.allFinite();
+    return solve3InPlace(matrix.data(), rightHandSide.data());
   }
   Eigen::Map<Eigen::MatrixXd> storage(matrix.data(), size, size);
   Eigen::Map<Eigen::VectorXd> solution(rightHandSide.data(), size);
