@@ -16,37 +16,50 @@
 namespace Tarn::Bench {
 namespace {
 
-void measure(const Row& row, double target, const Work& work) {
+/// What a row reports of a work.
+using Figure = std::function<void(const Row&, const Work&)>;
+
+/// The time in u for each point of the rosette.
+Figure inU(double target) {
+  return [target](const Row& row, const Work& work) { row.cost(rosette().size(), target, work); };
+}
+
+/// The time as a multiple of that of `baseline`.
+Figure over(Work baseline, double target, std::string unit) {
+  return [=](const Row& row, const Work& work) { row.atMost(seconds(work) / seconds(baseline), target, unit); };
+}
+
+void measure(const Row& row, const Figure& figure, const Work& work) {
   work();
-  row.cost(rosette().size(), target, work);
+  figure(row, work);
   row.noAllocationPerItem(rosette().size(), work);
 }
 
 template <typename Writer>
-void measureWriting(const Row& row) {
+void measureWriting(const Row& row, const Figure& figure) {
   MemoryOutputStream memory;
   Writer writer(&memory);
-  measure(row, 1, [&] {
+  measure(row, figure, [&] {
     memory.clear();
     sendProgram(writer, rosette());
   });
 }
 
-void measureImport(const Row& row, double target, NCReader&& reader, const std::string& file) {
+void measureImport(const Row& row, const Figure& figure, NCReader&& reader, const std::string& file) {
   NCStreamDefaultImpl sink;
   reader.setNCStream(&sink);
-  measure(row, target, [&] {
+  measure(row, figure, [&] {
     MemoryInputStream input(file);
     require(reader.import(&input));
   });
 }
 
 template <typename Writer, typename Reader>
-void measureReading(const Row& row) {
+void measureReading(const Row& row, const Figure& figure) {
   MemoryOutputStream memory;
   Writer writer(&memory);
   sendProgram(writer, rosette());
-  measureImport(row, 1, Reader(), memory.getBytes());
+  measureImport(row, figure, Reader(), memory.getBytes());
 }
 
 /// The least that a compact file of the rosette can cost: a linear move is a code, three coordinates, a feed and flags,
@@ -93,39 +106,17 @@ void unpack(const std::string& bytes) {
 }
 
 const Benchmark compactWrite("io/compact-write", [](const Row& row) {
-  MemoryOutputStream memory;
-  CompactNCIWriter writer(&memory);
-  const Work work = [&] {
-    memory.clear();
-    sendProgram(writer, rosette());
-  };
-  std::string packed;
-  pack(packed);
-  work();
-  row.atMost(seconds(work) / seconds([&] { pack(packed); }), 4, "x packing");
-  row.noAllocationPerItem(rosette().size(), work);
+  measureWriting<CompactNCIWriter>(row, over([packed = std::string()]() mutable { pack(packed); }, 4, "x packing"));
 });
-
 const Benchmark compactRead("io/compact-read", [](const Row& row) {
-  MemoryOutputStream memory;
-  CompactNCIWriter writer(&memory);
-  sendProgram(writer, rosette());
-  const std::string file = memory.getBytes();
-  CompactNCIReader reader;
-  NCStreamDefaultImpl sink;
-  reader.setNCStream(&sink);
-  const Work work = [&] {
-    MemoryInputStream input(file);
-    require(reader.import(&input));
-  };
   std::string packed;
   pack(packed);
-  work();
-  row.atMost(seconds(work) / seconds([&] { unpack(packed); }), 3, "x unpacking");
-  row.noAllocationPerItem(rosette().size(), work);
+  measureReading<CompactNCIWriter, CompactNCIReader>(row, over([packed] { unpack(packed); }, 3, "x unpacking"));
 });
-const Benchmark cldWrite("io/cld-write", measureWriting<CutterLocationDataWriter>);
-const Benchmark cldRead("io/cld-read", measureReading<CutterLocationDataWriter, CutterLocationDataReader>);
+const Benchmark cldWrite("io/cld-write", [](const Row& row) { measureWriting<CutterLocationDataWriter>(row, inU(1)); });
+const Benchmark cldRead("io/cld-read", [](const Row& row) {
+  measureReading<CutterLocationDataWriter, CutterLocationDataReader>(row, inU(1));
+});
 
 const Benchmark kernelTextRead("io/kernel-text-read", [](const Row& row) {
   const auto number = [](double value) { return Format::getAsPosixString(value, 9); };
@@ -133,7 +124,7 @@ const Benchmark kernelTextRead("io/kernel-text-read", [](const Row& row) {
   for (const Vector3D& p : rosette()) {
     text += "POINT, (" + number(p.x) + ", " + number(p.y) + ", " + number(p.z) + "), CUT\n";
   }
-  measureImport(row, 12, KernelCLDReader(), text);
+  measureImport(row, inU(12), KernelCLDReader(), text);
 });
 
 }  // namespace
