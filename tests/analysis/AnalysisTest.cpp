@@ -112,51 +112,57 @@ struct RandomHelix {
   NCMove move;
 };
 
-TEST(NCBoundingBox, EqualsDenseSamplingInAnyFrameViewAndUnit) {
-  Random random;
-  for (int i = 0; i < 100; ++i) {
-    NCContext context;
+/// A section's frame and unit, and a view on them, at random; the i-th of a run alternates unit and mirror.
+struct RandomSetting {
+  RandomSetting(Random& random, int i) {
     context.setUnit(i % 2 ? NCUnit::UNIT_INCHES : NCUnit::UNIT_MILLIMETERS);
     context.setOrigin(random.position());
     context.setPlane(random.rotation());
     const Matrix3x3 viewAxes = random.rotation() * Matrix3x3::getScale(i % 3 ? 1 : -1, 1, 1);
     const Vector3D viewOrigin = random.position();
+    view = Matrix4x4(viewAxes, viewOrigin);
+    mapping = Matrix4x4(viewAxes.getTranspose()) * Matrix4x4(-viewOrigin) * context.getTransformation();
+  }
+
+  NCContext context;
+  Matrix4x4 view;
+  /// From the section's frame to the view.
+  Matrix4x4 mapping;
+};
+
+TEST(NCBoundingBox, EqualsDenseSamplingInAnyFrameViewAndUnit) {
+  Random random;
+  for (int i = 0; i < 100; ++i) {
+    const RandomSetting setting(random, i);
     const RandomArc arc(random, random.rotation());
 
     NCBoundingBox box;
-    box.setView(Matrix4x4(viewAxes, viewOrigin));
+    box.setView(setting.view);
     section(
-        box, [&](NCStream& s) { arc.sendTo(s); }, context);
-    expectBox(box.getBoundingBox(),
-              arc.box(Matrix4x4(viewAxes.getTranspose()) * Matrix4x4(-viewOrigin) * context.getTransformation()), 1e-3);
+        box, [&](NCStream& s) { arc.sendTo(s); }, setting.context);
+    expectBox(box.getBoundingBox(), arc.box(setting.mapping), 1e-3);
   }
 }
 
 TEST(NCBoundingBox, HelicesEqualDenseSamplingInAnyFrameViewAndUnit) {
   Random random(5);
   for (int i = 0; i < 100; ++i) {
-    NCContext context;
-    context.setUnit(i % 2 ? NCUnit::UNIT_INCHES : NCUnit::UNIT_MILLIMETERS);
-    context.setOrigin(random.position());
-    context.setPlane(random.rotation());
-    const Matrix3x3 viewAxes = random.rotation() * Matrix3x3::getScale(i % 3 ? 1 : -1, 1, 1);
-    const Vector3D viewOrigin = random.position();
-    const Matrix4x4 mapping = Matrix4x4(viewAxes.getTranspose()) * Matrix4x4(-viewOrigin) * context.getTransformation();
+    const RandomSetting setting(random, i);
     const RandomHelix helix(random, random.position(), 0);
     BoundingBox3D expected;
     for (int j = 0; j <= 4000; ++j) {
-      expected.expandTo(mapping * helix(j / 4000.0));
+      expected.expandTo(setting.mapping * helix(j / 4000.0));
     }
 
     NCBoundingBox box;
-    box.setView(Matrix4x4(viewAxes, viewOrigin));
+    box.setView(setting.view);
     section(
         box,
         [&](NCStream& s) {
           s.onRapid(helix(0), 0);
           helix.move.sendTo(s);
         },
-        context);
+        setting.context);
     expectBox(box.getBoundingBox(), expected, 1e-3);
   }
 }
