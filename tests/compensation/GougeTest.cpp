@@ -272,6 +272,65 @@ TEST(RadiusCompensation, KeepsItsTrackWhateverHappensAtTheCorners) {
   }
 }
 
+/// The heights that a path passes through, in turn, each once until it changes.
+std::vector<double> getHeightsInTurn(double start, const std::vector<NCMove>& moves) {
+  std::vector<double> heights{start};
+  for (const NCMove& move : moves) {
+    if (move.end.z != heights.back()) {
+      heights.push_back(move.end.z);
+    }
+  }
+  return heights;
+}
+
+TEST(RadiusCompensation, KeepsEveryHeightChangeInTrimmedCorners) {
+  // At corners, of which about half are inside ones, the tool lifts clear and comes back, or goes down a step, or
+  // stays up. Every contour move is level, so the output must have no ramp and pass through the same heights.
+  Random random(11);
+  int changes = 0;
+  for (int i = 0; i < 60; ++i) {
+    SCOPED_TRACE(i);
+    const unsigned side = i % 2 ? LEFT : RIGHT;
+    const Contour contour = randomContour(random);
+    Compensating run;
+    std::vector<NCMove> program;
+    double depth = 0;
+    for (NCMove move : contour.moves) {
+      move.end.z = move.center.z = depth;
+      program.push_back(move);
+      const double lift = random.real(1, 5);
+      switch (random.below(4)) {
+        case 0: depth = depth + lift; break;
+        case 1:
+          program.push_back({.kind = NCMove::LINEAR, .end = move.end + Vector3D(0, 0, lift), .feedrate = 50});
+          [[fallthrough]];
+        case 2: depth -= 0.5; break;
+      }
+      if (move.end.z != depth) {
+        program.push_back(
+            {.kind = NCMove::LINEAR, .end = Vector3D::getFromVector(move.end.getXY(), depth), .feedrate = 50});
+      }
+    }
+    for (NCMove move : program) {
+      move.flags |= side;
+      EXPECT_TRUE(move.sendTo(run.filter));
+    }
+    run.finish();
+    const std::vector<NCMove> output = run.out.moves();
+    const std::vector<double> heights = getHeightsInTurn(0, program);
+    changes += static_cast<int>(heights.size());
+    EXPECT_EQ(getHeightsInTurn(0, output), heights);
+    Vector3D at;
+    for (const NCMove& move : output) {
+      if (distance(at.getXY(), move.end.getXY()) > 1e-9) {
+        EXPECT_EQ(at.z, move.end.z) << "a ramp to " << move.end;
+      }
+      at = move.end;
+    }
+  }
+  EXPECT_GT(changes, 400);
+}
+
 TEST(RadiusCompensation, IsTheSameInAMirrorAndOnALathe) {
   NCContext lathe;
   lathe.setType(NCContext::TYPE_TURNING);

@@ -18,7 +18,9 @@ struct Crossing;
 ///
 /// The first move of a run is the approach, from the programmed point to the offset path. From there on the cutter
 /// stays a radius from the contour: it rolls around outside corners, and inside corners and features that are too
-/// small for it are trimmed away, together with a plunge or a dwell that lies in them. A move without a side ends the
+/// small for it are trimmed away, together with a dwell that lies in them. A move that changes height is never
+/// trimmed away: it keeps its place as a move along the tool axis at the point where the corner is cut, and the run
+/// goes on from its end, so a retract or a plunge in a trimmed corner happens there. A move without a side ends the
 /// run, as do an arc outside the plane, an extrusion, a curve and a four-vector move. Five-axis moves with a side lose
 /// their tool axis, and `onCircular` always leaves as arcs.
 ///
@@ -202,7 +204,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   std::size_t findEarliestCrossing(std::size_t index, EntityGeometry::Crossing& crossing);
   bool isCrossedEarlierByNext(std::size_t index, double sourceU);
   bool isLoopTooLong(std::size_t index, double sourceU, double candidateU);
-  void removeTrimmedEntities(std::size_t index);
+  void removeTrimmedEntities(std::size_t index, const Vector2D* cut = nullptr);
 
   // Output
   bool flush();

@@ -22,6 +22,9 @@ constexpr double LOOP_LIMIT = 6;
 /// its share of the radius, so that a feature that is as small beside the cutter is trimmed alike.
 double getJointTolerance(double radius) { return std::min(1e-3, 5e-4 * radius); }
 
+/// Such a move is never trimmed away: a retract or a plunge must happen, wherever the corner is cut.
+bool changesHeight(const Entity& e) { return !e.ignore && e.type != Entity::ENTITY_DWELL && e.begin.z != e.end.z; }
+
 }  // namespace
 
 void NCRadiusCompensationStream::postTrim() {
@@ -71,8 +74,12 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t index, bool adjoins) -> T
     if (leavesLoop(crossing, bothLines) && (adjoins || !isLoopTooLong(index, crossing.firstU, crossing.secondU))) {
       Crossing earliest = crossing;
       const std::size_t last = findEarliestCrossing(index, earliest);
-      cutAt(source, m_entities[last], earliest);
-      removeTrimmedEntities(last);
+      bool keepsHeights = false;
+      for (std::size_t i = 1; i < last; ++i) {
+        keepsHeights = keepsHeights || changesHeight(m_entities[i]);
+      }
+      cutAt(source, m_entities[last], earliest, keepsHeights);
+      removeTrimmedEntities(last, &earliest.point);
       return Trim::DONE;
     }
   }
@@ -138,22 +145,48 @@ bool NCRadiusCompensationStream::isLoopTooLong(std::size_t index, double sourceU
   return length > LOOP_LIMIT * m_radius;
 }
 
-/// Removes what lies between the source and the candidate. The source takes over their commands, and cutting that they
-/// end or start is ended by the source or started by the candidate.
-void NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index) {
-  Entity& source = m_entities[0];
+/// Removes what lies between the source and the candidate. A move that changes height stays, in its order, as a move
+/// along the tool axis at `cut`, the point where the source now ends, so that no retract or plunge is lost and the
+/// candidate goes on from the height where the last of them ends. Without a cut such moves stay as they are. What the
+/// removed entities carried goes to the nearest survivor before them: their commands, and the cutting that they end.
+/// Cutting that they start is started by the candidate.
+void NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index, const Vector2D* cut) {
+  // Survivors move up to the slots just before the candidate, in their order; the source goes before them.
+  std::size_t kept = 0;
   bool started = false;
+  Entity* owner = &m_entities[0];
   for (std::size_t i = 1; i < index; ++i) {
-    const Entity& removed = m_entities[i];
-    source.commands = DeferredCommands::merge(source.commands, removed.commands);
+    Entity& removed = m_entities[i];
+    if (changesHeight(removed)) {
+      owner = &removed;
+      ++kept;
+      continue;
+    }
+    owner->commands = DeferredCommands::merge(owner->commands, removed.commands);
     started = started || (removed.flags & FLAG_START_CUTTING);
     if ((removed.flags & FLAG_END_CUTTING) && !std::exchange(started, false)) {
-      source.flags |= FLAG_END_CUTTING;
+      owner->flags |= FLAG_END_CUTTING;
     }
   }
   m_entities[index].flags |= started ? FLAG_START_CUTTING : 0;
-  m_entities[index - 1] = source;
-  m_entities.dropOldest(index - 1);
+
+  std::size_t slot = index;
+  for (std::size_t i = index - 1; i > 0; --i) {
+    if (changesHeight(m_entities[i])) {
+      m_entities[--slot] = m_entities[i];
+    }
+  }
+  m_entities[--slot] = m_entities[0];
+  if (cut && kept > 0) {
+    double height = m_entities[slot].end.z;
+    for (std::size_t i = slot + 1; i < index; ++i) {
+      Entity& move = m_entities[i];
+      move.begin = Vector3D::getFromVector(*cut, height);
+      move.end = Vector3D::getFromVector(*cut, height = move.end.z);
+    }
+    m_entities[index].begin.z = height;
+  }
+  m_entities.dropOldest(slot);
 }
 
 }  // namespace Tarn

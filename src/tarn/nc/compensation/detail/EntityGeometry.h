@@ -147,13 +147,15 @@ class Bounds {
   Vector2D m_upper;
 };
 
-/// Ends `first` and begins `second` at their crossing. The height there is that of a line, if one of them is.
-inline void cutAt(Entity& first, Entity& second, const Crossing& crossing) {
-  const auto heightAt = [](const Entity& line, double u) { return line.begin.z + u * (line.end.z - line.begin.z); };
+/// Ends `first` and begins `second` at their crossing. The height there is that of a line, if one of them is; `apart`
+/// gives each the height that it has there itself, for moves between them that change height.
+inline void cutAt(Entity& first, Entity& second, const Crossing& crossing, bool apart = false) {
+  const auto heightAt = [](const Entity& e, double u) { return e.begin.z + u * (e.end.z - e.begin.z); };
   const double height = !isArc(first)    ? heightAt(first, crossing.firstU)
                         : !isArc(second) ? heightAt(second, crossing.secondU)
                                          : second.begin.z;
-  first.end = second.begin = Vector3D::getFromVector(crossing.point, height);
+  first.end = Vector3D::getFromVector(crossing.point, apart ? heightAt(first, crossing.firstU) : height);
+  second.begin = Vector3D::getFromVector(crossing.point, apart ? heightAt(second, crossing.secondU) : height);
   first.sweep *= crossing.firstU;
   second.sweep *= 1 - crossing.secondU;
   first.fullCircle = second.fullCircle = false;
