@@ -1,5 +1,6 @@
 #include "Contours.h"
 #include "support/PathDistance.h"
+#include "support/Reports.h"
 
 namespace Tarn::Testing {
 namespace {
@@ -223,6 +224,47 @@ TEST(RadiusCompensation, TreatsASmallCutterAsALargeOne) {
       ASSERT_THAT(points[k] * SHRINK, IsNear(expected[k], 1e-6));
     }
   }
+}
+
+/// Sends the contour with a line number before each move, and answers whether every event was taken, with the
+/// reports that came of it.
+std::pair<bool, std::vector<std::string>> compensateReporting(const Contour& contour, unsigned side) {
+  ExpectedReports reports;
+  Compensating run;
+  bool accepted = true;
+  for (std::size_t i = 0; i < contour.moves.size() && accepted; ++i) {
+    NCMove move = contour.moves[i];
+    move.flags |= side;
+    accepted = run.filter.onLineNumber(static_cast<unsigned>(i + 1)) && move.sendTo(run.filter);
+  }
+  accepted = accepted && run.filter.onSectionEnd();
+  return {accepted, reports.take()};
+}
+
+TEST(RadiusCompensation, RefusesAPathThatCutsIntoTheContour) {
+  // Each feature is too small for a cutter of radius 2, and lies where trimming cannot cut it out.
+  const std::tuple<const char*, Contour, unsigned> contours[] = {
+      {"slot narrower than the cutter and deeper than the loop limit",
+       Contour().line(20).turn(-90).line(20).turn(90).line(3).turn(90).line(20).turn(-90).line(20), LEFT},
+      {"wedge whose sides end before their offsets meet", Contour().line(20).turn(170).line(20).turn(-90).line(20),
+       LEFT},
+      {"neck between two pockets, narrower than the cutter",
+       Contour().line(20).turn(90).line(30).turn(-90).line(3).turn(-90).line(30).turn(90).line(20), RIGHT},
+  };
+  for (const auto& [name, contour, side] : contours) {
+    SCOPED_TRACE(name);
+    const auto [accepted, reports] = compensateReporting(contour, side);
+    EXPECT_FALSE(accepted);
+    ASSERT_EQ(reports.size(), 1u);
+    unsigned line = 0;
+    EXPECT_EQ(std::sscanf(reports[0].c_str(), "Gouge at line %u.", &line), 1) << reports[0];
+    EXPECT_GE(line, 2u);
+    EXPECT_LE(line, contour.moves.size());
+  }
+  // A slot that the cutter fits into is cut.
+  EXPECT_TRUE(compensateReporting(
+                  Contour().line(20).turn(-90).line(20).turn(90).line(5).turn(90).line(20).turn(-90).line(20), LEFT)
+                  .first);
 }
 
 /// The track in the plane, without its heights.

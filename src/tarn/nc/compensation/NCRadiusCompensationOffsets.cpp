@@ -1,6 +1,6 @@
 // Each entity is moved sideways as it enters the buffer, and joined to the one before it.
 
-#include <tarn/nc/compensation/detail/EntityGeometry.h>
+#include <tarn/nc/compensation/detail/Clearance.h>
 
 #include <algorithm>
 #include <utility>
@@ -66,6 +66,7 @@ bool NCRadiusCompensationStream::pushInPlace(Entity entity) {
 }
 
 bool NCRadiusCompensationStream::pushLine(Entity entity) {
+  entity.contour = Clearance::takeContour(entity);
   const Vector3D corner = entity.begin;
   const Heading heading{getTangent(entity, {})};
   entity.begin += getOffset(heading.direction);
@@ -82,6 +83,7 @@ bool NCRadiusCompensationStream::pushLine(Entity entity) {
 }
 
 bool NCRadiusCompensationStream::pushCircular(Entity entity) {
+  entity.contour = Clearance::takeContour(entity);
   const Vector3D corner = entity.begin;
   const double radius = getRadius(entity);
   const double curvature = getTurn(entity) / radius;

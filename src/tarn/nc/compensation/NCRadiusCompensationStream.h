@@ -12,6 +12,9 @@ namespace Tarn {
 namespace EntityGeometry {
 struct Crossing;
 }
+namespace Clearance {
+struct Piece;
+}
 
 /// Applies cutter radius compensation, so that the control need not: moves that carry a side leave without it, moved
 /// sideways by the tool's radius. It works in XY, or in ZX for turning.
@@ -76,6 +79,19 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     unsigned commands = 0;
     unsigned lineNumber = 0;
     std::optional<ToolpathEntityIndex> toolpathEntityIndex;
+
+    /// The move as programmed, in the plane, which the cutter keeps its radius from. An arc turns about `center` as
+    /// `ccw` says. A negative `reach` marks that there is none: for the approach, a corner, a dwell or a move along
+    /// the tool axis.
+    struct Contour {
+      Vector2D begin;
+      Vector2D end;
+      double sweep = 0;
+      bool arc = false;
+      /// The disc of radius `reach` about `middle` holds it.
+      Vector2D middle;
+      double reach = -1;
+    } contour;
   };
 
   NCRadiusCompensationStream() = default;
@@ -136,31 +152,92 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   enum OffsetMode { OFFSET_MODE_TOOL, OFFSET_MODE_TOOL_TABLE, OFFSET_MODE_VALUE };
   enum class Trim { NONE, PASSED_OVER, DONE };
 
+  /// A rectangle in the plane, empty while its lower corner lies beyond its upper one.
+  struct Box {
+    Vector2D lower{Math::INFINITE_VALUE, Math::INFINITE_VALUE};
+    Vector2D upper{-Math::INFINITE_VALUE, -Math::INFINITE_VALUE};
+
+    /// That of a contour; empty if there is none.
+    static Box around(const Entity::Contour& contour) {
+      if (contour.reach < 0) {
+        return {};
+      }
+      const Vector2D reach{contour.reach, contour.reach};
+      return {contour.middle - reach, contour.middle + reach};
+    }
+    void add(const Box& box) {
+      lower = {std::min(lower.x, box.lower.x), std::min(lower.y, box.lower.y)};
+      upper = {std::max(upper.x, box.upper.x), std::max(upper.y, box.upper.y)};
+    }
+    bool overlaps(const Box& box) const {
+      return lower.x <= box.upper.x && box.lower.x <= upper.x && lower.y <= box.upper.y && box.lower.y <= upper.y;
+    }
+  };
+
   /// A ring of entities, indexed from the oldest.
+  ///
+  /// The slots are grouped into blocks of a few, each with a box that holds the contours of the entities in it, so
+  /// that a search for the contours near a move passes over most blocks whole. A box only grows while its block holds
+  /// an entity.
   class Buffer {
    public:
     void reset(std::size_t capacity) {
       m_slots.resize(capacity);
+      m_blocks.assign((capacity + BLOCK - 1) / BLOCK, {});
       m_tail = m_size = 0;
     }
     std::size_t size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }
     bool isFull() const { return m_size == m_slots.size(); }
 
+    /// Write access leaves the contour as it is; `assign` changes it.
     Entity& operator[](std::size_t i) { return m_slots[getSlot(i)]; }
     Entity& newest() { return (*this)[m_size - 1]; }
-    void push(const Entity& entity) { (*this)[m_size++] = entity; }
+    void push(const Entity& entity) {
+      const std::size_t slot = getSlot(m_size);
+      if (slot % BLOCK == 0 && m_slots.size() - m_size >= BLOCK) {
+        m_blocks[slot / BLOCK] = {};
+      }
+      assign(m_size++, entity);
+    }
+    void assign(std::size_t i, const Entity& entity) {
+      const std::size_t slot = getSlot(i);
+      m_slots[slot] = entity;
+      m_blocks[slot / BLOCK].add(Box::around(entity.contour));
+    }
     void dropOldest(std::size_t count) {
       m_tail = getSlot(count);
       m_size -= count;
     }
 
+    /// Calls `visit(i)`, in order, for every entity whose contour may overlap the box, until it answers true.
+    template <typename Visit>
+    bool findNear(const Box& box, Visit visit) {
+      for (std::size_t i = 0; i < m_size;) {
+        const std::size_t slot = getSlot(i);
+        const std::size_t last = std::min(i + std::min(BLOCK - slot % BLOCK, m_slots.size() - slot), m_size);
+        if (!m_blocks[slot / BLOCK].overlaps(box)) {
+          i = last;
+          continue;
+        }
+        for (; i < last; ++i) {
+          if (visit(i)) {
+            return true;
+          }
+        }
+      }
+      return false;
+    }
+
    private:
+    static constexpr std::size_t BLOCK = 8;
+
     std::size_t getSlot(std::size_t i) const {
       return m_tail + i < m_slots.size() ? m_tail + i : m_tail + i - m_slots.size();
     }
 
     std::vector<Entity> m_slots;
+    std::vector<Box> m_blocks;
     std::size_t m_tail = 0;
     std::size_t m_size = 0;
   };
@@ -212,6 +289,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   bool writeEntity(const Entity& entity);
   bool writeLine(const Entity& entity, const Vector3D& end, unsigned flags);
   bool writeArc(const Entity& arc);
+  bool isClearOfContour(const Entity& entity, const Clearance::Piece& move);
   bool writeLineNumber(unsigned line);
   bool writeCommands(unsigned bits);
 

@@ -173,10 +173,10 @@ void NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index, const 
   std::size_t slot = index;
   for (std::size_t i = index - 1; i > 0; --i) {
     if (changesHeight(m_entities[i])) {
-      m_entities[--slot] = m_entities[i];
+      m_entities.assign(--slot, m_entities[i]);
     }
   }
-  m_entities[--slot] = m_entities[0];
+  m_entities.assign(--slot, m_entities[0]);
   if (cut && kept > 0) {
     double height = m_entities[slot].end.z;
     for (std::size_t i = slot + 1; i < index; ++i) {
