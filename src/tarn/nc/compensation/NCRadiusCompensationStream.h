@@ -80,6 +80,10 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     unsigned lineNumber = 0;
     std::optional<ToolpathEntityIndex> toolpathEntityIndex;
 
+    /// A rectangle in the plane that holds the move as it was stored; a cut only shortens it.
+    Vector2D lower;
+    Vector2D upper;
+
     /// The move as programmed, in the plane, which the cutter keeps its radius from. An arc turns about `center` as
     /// `ccw` says. A negative `reach` marks that there is none: for the approach, a corner, a dwell or a move along
     /// the tool axis.

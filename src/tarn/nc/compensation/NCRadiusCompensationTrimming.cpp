@@ -42,7 +42,7 @@ void NCRadiusCompensationStream::postTrim() {
     if (candidate.ignore) {
       continue;
     }
-    const Trim outcome = adjoins || source.overlaps(Bounds(candidate)) ? tryToTrim(i, adjoins) : Trim::NONE;
+    const Trim outcome = adjoins || source.overlaps(Bounds::ofStored(candidate)) ? tryToTrim(i, adjoins) : Trim::NONE;
     adjoins = false;
     if (outcome == Trim::DONE) {
       return;
@@ -110,7 +110,7 @@ std::size_t NCRadiusCompensationStream::findEarliestCrossing(std::size_t index, 
       continue;
     }
     ahead += later.length;
-    if (!source.overlaps(Bounds(later))) {
+    if (!source.overlaps(Bounds::ofStored(later))) {
       continue;
     }
     const bool bothLines = !isArc(m_entities[0]) && !isArc(later);
@@ -183,6 +183,7 @@ void NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index, const 
       Entity& move = m_entities[i];
       move.begin = Vector3D::getFromVector(*cut, height);
       move.end = Vector3D::getFromVector(*cut, height = move.end.z);
+      Bounds(move).storeIn(move);
     }
     m_entities[index].begin.z = height;
   }

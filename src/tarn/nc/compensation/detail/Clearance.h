@@ -48,9 +48,25 @@ inline double getTurnTo(const Piece& arc, const Vector2D& point) {
   return angle < 0 ? angle + Math::TWO_PI : angle;
 }
 
-inline double getRadiusAt(const Piece& arc, double angle) {
-  const double start = getStartRadius(arc);
-  return arc.sweep > 0 ? start + (getEndRadius(arc) - start) * std::min(angle / arc.sweep, 1.0) : start;
+/// Whether the arc passes the direction from its centre to a point.
+inline bool isWithinSweep(const Piece& arc, const Vector2D& point) {
+  const double turn = arc.ccw ? 1 : -1;
+  const Vector2D v = point - arc.center;
+  const bool afterBegin = Vector2D::cross(arc.begin - arc.center, v) * turn >= 0;
+  const bool beforeEnd = Vector2D::cross(v, arc.end - arc.center) * turn >= 0;
+  if (arc.sweep >= Math::TWO_PI) {
+    return true;
+  }
+  return arc.sweep <= Math::PI ? afterBegin && beforeEnd : afterBegin || beforeEnd;
+}
+
+/// The radius of the arc in the direction of a point that it passes.
+inline double getRadiusTowards(const Piece& arc, const Vector2D& point) {
+  const double start = getStartRadius(arc), end = getEndRadius(arc);
+  if (start == end || !(arc.sweep > 0)) {
+    return end;
+  }
+  return start + (end - start) * std::min(getTurnTo(arc, point) / arc.sweep, 1.0);
 }
 
 /// The distance from a point to the piece.
@@ -61,11 +77,31 @@ inline double getDistance(const Piece& p, const Vector2D& point) {
     const double u = length2 > 0 ? std::clamp(Vector2D::dot(point - p.begin, along) / length2, 0.0, 1.0) : 0.0;
     return (point - (p.begin + along * u)).getModulus();
   }
-  const double angle = getTurnTo(p, point);
-  if (angle <= p.sweep) {
-    return std::abs((point - p.center).getModulus() - getRadiusAt(p, angle));
+  if (isWithinSweep(p, point)) {
+    return std::abs((point - p.center).getModulus() - getRadiusTowards(p, point));
   }
   return std::sqrt(std::min((point - p.begin).getSquareModulus(), (point - p.end).getSquareModulus()));
+}
+
+/// The square of the distance from a point to a segment.
+inline double getSquareDistance(const Vector2D& point, const Vector2D& begin, const Vector2D& end) {
+  const Vector2D along = end - begin;
+  const double length2 = along.getSquareModulus();
+  const double u = length2 > 0 ? std::clamp(Vector2D::dot(point - begin, along) / length2, 0.0, 1.0) : 0.0;
+  return (point - (begin + along * u)).getSquareModulus();
+}
+
+/// Two segments that do not cross are nearest at an end of one of them.
+inline bool comeWithin(const Piece& a, const Piece& b, double limit) {
+  const auto side = [](const Vector2D& p, const Piece& line) {
+    return Vector2D::cross(line.end - line.begin, p - line.begin);
+  };
+  // Where an end touches the other, its distance tells.
+  const bool cross = side(a.begin, b) * side(a.end, b) < 0 && side(b.begin, a) * side(b.end, a) < 0;
+  const double limit2 = limit * limit;
+  return cross || getSquareDistance(a.begin, b.begin, b.end) < limit2 ||
+         getSquareDistance(a.end, b.begin, b.end) < limit2 || getSquareDistance(b.begin, a.begin, a.end) < limit2 ||
+         getSquareDistance(b.end, a.begin, a.end) < limit2;
 }
 
 /// Points of a piece at which its distance to another may be least.
@@ -89,9 +125,8 @@ class Candidates {
       return;
     }
     const Vector2D toPoint = point - p.center;
-    const double angle = getTurnTo(p, point);
-    if (angle < p.sweep && toPoint.isProper()) {
-      add(p.center + toPoint.getNormalized() * getRadiusAt(p, angle));
+    if (toPoint.isProper() && isWithinSweep(p, point)) {
+      add(p.center + toPoint.getNormalized() * getRadiusTowards(p, point));
     }
   }
 
@@ -117,6 +152,9 @@ inline Line2D getLine(const Piece& p) { return {p.begin, p.end}; }
 /// the line through the centres of two arcs, at the foot of an arc's centre on a line, or where an arc runs along a
 /// line.
 inline bool comesWithin(const Piece& move, const Piece& contour, double limit) {
+  if (!move.arc && !contour.arc) {
+    return comeWithin(move, contour, limit);
+  }
   Candidates points(move);
   points.addNearest(contour.begin);
   points.addNearest(contour.end);
@@ -133,8 +171,6 @@ inline bool comesWithin(const Piece& move, const Piece& contour, double limit) {
     points.addNearest(move.center + normal);
     points.addNearest(move.center - normal);
     crossings = EntityGeometry::intersect(getLine(contour), move.center, getEndRadius(move));
-  } else if (const Validified<Vector2D> crossing = Line2D::getIntersection(getLine(move), getLine(contour))) {
-    crossings = {{crossing.get()}, 1};
   }
   for (std::size_t i = 0; i < crossings.count; ++i) {
     points.addNearest(crossings.at[i]);

@@ -130,6 +130,13 @@ class Bounds {
     m_upper = {std::max(e.begin.x, e.end.x) + margin, std::max(e.begin.y, e.end.y) + margin};
   }
 
+  /// As it was when the entity was stored, which holds the entity as it is now.
+  static Bounds ofStored(const Entity& e) { return Bounds(e.lower, e.upper); }
+  void storeIn(Entity& e) const {
+    e.lower = m_lower;
+    e.upper = m_upper;
+  }
+
   bool overlaps(const Bounds& other) const {
     return m_lower.x <= other.m_upper.x && other.m_lower.x <= m_upper.x && m_lower.y <= other.m_upper.y &&
            other.m_lower.y <= m_upper.y;
@@ -137,6 +144,8 @@ class Bounds {
 
  private:
   static constexpr double MARGIN = 1e-4;
+
+  Bounds(const Vector2D& lower, const Vector2D& upper) : m_lower(lower), m_upper(upper) {}
 
   /// No point of an arc is further from the nearer end than half its length, or than its diameter.
   static double getReach(const Entity& arc) {
