@@ -267,6 +267,89 @@ TEST(RadiusCompensation, RefusesAPathThatCutsIntoTheContour) {
                   .first);
 }
 
+/// Slots, V-shaped grooves and necks between pockets, of random sizes about that of the cutter, cut into the
+/// material on the right of `side`, and thin walls that stand out of it. The contour keeps heading along X.
+Contour smallFeaturesAcross(Random& random, unsigned side) {
+  const double in = side == LEFT ? -1 : 1;
+  Contour contour;
+  contour.line(12);
+  for (int i = 0; i < 3; ++i) {
+    switch (random.below(4)) {
+      case 0: {
+        const double depth = random.real(2, 16);
+        contour.turn(90 * in).line(depth).turn(-90 * in).line(random.real(1, 7)).turn(-90 * in).line(depth);
+        contour.turn(90 * in);
+        break;
+      }
+      case 1: {
+        const double half = random.real(5, 40), length = random.real(2, 12);
+        contour.turn((90 - half) * in).line(length).turn(-(180 - 2 * half) * in).line(length);
+        contour.turn((90 - half) * in);
+        break;
+      }
+      case 2: {
+        const double channel = random.real(1, 6), shoulder = random.real(1, 5), chamber = random.real(4, 10);
+        contour.turn(90 * in).line(channel).turn(90 * in).line(shoulder).turn(-90 * in).line(chamber);
+        contour.turn(-90 * in).line(2 * shoulder + random.real(1, 7)).turn(-90 * in).line(chamber).turn(-90 * in);
+        contour.line(shoulder).turn(90 * in).line(channel).turn(90 * in);
+        break;
+      }
+      default: {
+        const double height = random.real(2, 10);
+        contour.turn(-90 * in).line(height).turn(90 * in).line(random.real(0.2, 2)).turn(90 * in).line(height);
+        contour.turn(-90 * in);
+      }
+    }
+    contour.line(random.real(5, 15));
+  }
+  return contour;
+}
+
+TEST(RadiusCompensation, KeepsItsDistanceFromSmallFeaturesOrRefuses) {
+  Random random(3);
+  int kept = 0, refused = 0;
+  for (int i = 0; i < 200; ++i) {
+    SCOPED_TRACE(i);
+    const unsigned side = i % 2 ? LEFT : RIGHT;
+    const Contour contour = smallFeaturesAcross(random, side);
+    const auto [accepted, reports] = compensateReporting(contour, side);
+    if (!accepted) {
+      ++refused;
+      ASSERT_EQ(reports.size(), 1u);
+      EXPECT_TRUE(reports[0].starts_with("Gouge at line ")) << reports[0];
+      continue;
+    }
+    ++kept;
+    EXPECT_TRUE(reports.empty());
+    const std::vector<Vector3D> wall = samplePastApproach(contour.moves, 240);
+    for (const Vector3D& point : samplePastApproach(compensate(contour.moves, side), 12)) {
+      ASSERT_GE(std::abs(signedDistance(wall, point)), RADIUS - TOLERANCE) << "at " << point;
+    }
+  }
+  EXPECT_GE(kept, 30);
+  EXPECT_GE(refused, 30);
+}
+
+TEST(RadiusCompensation, TakesTheRosetteOnEitherSide) {
+  // A lap of the common workload: 2000 short lines, whose turns are slight where it bends away from the cutter.
+  std::vector<NCMove> lap;
+  for (int i = 1; i <= 2000; ++i) {
+    const double t = Math::TWO_PI * i / 2000, r = 40 + 8 * std::sin(7 * t);
+    lap.push_back({.kind = NCMove::LINEAR, .end = {r * std::cos(t), r * std::sin(t), 0}, .feedrate = 1000});
+  }
+  Contour rosette;
+  rosette.moves = lap;
+  const std::vector<Vector3D> wall = samplePastApproach(rosette.moves, 1);
+  for (const unsigned side : {LEFT, RIGHT}) {
+    const auto [accepted, reports] = compensateReporting(rosette, side);
+    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(reports.empty());
+    for (const Vector3D& point : samplePastApproach(compensate(rosette.moves, side), 2)) {
+      ASSERT_GE(std::abs(signedDistance(wall, point)), RADIUS - TOLERANCE) << "at " << point;
+    }
+  }
+}
+
 /// The track in the plane, without its heights.
 SampledPath getTrackInPlane(const std::vector<NCMove>& moves) {
   SampledPath track(1e-4);

@@ -19,32 +19,47 @@ struct Piece;
 /// Applies cutter radius compensation, so that the control need not: moves that carry a side leave without it, moved
 /// sideways by the tool's radius. It works in XY, or in ZX for turning.
 ///
-/// The first move of a run is the approach, from the programmed point to the offset path. From there on the cutter
-/// stays a radius from the contour: it rolls around outside corners, and inside corners and features that are too
-/// small for it are trimmed away, together with a dwell that lies in them. A move that changes height is never
-/// trimmed away: it keeps its place as a move along the tool axis at the point where the corner is cut, and the run
-/// goes on from its end, so a retract or a plunge in a trimmed corner happens there. A move without a side ends the
-/// run, as do an arc outside the plane, an extrusion, a curve and a four-vector move. Five-axis moves with a side lose
-/// their tool axis, and `onCircular` always leaves as arcs.
+/// The first move of a run is the approach: it runs from its programmed start, as it stands, to where the offset of
+/// the next move begins, and it is not checked. A run whose first move is an edge of the contour therefore has that
+/// edge cut on the cutter's centre line: with the cutter on the left, moves from (0, 0) to (50, 0) and on to (50, 30)
+/// make the approach run along y = 0 to (50 - r, 0), a radius deep into the wall. That is by design: it keeps the
+/// usual lead-in, a move onto the contour square to it such as one from (0, 10) to (0, 0), which leaves the whole
+/// wall finished.
+///
+/// From there on the cutter stays a radius from the contour: it rolls around outside corners, and inside corners and
+/// features that are too small for it are trimmed away, together with a dwell that lies in them. A move that changes
+/// height is never trimmed away: it keeps its place as a move along the tool axis at the point where the corner is
+/// cut, and the run goes on from its end, so a retract or a plunge in a trimmed corner happens there. A move without a
+/// side ends the run, as do an arc outside the plane, an extrusion, a curve and a four-vector move. Five-axis moves
+/// with a side lose their tool axis, and `onCircular` always leaves as arcs.
 ///
 /// Where the offsets of several moves cross, the loop is cut at the crossing that comes first along the path, so a
 /// notch or a facetted corner that is too small for the cutter is bridged whole.
 ///
-/// It STILL GOUGES, without a word, where it cannot trim:
+/// Where it cannot trim, it refuses rather than gouge. Past the approach, each move is checked before it is written
+/// against the programmed moves that are still held back. One that comes closer to them than the radius, by more
+/// than a thousandth of the radius or 1e-4 in the section's unit, whichever is larger, is not written: each time, the
+/// internal-error handler hears "Gouge at line N." (with the move's line, a registered message), and the event that
+/// led to the move answers false. That is what becomes of deep narrow slots, thin wedges and necks between pockets,
+/// where the loop to be cut out is longer than six radii; inside corners whose offsets do not cross within twelve radii
+/// of path, as when the sides of a wedge end before their offsets meet; crossings in the gap that a kink of less than a
+/// degree leaves between two offsets; and a run that passes close to a part of the contour ahead of it. The distance is
+/// taken in the plane, whatever the heights. An arc whose ends lie at different distances from its centre, as in
+/// programs written to a few decimals, is measured against a radius that runs evenly from one to the other. The 1.5e-4
+/// of the radius by which the path cuts inside a turn of less than a degree lies within the margin.
+///
+/// It STILL GOUGES, without a word, where what it would cut into is no longer held back, so that it cannot check:
+///  - the contour of moves already written, as at the seam of a closed contour, where a full circle passes the line
+///    that it starts from, or where a run comes back close to a part that it has left behind;
 ///  - at a corner that is turned across a flush (see below) or a change of side, or with a look-ahead too short to
-///    span it;
-///  - where the loop to be cut out is longer than six radii: deep narrow slots, thin wedges, necks between pockets;
-///  - at an inside corner whose offsets do not cross within twelve radii of path, as when the run ends there or the
-///    sides of a wedge end before their offsets meet;
-///  - where the crossing falls into or near the gap between two offsets that a kink of less than a degree leaves
-///    unjoined, as coordinates rounded to a few decimals make of tangent joints;
-///  - where a run passes close to another part of the contour, behind or ahead: a closed one at its seam, a full
-///    circle at the line that it starts from, a reversal that runs back along its own path.
+///    span it, where the move before the corner has been written.
 ///
 /// Moves are held back. Parameters, groups, pass-through texts, skips, the stock, machine commands and most commands
 /// flush them. Spindle, synchronisation, lock and power commands travel with the next move instead. Comments, coolant,
 /// spindle speed, turning groups, frames and machine axes overtake them. `onClose` within a section drops them. The
-/// commands of a move that is trimmed away are written BEFORE the move that leads into the trimmed corner.
+/// commands of a move that is trimmed away are written BEFORE the nearest move before it that stays: the move that
+/// leads into the trimmed corner, or a height change in the corner. A line number that arrives while no move is held
+/// back is passed on at once, and not written again before the next move.
 ///
 /// The radius is half the cutter diameter, half the kerf of a jet, or the corner radius of an insert. Parameters under
 /// "nc/radius-compensation/" change it: "tool" names a tool of the table and "offset" gives the radius, each until the
