@@ -267,6 +267,31 @@ TEST(RadiusCompensation, RefusesAPathThatCutsIntoTheContour) {
                   .first);
 }
 
+TEST(RadiusCompensation, TakesContoursWrittenToFourDecimals) {
+  // Rounding leaves the ends of an arc at different distances from its centre, and tangent joints slightly kinked.
+  const auto rounded = [](const Vector3D& v) {
+    const auto round = [](double x) { return std::round(x * 1e4) / 1e4; };
+    return Vector3D(round(v.x), round(v.y), round(v.z));
+  };
+  Random random(13);
+  for (int i = 0; i < 100; ++i) {
+    SCOPED_TRACE(i);
+    const unsigned side = i % 2 ? LEFT : RIGHT;
+    Contour contour = i % 4 < 2 ? randomContour(random) : smallFeatures(random);
+    for (NCMove& move : contour.moves) {
+      move.end = rounded(move.end);
+      move.center = rounded(move.center);
+    }
+    const auto [accepted, reports] = compensateReporting(contour, side);
+    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(reports.empty());
+    const std::vector<Vector3D> wall = samplePastApproach(contour.moves, 240);
+    for (const Vector3D& point : samplePastApproach(compensate(contour.moves, side), 12)) {
+      ASSERT_GE(std::abs(signedDistance(wall, point)), RADIUS - TOLERANCE) << "at " << point;
+    }
+  }
+}
+
 /// Slots, V-shaped grooves and necks between pockets, of random sizes about that of the cutter, cut into the
 /// material on the right of `side`, and thin walls that stand out of it. The contour keeps heading along X.
 Contour smallFeaturesAcross(Random& random, unsigned side) {
@@ -425,7 +450,7 @@ TEST(RadiusCompensation, KeepsEveryHeightChangeInTrimmedCorners) {
       program.push_back(move);
       const double lift = random.real(1, 5);
       switch (random.below(4)) {
-        case 0: depth = depth + lift; break;
+        case 0: depth += lift; break;
         case 1:
           program.push_back({.kind = NCMove::LINEAR, .end = move.end + Vector3D(0, 0, lift), .feedrate = 50});
           [[fallthrough]];
@@ -454,6 +479,24 @@ TEST(RadiusCompensation, KeepsEveryHeightChangeInTrimmedCorners) {
     }
   }
   EXPECT_GT(changes, 400);
+}
+
+TEST(RadiusCompensation, KeepsTheHeightOfAHelixTooTightForTheCutter) {
+  for (const auto& [radius, degrees] : {std::pair(1.0, 90.0), {0.5, 150.0}, {2.0005, 45.0}}) {
+    for (const unsigned side : {LEFT, RIGHT}) {
+      SCOPED_TRACE(testing::Message() << radius << " " << degrees << (side == LEFT ? " left" : " right"));
+      Contour contour;
+      contour.line(20).arc(radius, side == LEFT ? degrees : -degrees).line(20);
+      contour.moves[2].end.z = contour.moves[3].end.z = -1;
+      const std::vector<NCMove> output = compensate(contour.moves, side);
+      EXPECT_EQ(getHeightsInTurn(0, output), std::vector<double>({0, -1}));
+      for (std::size_t i = 1; i < output.size(); ++i) {
+        if (distance(output[i - 1].end.getXY(), output[i].end.getXY()) > 1e-9) {
+          EXPECT_EQ(output[i - 1].end.z, output[i].end.z) << "a ramp to " << output[i].end;
+        }
+      }
+    }
+  }
 }
 
 TEST(RadiusCompensation, IsTheSameInAMirrorAndOnALathe) {

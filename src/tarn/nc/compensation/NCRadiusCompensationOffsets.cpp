@@ -106,6 +106,22 @@ bool NCRadiusCompensationStream::pushCircular(Entity entity) {
     return false;
   }
   m_heading = finish.direction.isProper() ? finish : m_heading;
+  if (entity.ignore && entity.begin.z != entity.end.z) {
+    // The arc is left out, but not the height that it climbs or descends: that happens where the cutter is, and
+    // stays when trimming cuts the corner.
+    Entity climb = entity;
+    climb.type = Entity::ENTITY_LINEAR;
+    climb.ignore = false;
+    climb.end = Vector3D::getFromVector(entity.begin.getXY(), entity.end.z);
+    climb.length = 0;
+    climb.contour = {};
+    entity.begin.z = entity.end.z;
+    entity.commands = 0;
+    entity.toolpathEntityIndex.reset();
+    if (!store(climb)) {
+      return false;
+    }
+  }
   return store(entity);
 }
 

@@ -29,9 +29,10 @@ struct Piece;
 /// From there on the cutter stays a radius from the contour: it rolls around outside corners, and inside corners and
 /// features that are too small for it are trimmed away, together with a dwell that lies in them. A move that changes
 /// height is never trimmed away: it keeps its place as a move along the tool axis at the point where the corner is
-/// cut, and the run goes on from its end, so a retract or a plunge in a trimmed corner happens there. A move without a
-/// side ends the run, as do an arc outside the plane, an extrusion, a curve and a four-vector move. Five-axis moves
-/// with a side lose their tool axis, and `onCircular` always leaves as arcs.
+/// cut, and the run goes on from its end, so a retract or a plunge in a trimmed corner happens there. A helix too
+/// tight for the cutter is left out, but its change of height is not: that too becomes a move along the tool axis,
+/// where the cutter is. A move without a side ends the run, as do an arc outside the plane, an extrusion, a curve and
+/// a four-vector move. Five-axis moves with a side lose their tool axis, and `onCircular` always leaves as arcs.
 ///
 /// Where the offsets of several moves cross, the loop is cut at the crossing that comes first along the path, so a
 /// notch or a facetted corner that is too small for the cutter is bridged whole.
