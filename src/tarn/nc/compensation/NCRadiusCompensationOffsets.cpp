@@ -75,7 +75,7 @@ bool NCRadiusCompensationStream::pushLine(Entity entity) {
   if (!m_entities.isEmpty() && m_entities.newest().first) {
     // The approach runs straight to where the offset path begins, and so needs no corner.
     m_entities.newest().end = entity.begin;
-    Bounds(m_entities.newest()).storeIn(m_entities.newest());
+    m_entities.setPath(m_entities.size() - 1, getBox(m_entities.newest()));
   } else if (!pushCorner(entity, corner, heading)) {
     return false;
   }
@@ -183,8 +183,7 @@ bool NCRadiusCompensationStream::store(const Entity& entity) {
       return false;
     }
   }
-  m_entities.push(entity);
-  Bounds(m_entities.newest()).storeIn(m_entities.newest());
+  m_entities.push(entity, getBox(entity));
   m_compensatedPosition = entity.end;
   return true;
 }

@@ -80,12 +80,8 @@ bool NCRadiusCompensationStream::isClearOfContour(const Entity& entity, const Cl
     return true;
   }
   const Clearance::Disc disc = Clearance::getDisc(move);
-  const Vector2D reach{disc.radius + limit, disc.radius + limit};
-  const bool gouges = m_entities.findNear({disc.center - reach, disc.center + reach}, [&](std::size_t i) {
-    const Entity::Contour& contour = m_entities[i].contour;
-    const double apart = disc.radius + contour.reach + limit;
-    return contour.reach >= 0 && (disc.center - contour.middle).getSquareModulus() < apart * apart &&
-           Clearance::comesWithin(move, Clearance::getContour(m_entities[i]), limit);
+  const bool gouges = m_entities.findNear(disc.center, disc.radius + limit, [&](std::size_t i) {
+    return Clearance::comesWithin(move, Clearance::getContour(m_entities[i]), limit);
   });
   if (gouges) {
     const std::wstring text =

@@ -96,10 +96,6 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     unsigned lineNumber = 0;
     std::optional<ToolpathEntityIndex> toolpathEntityIndex;
 
-    /// A rectangle in the plane that holds the move as it was stored; a cut only shortens it.
-    Vector2D lower;
-    Vector2D upper;
-
     /// The move as programmed, in the plane, which the cutter keeps its radius from. An arc turns about `center` as
     /// `ccw` says. A negative `reach` marks that there is none: for the approach, a corner, a dwell or a move along
     /// the tool axis.
@@ -112,6 +108,20 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
       Vector2D middle;
       double reach = -1;
     } contour;
+  };
+
+  /// A rectangle in the plane, empty while its lower corner lies beyond its upper one.
+  struct Box {
+    Vector2D lower{Math::INFINITE_VALUE, Math::INFINITE_VALUE};
+    Vector2D upper{-Math::INFINITE_VALUE, -Math::INFINITE_VALUE};
+
+    void add(const Box& box) {
+      lower = {std::min(lower.x, box.lower.x), std::min(lower.y, box.lower.y)};
+      upper = {std::max(upper.x, box.upper.x), std::max(upper.y, box.upper.y)};
+    }
+    bool overlaps(const Box& box) const {
+      return lower.x <= box.upper.x && box.lower.x <= upper.x && lower.y <= box.upper.y && box.lower.y <= upper.y;
+    }
   };
 
   NCRadiusCompensationStream() = default;
@@ -172,37 +182,27 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   enum OffsetMode { OFFSET_MODE_TOOL, OFFSET_MODE_TOOL_TABLE, OFFSET_MODE_VALUE };
   enum class Trim { NONE, PASSED_OVER, DONE };
 
-  /// A rectangle in the plane, empty while its lower corner lies beyond its upper one.
-  struct Box {
-    Vector2D lower{Math::INFINITE_VALUE, Math::INFINITE_VALUE};
-    Vector2D upper{-Math::INFINITE_VALUE, -Math::INFINITE_VALUE};
-
-    /// That of a contour; empty if there is none.
-    static Box around(const Entity::Contour& contour) {
-      if (contour.reach < 0) {
-        return {};
-      }
-      const Vector2D reach{contour.reach, contour.reach};
-      return {contour.middle - reach, contour.middle + reach};
-    }
-    void add(const Box& box) {
-      lower = {std::min(lower.x, box.lower.x), std::min(lower.y, box.lower.y)};
-      upper = {std::max(upper.x, box.upper.x), std::max(upper.y, box.upper.y)};
-    }
-    bool overlaps(const Box& box) const {
-      return lower.x <= box.upper.x && box.lower.x <= upper.x && lower.y <= box.upper.y && box.lower.y <= upper.y;
-    }
-  };
-
   /// A ring of entities, indexed from the oldest.
   ///
-  /// The slots are grouped into blocks of a few, each with a box that holds the contours of the entities in it, so
-  /// that a search for the contours near a move passes over most blocks whole. A box only grows while its block holds
-  /// an entity.
+  /// Beside each entity it keeps what the searches of trimming and of the gouge check look at first. The slots are
+  /// grouped into blocks of a few, each with a box that holds the paths of the entities in it and one that holds their
+  /// contours, so that a search for what lies near a move passes over most blocks whole. A box of a block may hold
+  /// more than that, never less.
   class Buffer {
    public:
+    struct Summary {
+      /// Holds the entity as it was stored, and so as it is after a cut.
+      Box path;
+      /// The disc that holds the contour, as in `Entity::Contour`.
+      Vector2D middle;
+      double reach = -1;
+      double length = 0;
+      bool ignore = false;
+    };
+
     void reset(std::size_t capacity) {
       m_slots.resize(capacity);
+      m_summaries.assign(capacity, {});
       m_blocks.assign((capacity + BLOCK - 1) / BLOCK, {});
       m_tail = m_size = 0;
     }
@@ -210,38 +210,68 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     bool isEmpty() const { return m_size == 0; }
     bool isFull() const { return m_size == m_slots.size(); }
 
-    /// Write access leaves the contour as it is; `assign` changes it.
+    /// Write access must leave `ignore`, `length` and the contour as they are, and may only shorten the entity.
     Entity& operator[](std::size_t i) { return m_slots[getSlot(i)]; }
     Entity& newest() { return (*this)[m_size - 1]; }
-    void push(const Entity& entity) {
-      const std::size_t slot = getSlot(m_size);
-      if (slot % BLOCK == 0 && m_slots.size() - m_size >= BLOCK) {
-        m_blocks[slot / BLOCK] = {};
-      }
-      assign(m_size++, entity);
-    }
-    void assign(std::size_t i, const Entity& entity) {
-      const std::size_t slot = getSlot(i);
+    const Summary& getSummary(std::size_t i) const { return m_summaries[getSlot(i)]; }
+
+    void push(const Entity& entity, const Box& path) {
+      const std::size_t slot = getSlot(m_size++);
       m_slots[slot] = entity;
-      m_blocks[slot / BLOCK].add(Box::around(entity.contour));
+      m_summaries[slot] = {path, entity.contour.middle, entity.contour.reach, entity.length, entity.ignore};
+      m_blocks[slot / BLOCK].add(m_summaries[slot]);
     }
-    void dropOldest(std::size_t count) {
-      m_tail = getSlot(count);
-      m_size -= count;
+    void copy(std::size_t from, std::size_t to) {
+      const std::size_t slot = getSlot(to);
+      m_slots[slot] = m_slots[getSlot(from)];
+      m_summaries[slot] = m_summaries[getSlot(from)];
+      m_blocks[slot / BLOCK].add(m_summaries[slot]);
+    }
+    /// After the entity has moved or grown.
+    void setPath(std::size_t i, const Box& path) {
+      const std::size_t slot = getSlot(i);
+      m_summaries[slot].path = path;
+      m_blocks[slot / BLOCK].add(m_summaries[slot]);
     }
 
-    /// Calls `visit(i)`, in order, for every entity whose contour may overlap the box, until it answers true.
+    /// A block that the tail leaves holds only entities stored since, and its boxes are taken afresh.
+    void dropOldest(std::size_t count) {
+      std::size_t left = m_tail / BLOCK;
+      m_tail = getSlot(count);
+      m_size -= count;
+      for (; left != m_tail / BLOCK; left = left + 1 < m_blocks.size() ? left + 1 : 0) {
+        Block& block = m_blocks[left] = {};
+        for (std::size_t k = left * BLOCK; k < std::min(left * BLOCK + BLOCK, m_slots.size()); ++k) {
+          if ((k >= m_tail ? k - m_tail : k + m_slots.size() - m_tail) < m_size) {
+            block.add(m_summaries[k]);
+          }
+        }
+      }
+    }
+
+    /// The index after the last entity that the block of entity `i` holds.
+    std::size_t getBlockEnd(std::size_t i) const {
+      const std::size_t slot = getSlot(i);
+      return std::min(i + std::min(BLOCK - slot % BLOCK, m_slots.size() - slot), m_size);
+    }
+    /// Whether the paths of the block of entity `i` may overlap the box.
+    bool mayHavePathIn(std::size_t i, const Box& box) const { return m_blocks[getSlot(i) / BLOCK].path.overlaps(box); }
+
+    /// Calls `visit(i)`, in order, for every entity whose contour may come closer to a point than `distance`, until
+    /// it answers true.
     template <typename Visit>
-    bool findNear(const Box& box, Visit visit) {
+    bool findNear(const Vector2D& point, double distance, Visit visit) {
+      const Box box{point - Vector2D(distance, distance), point + Vector2D(distance, distance)};
       for (std::size_t i = 0; i < m_size;) {
-        const std::size_t slot = getSlot(i);
-        const std::size_t last = std::min(i + std::min(BLOCK - slot % BLOCK, m_slots.size() - slot), m_size);
-        if (!m_blocks[slot / BLOCK].overlaps(box)) {
+        const std::size_t last = getBlockEnd(i);
+        if (!m_blocks[getSlot(i) / BLOCK].contour.overlaps(box)) {
           i = last;
           continue;
         }
         for (; i < last; ++i) {
-          if (visit(i)) {
+          const Summary& summary = m_summaries[getSlot(i)];
+          const double apart = distance + summary.reach;
+          if (summary.reach >= 0 && (point - summary.middle).getSquareModulus() < apart * apart && visit(i)) {
             return true;
           }
         }
@@ -252,12 +282,26 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
    private:
     static constexpr std::size_t BLOCK = 8;
 
+    struct Block {
+      Box path;
+      Box contour;
+
+      void add(const Summary& summary) {
+        path.add(summary.path);
+        if (summary.reach >= 0) {
+          const Vector2D reach{summary.reach, summary.reach};
+          contour.add({summary.middle - reach, summary.middle + reach});
+        }
+      }
+    };
+
     std::size_t getSlot(std::size_t i) const {
       return m_tail + i < m_slots.size() ? m_tail + i : m_tail + i - m_slots.size();
     }
 
     std::vector<Entity> m_slots;
-    std::vector<Box> m_blocks;
+    std::vector<Summary> m_summaries;
+    std::vector<Block> m_blocks;
     std::size_t m_tail = 0;
     std::size_t m_size = 0;
   };

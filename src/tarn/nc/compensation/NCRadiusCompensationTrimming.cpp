@@ -31,26 +31,45 @@ void NCRadiusCompensationStream::postTrim() {
   if (m_entities.size() < 3) {
     return;
   }
-  const Bounds source(m_entities[0]);
+  const Box source = getBox(m_entities[0]);
   const double window = WINDOW * m_radius;
   // The entity right after the source is joined to it already.
-  double ahead = m_entities[1].ignore ? 0 : m_entities[1].length;
-  bool adjoins = m_entities[1].ignore;
+  double ahead = m_entities.getSummary(1).ignore ? 0 : m_entities.getSummary(1).length;
+  bool adjoins = m_entities.getSummary(1).ignore;
+  // The lengths of the live candidates before this one are in `ahead`. They are added only when a candidate is to be
+  // tried, each in turn as the search would meet it, so that most candidates cost a look at their box alone.
+  std::size_t counted = 2;
+  const auto isBeyondWindow = [&](std::size_t candidate) {
+    for (; counted < candidate; ++counted) {
+      const Buffer::Summary& passed = m_entities.getSummary(counted);
+      if (!passed.ignore && (ahead += passed.length) > window) {
+        return true;
+      }
+    }
+    return false;
+  };
 
   for (std::size_t i = 2; i < m_entities.size(); ++i) {
-    const Entity& candidate = m_entities[i];
+    if (!adjoins && !m_entities.mayHavePathIn(i, source)) {
+      i = m_entities.getBlockEnd(i) - 1;
+      continue;
+    }
+    const Buffer::Summary& candidate = m_entities.getSummary(i);
     if (candidate.ignore) {
       continue;
     }
-    const Trim outcome = adjoins || source.overlaps(Bounds::ofStored(candidate)) ? tryToTrim(i, adjoins) : Trim::NONE;
+    const bool isTried = adjoins || source.overlaps(candidate.path);
+    if (isTried && isBeyondWindow(i)) {
+      return;
+    }
+    const Trim outcome = isTried ? tryToTrim(i, adjoins) : Trim::NONE;
     adjoins = false;
     if (outcome == Trim::DONE) {
       return;
     }
     if (outcome == Trim::PASSED_OVER) {
-      i = 1;  // where the candidate is now
-    } else if ((ahead += candidate.length) > window) {
-      return;
+      i = 1;  // where the candidate is now; its length is not counted
+      counted = 2;
     }
   }
 }
@@ -97,24 +116,36 @@ bool NCRadiusCompensationStream::leavesLoop(const EntityGeometry::Crossing& cros
 /// offset of a later facet can cross the source before the candidate does. The cut is made at the crossing that comes
 /// first along the source, among those within the window whose loop may be cut out.
 std::size_t NCRadiusCompensationStream::findEarliestCrossing(std::size_t index, Crossing& crossing) {
-  const Bounds source(m_entities[0]);
+  const Box source = getBox(m_entities[0]);
   const double window = WINDOW * m_radius;
+  // As in `postTrim`, the lengths are added in turn when an entity is to be looked at: the search ends where those
+  // before it exceed the window.
   double ahead = 0;
-  for (std::size_t i = 1; i < index; ++i) {
-    ahead += m_entities[i].ignore ? 0 : m_entities[i].length;
-  }
+  std::size_t counted = 1;
+  const auto isBeyondWindow = [&](std::size_t later) {
+    for (; counted < later; ++counted) {
+      const Buffer::Summary& passed = m_entities.getSummary(counted);
+      if (!passed.ignore && (ahead += passed.length) > window) {
+        return true;
+      }
+    }
+    return false;
+  };
   std::size_t earliest = index;
-  for (std::size_t i = index; i < m_entities.size() && ahead <= window; ++i) {
-    const Entity& later = m_entities[i];
-    if (later.ignore) {
+  for (std::size_t i = index; i < m_entities.size(); ++i) {
+    if (!m_entities.mayHavePathIn(i, source)) {
+      i = m_entities.getBlockEnd(i) - 1;
       continue;
     }
-    ahead += later.length;
-    if (!source.overlaps(Bounds::ofStored(later))) {
+    const Buffer::Summary& later = m_entities.getSummary(i);
+    if (later.ignore || !source.overlaps(later.path)) {
       continue;
     }
-    const bool bothLines = !isArc(m_entities[0]) && !isArc(later);
-    for (const Crossing& other : findCrossings(m_entities[0], later, getJointTolerance(m_radius))) {
+    if (isBeyondWindow(i)) {
+      break;
+    }
+    const bool bothLines = !isArc(m_entities[0]) && !isArc(m_entities[i]);
+    for (const Crossing& other : findCrossings(m_entities[0], m_entities[i], getJointTolerance(m_radius))) {
       if (other.firstU + Math::EPSILON < crossing.firstU && leavesLoop(other, bothLines) &&
           !isLoopTooLong(i, other.firstU, other.secondU)) {
         earliest = i;
@@ -173,17 +204,17 @@ void NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index, const 
   std::size_t slot = index;
   for (std::size_t i = index - 1; i > 0; --i) {
     if (changesHeight(m_entities[i])) {
-      m_entities.assign(--slot, m_entities[i]);
+      m_entities.copy(i, --slot);
     }
   }
-  m_entities.assign(--slot, m_entities[0]);
+  m_entities.copy(0, --slot);
   if (cut && kept > 0) {
     double height = m_entities[slot].end.z;
     for (std::size_t i = slot + 1; i < index; ++i) {
       Entity& move = m_entities[i];
       move.begin = Vector3D::getFromVector(*cut, height);
       move.end = Vector3D::getFromVector(*cut, height = move.end.z);
-      Bounds(move).storeIn(move);
+      m_entities.setPath(i, getBox(move));
     }
     m_entities[index].begin.z = height;
   }

@@ -63,7 +63,7 @@ inline bool isWithinSweep(const Piece& arc, const Vector2D& point) {
 /// The radius of the arc in the direction of a point that it passes.
 inline double getRadiusTowards(const Piece& arc, const Vector2D& point) {
   const double start = getStartRadius(arc), end = getEndRadius(arc);
-  if (start == end || !(arc.sweep > 0)) {
+  if (std::abs(end - start) < Math::EPSILON || !(arc.sweep > 0)) {
     return end;
   }
   return start + (end - start) * std::min(getTurnTo(arc, point) / arc.sweep, 1.0);

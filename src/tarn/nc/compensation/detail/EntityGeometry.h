@@ -120,41 +120,16 @@ inline Crossings findCrossings(const Entity& first, const Entity& second, double
   return crossings;
 }
 
-/// A rectangle that holds an entity with a margin for rounding, to rule out most pairs cheaply.
-class Bounds {
- public:
-  explicit Bounds(const Entity& e) {
-    const double reach = isArc(e) ? getReach(e) : 0;
-    const double margin = reach + MARGIN;
-    m_lower = {std::min(e.begin.x, e.end.x) - margin, std::min(e.begin.y, e.end.y) - margin};
-    m_upper = {std::max(e.begin.x, e.end.x) + margin, std::max(e.begin.y, e.end.y) + margin};
-  }
-
-  /// As it was when the entity was stored, which holds the entity as it is now.
-  static Bounds ofStored(const Entity& e) { return Bounds(e.lower, e.upper); }
-  void storeIn(Entity& e) const {
-    e.lower = m_lower;
-    e.upper = m_upper;
-  }
-
-  bool overlaps(const Bounds& other) const {
-    return m_lower.x <= other.m_upper.x && other.m_lower.x <= m_upper.x && m_lower.y <= other.m_upper.y &&
-           other.m_lower.y <= m_upper.y;
-  }
-
- private:
-  static constexpr double MARGIN = 1e-4;
-
-  Bounds(const Vector2D& lower, const Vector2D& upper) : m_lower(lower), m_upper(upper) {}
-
-  /// No point of an arc is further from the nearer end than half its length, or than its diameter.
-  static double getReach(const Entity& arc) {
-    return (std::abs(arc.end.x - arc.center.x) + std::abs(arc.end.y - arc.center.y)) * std::min(arc.sweep / 2, 2.0);
-  }
-
-  Vector2D m_lower;
-  Vector2D m_upper;
-};
+/// A rectangle that holds an entity with a margin for rounding, to rule out most pairs cheaply. No point of an arc is
+/// further from the nearer end than half its length, or than its diameter.
+inline NCRadiusCompensationStream::Box getBox(const Entity& e) {
+  constexpr double MARGIN = 1e-4;
+  const double reach =
+      isArc(e) ? (std::abs(e.end.x - e.center.x) + std::abs(e.end.y - e.center.y)) * std::min(e.sweep / 2, 2.0) : 0;
+  const double margin = reach + MARGIN;
+  return {{std::min(e.begin.x, e.end.x) - margin, std::min(e.begin.y, e.end.y) - margin},
+          {std::max(e.begin.x, e.end.x) + margin, std::max(e.begin.y, e.end.y) + margin}};
+}
 
 /// Ends `first` and begins `second` at their crossing. The height there is that of a line, if one of them is; `apart`
 /// gives each the height that it has there itself, for moves between them that change height.
