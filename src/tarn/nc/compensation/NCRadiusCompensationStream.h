@@ -210,7 +210,8 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     bool isEmpty() const { return m_size == 0; }
     bool isFull() const { return m_size == m_slots.size(); }
 
-    /// Write access must leave `ignore`, `length` and the contour as they are, and may only shorten the entity.
+    /// Write access must leave `ignore`, `length` and the contour as they are. It may shorten an entity; one that
+    /// moves or grows, other than the oldest, needs `setPath`.
     Entity& operator[](std::size_t i) { return m_slots[getSlot(i)]; }
     Entity& newest() { return (*this)[m_size - 1]; }
     const Summary& getSummary(std::size_t i) const { return m_summaries[getSlot(i)]; }
