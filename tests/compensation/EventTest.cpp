@@ -54,6 +54,41 @@ TEST(RadiusCompensation, APlungeOnAWallIsNotTrimmedAway) {
                                         "onLinear((20, 2, -3), 100, 0x0)", "onLinear((20, 2, 1), 100, 0x0)"));
 }
 
+TEST(RadiusCompensation, HeightChangesInATrimmedCornerStayAtItsPoint) {
+  // The offsets of the two walls meet at (18, 2); whatever the tool does at the corner, it does there.
+  const std::pair<std::vector<Vector3D>, std::vector<std::string>> cases[] = {
+      {{{20, 0, 5}, {20, 10, 5}},
+       {"onLinear((18, 2, 0), 100, 0x0)", "onLinear((18, 2, 5), 100, 0x0)", "onLinear((18, 10, 5), 100, 0x0)"}},
+      {{{20, 0, -3}, {20, 0, 1}, {20, 10, 1}},
+       {"onLinear((18, 2, 0), 100, 0x0)", "onLinear((18, 2, -3), 100, 0x0)", "onLinear((18, 2, 1), 100, 0x0)",
+        "onLinear((18, 10, 1), 100, 0x0)"}},
+      {{{20, 0, 2}, {20, 0.25, 2}, {20, 0.25, 4}, {20, 10, 4}},
+       {"onLinear((18, 2, 0), 100, 0x0)", "onLinear((18, 2, 2), 100, 0x0)", "onLinear((18, 2, 4), 100, 0x0)",
+        "onLinear((18, 10, 4), 100, 0x0)"}},
+  };
+  for (const auto& [corner, expected] : cases) {
+    Compensating run;
+    run.lines({{10, 0, 0}, {20, 0, 0}});
+    for (const Vector3D& end : corner) {
+      EXPECT_TRUE(run.filter.onLinear(end, 100, LEFT));
+    }
+    std::vector<std::string> written = run.finish();
+    written.erase(written.begin());
+    EXPECT_EQ(written, expected);
+  }
+}
+
+TEST(RadiusCompensation, WritesALineNumberOnce) {
+  Compensating run;
+  run.filter.onLineNumber(5);
+  run.lines({{10, 0, 0}});
+  run.filter.onLineNumber(6);
+  run.lines({{20, 0, 0}});
+  run.filter.onLineNumber(7);
+  EXPECT_THAT(run.finish(), ElementsAre("onLineNumber(5)", "onLinear((10, 2, 0), 100, 0x0)", "onLineNumber(6)",
+                                        "onLinear((20, 2, 0), 100, 0x0)", "onLineNumber(7)"));
+}
+
 TEST(RadiusCompensation, CuttingFlagsAndFeedsSurviveCorners) {
   Compensating run;
   run.lines({{10, 0, 0}});

@@ -1,5 +1,6 @@
 #include "Contours.h"
 #include "support/PathDistance.h"
+#include "support/Reports.h"
 
 namespace Tarn::Testing {
 namespace {
@@ -225,6 +226,155 @@ TEST(RadiusCompensation, TreatsASmallCutterAsALargeOne) {
   }
 }
 
+/// Sends the contour with a line number before each move, and answers whether every event was taken, with the
+/// reports that came of it.
+std::pair<bool, std::vector<std::string>> compensateReporting(const Contour& contour, unsigned side) {
+  ExpectedReports reports;
+  Compensating run;
+  bool accepted = true;
+  for (std::size_t i = 0; i < contour.moves.size() && accepted; ++i) {
+    NCMove move = contour.moves[i];
+    move.flags |= side;
+    accepted = run.filter.onLineNumber(static_cast<unsigned>(i + 1)) && move.sendTo(run.filter);
+  }
+  accepted = accepted && run.filter.onSectionEnd();
+  return {accepted, reports.take()};
+}
+
+TEST(RadiusCompensation, RefusesAPathThatCutsIntoTheContour) {
+  // Each feature is too small for a cutter of radius 2, and lies where trimming cannot cut it out.
+  const std::tuple<const char*, Contour, unsigned> contours[] = {
+      {"slot narrower than the cutter and deeper than the loop limit",
+       Contour().line(20).turn(-90).line(20).turn(90).line(3).turn(90).line(20).turn(-90).line(20), LEFT},
+      {"wedge whose sides end before their offsets meet", Contour().line(20).turn(170).line(20).turn(-90).line(20),
+       LEFT},
+      {"neck between two pockets, narrower than the cutter",
+       Contour().line(20).turn(90).line(30).turn(-90).line(3).turn(-90).line(30).turn(90).line(20), RIGHT},
+  };
+  for (const auto& [name, contour, side] : contours) {
+    SCOPED_TRACE(name);
+    const auto [accepted, reports] = compensateReporting(contour, side);
+    EXPECT_FALSE(accepted);
+    ASSERT_EQ(reports.size(), 1u);
+    unsigned line = 0;
+    EXPECT_EQ(std::sscanf(reports[0].c_str(), "Gouge at line %u.", &line), 1) << reports[0];
+    EXPECT_GE(line, 2u);
+    EXPECT_LE(line, contour.moves.size());
+  }
+  // A slot that the cutter fits into is cut.
+  EXPECT_TRUE(compensateReporting(
+                  Contour().line(20).turn(-90).line(20).turn(90).line(5).turn(90).line(20).turn(-90).line(20), LEFT)
+                  .first);
+}
+
+TEST(RadiusCompensation, TakesContoursWrittenToFourDecimals) {
+  // Rounding leaves the ends of an arc at different distances from its centre, and tangent joints slightly kinked.
+  const auto rounded = [](const Vector3D& v) {
+    const auto round = [](double x) { return std::round(x * 1e4) / 1e4; };
+    return Vector3D(round(v.x), round(v.y), round(v.z));
+  };
+  Random random(13);
+  for (int i = 0; i < 100; ++i) {
+    SCOPED_TRACE(i);
+    const unsigned side = i % 2 ? LEFT : RIGHT;
+    Contour contour = i % 4 < 2 ? randomContour(random) : smallFeatures(random);
+    for (NCMove& move : contour.moves) {
+      move.end = rounded(move.end);
+      move.center = rounded(move.center);
+    }
+    const auto [accepted, reports] = compensateReporting(contour, side);
+    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(reports.empty());
+    const std::vector<Vector3D> wall = samplePastApproach(contour.moves, 240);
+    for (const Vector3D& point : samplePastApproach(compensate(contour.moves, side), 12)) {
+      ASSERT_GE(std::abs(signedDistance(wall, point)), RADIUS - TOLERANCE) << "at " << point;
+    }
+  }
+}
+
+/// Slots, V-shaped grooves and necks between pockets, of random sizes about that of the cutter, cut into the
+/// material on the right of `side`, and thin walls that stand out of it. The contour keeps heading along X.
+Contour smallFeaturesAcross(Random& random, unsigned side) {
+  const double in = side == LEFT ? -1 : 1;
+  Contour contour;
+  contour.line(12);
+  for (int i = 0; i < 3; ++i) {
+    switch (random.below(4)) {
+      case 0: {
+        const double depth = random.real(2, 16);
+        contour.turn(90 * in).line(depth).turn(-90 * in).line(random.real(1, 7)).turn(-90 * in).line(depth);
+        contour.turn(90 * in);
+        break;
+      }
+      case 1: {
+        const double half = random.real(5, 40), length = random.real(2, 12);
+        contour.turn((90 - half) * in).line(length).turn(-(180 - 2 * half) * in).line(length);
+        contour.turn((90 - half) * in);
+        break;
+      }
+      case 2: {
+        const double channel = random.real(1, 6), shoulder = random.real(1, 5), chamber = random.real(4, 10);
+        contour.turn(90 * in).line(channel).turn(90 * in).line(shoulder).turn(-90 * in).line(chamber);
+        contour.turn(-90 * in).line(2 * shoulder + random.real(1, 7)).turn(-90 * in).line(chamber).turn(-90 * in);
+        contour.line(shoulder).turn(90 * in).line(channel).turn(90 * in);
+        break;
+      }
+      default: {
+        const double height = random.real(2, 10);
+        contour.turn(-90 * in).line(height).turn(90 * in).line(random.real(0.2, 2)).turn(90 * in).line(height);
+        contour.turn(-90 * in);
+      }
+    }
+    contour.line(random.real(5, 15));
+  }
+  return contour;
+}
+
+TEST(RadiusCompensation, KeepsItsDistanceFromSmallFeaturesOrRefuses) {
+  Random random(3);
+  int kept = 0, refused = 0;
+  for (int i = 0; i < 200; ++i) {
+    SCOPED_TRACE(i);
+    const unsigned side = i % 2 ? LEFT : RIGHT;
+    const Contour contour = smallFeaturesAcross(random, side);
+    const auto [accepted, reports] = compensateReporting(contour, side);
+    if (!accepted) {
+      ++refused;
+      ASSERT_EQ(reports.size(), 1u);
+      EXPECT_TRUE(reports[0].starts_with("Gouge at line ")) << reports[0];
+      continue;
+    }
+    ++kept;
+    EXPECT_TRUE(reports.empty());
+    const std::vector<Vector3D> wall = samplePastApproach(contour.moves, 240);
+    for (const Vector3D& point : samplePastApproach(compensate(contour.moves, side), 12)) {
+      ASSERT_GE(std::abs(signedDistance(wall, point)), RADIUS - TOLERANCE) << "at " << point;
+    }
+  }
+  EXPECT_GE(kept, 30);
+  EXPECT_GE(refused, 30);
+}
+
+TEST(RadiusCompensation, TakesTheRosetteOnEitherSide) {
+  // A lap of the common workload: 2000 short lines, whose turns are slight where it bends away from the cutter.
+  std::vector<NCMove> lap;
+  for (int i = 1; i <= 2000; ++i) {
+    const double t = Math::TWO_PI * i / 2000, r = 40 + 8 * std::sin(7 * t);
+    lap.push_back({.kind = NCMove::LINEAR, .end = {r * std::cos(t), r * std::sin(t), 0}, .feedrate = 1000});
+  }
+  Contour rosette;
+  rosette.moves = lap;
+  const std::vector<Vector3D> wall = samplePastApproach(rosette.moves, 1);
+  for (const unsigned side : {LEFT, RIGHT}) {
+    const auto [accepted, reports] = compensateReporting(rosette, side);
+    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(reports.empty());
+    for (const Vector3D& point : samplePastApproach(compensate(rosette.moves, side), 2)) {
+      ASSERT_GE(std::abs(signedDistance(wall, point)), RADIUS - TOLERANCE) << "at " << point;
+    }
+  }
+}
+
 /// The track in the plane, without its heights.
 SampledPath getTrackInPlane(const std::vector<NCMove>& moves) {
   SampledPath track(1e-4);
@@ -269,6 +419,83 @@ TEST(RadiusCompensation, KeepsItsTrackWhateverHappensAtTheCorners) {
     }
     run.finish();
     EXPECT_LT(SampledPath::getDistanceBothWays(getTrackInPlane(expected), getTrackInPlane(run.out.moves())), 1e-3);
+  }
+}
+
+/// The heights that a path passes through, in turn, each once until it changes.
+std::vector<double> getHeightsInTurn(double start, const std::vector<NCMove>& moves) {
+  std::vector<double> heights{start};
+  for (const NCMove& move : moves) {
+    if (move.end.z != heights.back()) {
+      heights.push_back(move.end.z);
+    }
+  }
+  return heights;
+}
+
+TEST(RadiusCompensation, KeepsEveryHeightChangeInTrimmedCorners) {
+  // At corners, of which about half are inside ones, the tool lifts clear and comes back, or goes down a step, or
+  // stays up. Every contour move is level, so the output must have no ramp and pass through the same heights.
+  Random random(11);
+  int changes = 0;
+  for (int i = 0; i < 60; ++i) {
+    SCOPED_TRACE(i);
+    const unsigned side = i % 2 ? LEFT : RIGHT;
+    const Contour contour = randomContour(random);
+    Compensating run;
+    std::vector<NCMove> program;
+    double depth = 0;
+    for (NCMove move : contour.moves) {
+      move.end.z = move.center.z = depth;
+      program.push_back(move);
+      const double lift = random.real(1, 5);
+      switch (random.below(4)) {
+        case 0: depth += lift; break;
+        case 1:
+          program.push_back({.kind = NCMove::LINEAR, .end = move.end + Vector3D(0, 0, lift), .feedrate = 50});
+          [[fallthrough]];
+        case 2: depth -= 0.5; break;
+      }
+      if (move.end.z != depth) {
+        program.push_back(
+            {.kind = NCMove::LINEAR, .end = Vector3D::getFromVector(move.end.getXY(), depth), .feedrate = 50});
+      }
+    }
+    for (NCMove move : program) {
+      move.flags |= side;
+      EXPECT_TRUE(move.sendTo(run.filter));
+    }
+    run.finish();
+    const std::vector<NCMove> output = run.out.moves();
+    const std::vector<double> heights = getHeightsInTurn(0, program);
+    changes += static_cast<int>(heights.size());
+    EXPECT_EQ(getHeightsInTurn(0, output), heights);
+    Vector3D at;
+    for (const NCMove& move : output) {
+      if (distance(at.getXY(), move.end.getXY()) > 1e-9) {
+        EXPECT_EQ(at.z, move.end.z) << "a ramp to " << move.end;
+      }
+      at = move.end;
+    }
+  }
+  EXPECT_GT(changes, 400);
+}
+
+TEST(RadiusCompensation, KeepsTheHeightOfAHelixTooTightForTheCutter) {
+  for (const auto& [radius, degrees] : {std::pair(1.0, 90.0), {0.5, 150.0}, {2.0005, 45.0}}) {
+    for (const unsigned side : {LEFT, RIGHT}) {
+      SCOPED_TRACE(testing::Message() << radius << " " << degrees << (side == LEFT ? " left" : " right"));
+      Contour contour;
+      contour.line(20).arc(radius, side == LEFT ? degrees : -degrees).line(20);
+      contour.moves[2].end.z = contour.moves[3].end.z = -1;
+      const std::vector<NCMove> output = compensate(contour.moves, side);
+      EXPECT_EQ(getHeightsInTurn(0, output), std::vector<double>({0, -1}));
+      for (std::size_t i = 1; i < output.size(); ++i) {
+        if (distance(output[i - 1].end.getXY(), output[i].end.getXY()) > 1e-9) {
+          EXPECT_EQ(output[i - 1].end.z, output[i].end.z) << "a ramp to " << output[i].end;
+        }
+      }
+    }
   }
 }
 

@@ -1,6 +1,6 @@
 // Each entity is moved sideways as it enters the buffer, and joined to the one before it.
 
-#include <tarn/nc/compensation/detail/EntityGeometry.h>
+#include <tarn/nc/compensation/detail/Clearance.h>
 
 #include <algorithm>
 #include <utility>
@@ -66,6 +66,7 @@ bool NCRadiusCompensationStream::pushInPlace(Entity entity) {
 }
 
 bool NCRadiusCompensationStream::pushLine(Entity entity) {
+  entity.contour = Clearance::takeContour(entity);
   const Vector3D corner = entity.begin;
   const Heading heading{getTangent(entity, {})};
   entity.begin += getOffset(heading.direction);
@@ -74,6 +75,7 @@ bool NCRadiusCompensationStream::pushLine(Entity entity) {
   if (!m_entities.isEmpty() && m_entities.newest().first) {
     // The approach runs straight to where the offset path begins, and so needs no corner.
     m_entities.newest().end = entity.begin;
+    m_entities.setPath(m_entities.size() - 1, getBox(m_entities.newest()));
   } else if (!pushCorner(entity, corner, heading)) {
     return false;
   }
@@ -82,6 +84,7 @@ bool NCRadiusCompensationStream::pushLine(Entity entity) {
 }
 
 bool NCRadiusCompensationStream::pushCircular(Entity entity) {
+  entity.contour = Clearance::takeContour(entity);
   const Vector3D corner = entity.begin;
   const double radius = getRadius(entity);
   const double curvature = getTurn(entity) / radius;
@@ -103,6 +106,22 @@ bool NCRadiusCompensationStream::pushCircular(Entity entity) {
     return false;
   }
   m_heading = finish.direction.isProper() ? finish : m_heading;
+  if (entity.ignore && entity.begin.z != entity.end.z) {
+    // The arc is left out, but not the height that it climbs or descends: that happens where the cutter is, and
+    // stays when trimming cuts the corner.
+    Entity climb = entity;
+    climb.type = Entity::ENTITY_LINEAR;
+    climb.ignore = false;
+    climb.end = Vector3D::getFromVector(entity.begin.getXY(), entity.end.z);
+    climb.length = 0;
+    climb.contour = {};
+    entity.begin.z = entity.end.z;
+    entity.commands = 0;
+    entity.toolpathEntityIndex.reset();
+    if (!store(climb)) {
+      return false;
+    }
+  }
   return store(entity);
 }
 
@@ -164,7 +183,7 @@ bool NCRadiusCompensationStream::store(const Entity& entity) {
       return false;
     }
   }
-  m_entities.push(entity);
+  m_entities.push(entity, getBox(entity));
   m_compensatedPosition = entity.end;
   return true;
 }

@@ -1,5 +1,8 @@
+#include <tarn/nc/compensation/detail/Clearance.h>
 #include <tarn/nc/compensation/detail/DeferredCommands.h>
-#include <tarn/nc/compensation/detail/EntityGeometry.h>
+#include <tarn/utils/diagnostics/Contract.h>
+#include <tarn/utils/text/LocaleRegistry.h>
+#include <tarn/utils/text/Variant.h>
 
 #include <utility>
 
@@ -15,6 +18,11 @@ constexpr double COINCIDENT = 1e-6;
 /// How far the radii at the two ends of an arc may differ, as a share of the cutter's radius. A joint that counts as
 /// tangential accounts for less than a third of this on a gentle arc.
 constexpr double RADIUS_MISMATCH = 5e-4;
+
+/// How much closer than its radius the cutter may come to the contour before that counts as a gouge: a share of the
+/// radius, but no less than a length. Both lie well above the 1.5e-4 radius that a turn under a degree takes off.
+constexpr double GOUGE_SHARE = 1e-3;
+constexpr double GOUGE_LENGTH = 1e-4;
 
 }  // namespace
 
@@ -64,7 +72,29 @@ bool NCRadiusCompensationStream::writeEntity(const Entity& entity) {
   return isArc(entity) ? writeArc(entity) : writeLine(entity, entity.end, entity.flags);
 }
 
+/// Past the approach, a move that would take the cutter closer than its radius to a programmed move that is still
+/// held back is reported and refused.
+bool NCRadiusCompensationStream::isClearOfContour(const Entity& entity, const Clearance::Piece& move) {
+  const double limit = m_radius - std::max(GOUGE_SHARE * m_radius, GOUGE_LENGTH);
+  if (entity.first || !(limit > 0)) {
+    return true;
+  }
+  const Clearance::Disc disc = Clearance::getDisc(move);
+  const bool gouges = m_entities.findNear(disc.center, disc.radius + limit, [&](std::size_t i) {
+    return Clearance::comesWithin(move, Clearance::getContour(m_entities[i]), limit);
+  });
+  if (gouges) {
+    const std::wstring text =
+        Variant::getSubstitution(LocaleRegistry::localize(L"Gouge at line %1.").getText(), {entity.lineNumber});
+    _debug::reportInternalError(Messages::getAsString(text).c_str(), __FILE__, __LINE__);
+  }
+  return !gouges;
+}
+
 bool NCRadiusCompensationStream::writeLine(const Entity& entity, const Vector3D& end, unsigned flags) {
+  if (!isClearOfContour(entity, {.begin = m_writtenPosition.getXY(), .end = end.getXY()})) {
+    return false;
+  }
   m_writtenPosition = end;
   const Vector3D point = mapFromCompensationPlane(end, m_turningOriginOffset);
   return entity.rapid ? next().onRapid(point, flags) : next().onLinear(point, entity.feed, flags);
@@ -87,6 +117,19 @@ bool NCRadiusCompensationStream::writeArc(const Entity& arc) {
   }
   const bool needsLine = gap > COINCIDENT && (isApart || isSpiral || turnsOtherwise || arc.fullCircle);
   if (needsLine && !writeLine(arc, arc.begin, getPieceFlags(arc.flags, true, false))) {
+    return false;
+  }
+  const Vector2D start = needsLine ? arc.begin.getXY() : m_writtenPosition.getXY();
+  const double sweep = getSweep(arc, start, arc.end.getXY());
+  const Clearance::Piece written{start,
+                                 arc.end.getXY(),
+                                 arc.center.getXY(),
+                                 arc.fullCircle                           ? Math::TWO_PI
+                                 : std::abs(sweep - arc.sweep) > Math::PI ? arc.sweep
+                                                                          : sweep,
+                                 true,
+                                 arc.ccw};
+  if (!isClearOfContour(arc, written)) {
     return false;
   }
   const auto circle = arc.ccw ? &NCStream::onCCWCircle : &NCStream::onCWCircle;

@@ -168,9 +168,17 @@ bool NCRadiusCompensationStream::onSpindleSpeed(double speed) {
   return next().onSpindleSpeed(speed);
 }
 
+/// With moves held back, the number waits for the next of them. Otherwise it is passed on at once, and counts as
+/// written, so that the next move does not repeat it.
 bool NCRadiusCompensationStream::onLineNumber(unsigned line) {
-  return std::exchange(m_currentLineNumber, line) == line || !m_entities.isEmpty() ||
-         (flush() && next().onLineNumber(line));
+  if (std::exchange(m_currentLineNumber, line) == line || !m_entities.isEmpty()) {
+    return true;
+  }
+  if (!flush()) {
+    return false;
+  }
+  m_lastLineNumber = line;
+  return next().onLineNumber(line);
 }
 
 bool NCRadiusCompensationStream::onDwell(double time, unsigned flags) {

@@ -12,34 +12,55 @@ namespace Tarn {
 namespace EntityGeometry {
 struct Crossing;
 }
+namespace Clearance {
+struct Piece;
+}
 
 /// Applies cutter radius compensation, so that the control need not: moves that carry a side leave without it, moved
 /// sideways by the tool's radius. It works in XY, or in ZX for turning.
 ///
-/// The first move of a run is the approach, from the programmed point to the offset path. From there on the cutter
-/// stays a radius from the contour: it rolls around outside corners, and inside corners and features that are too
-/// small for it are trimmed away, together with a plunge or a dwell that lies in them. A move without a side ends the
-/// run, as do an arc outside the plane, an extrusion, a curve and a four-vector move. Five-axis moves with a side lose
-/// their tool axis, and `onCircular` always leaves as arcs.
+/// The first move of a run is the approach: it runs from its programmed start, as it stands, to where the offset of
+/// the next move begins, and it is not checked. A run whose first move is an edge of the contour therefore has that
+/// edge cut on the cutter's centre line: with the cutter on the left, moves from (0, 0) to (50, 0) and on to (50, 30)
+/// make the approach run along y = 0 to (50 - r, 0), a radius deep into the wall. That is by design: it keeps the
+/// usual lead-in, a move onto the contour square to it such as one from (0, 10) to (0, 0), which leaves the whole
+/// wall finished.
+///
+/// From there on the cutter stays a radius from the contour: it rolls around outside corners, and inside corners and
+/// features that are too small for it are trimmed away, together with a dwell that lies in them. A move that changes
+/// height is never trimmed away: it keeps its place as a move along the tool axis at the point where the corner is
+/// cut, and the run goes on from its end, so a retract or a plunge in a trimmed corner happens there. A helix too
+/// tight for the cutter is left out, but its change of height is not: that too becomes a move along the tool axis,
+/// where the cutter is. A move without a side ends the run, as do an arc outside the plane, an extrusion, a curve and
+/// a four-vector move. Five-axis moves with a side lose their tool axis, and `onCircular` always leaves as arcs.
 ///
 /// Where the offsets of several moves cross, the loop is cut at the crossing that comes first along the path, so a
 /// notch or a facetted corner that is too small for the cutter is bridged whole.
 ///
-/// It STILL GOUGES, without a word, where it cannot trim:
+/// Where it cannot trim, it refuses rather than gouge. Past the approach, each move is checked before it is written
+/// against the programmed moves that are still held back. One that comes closer to them than the radius, by more
+/// than a thousandth of the radius or 1e-4 in the section's unit, whichever is larger, is not written: each time, the
+/// internal-error handler hears "Gouge at line N." (with the move's line, a registered message), and the event that
+/// led to the move answers false. That is what becomes of deep narrow slots, thin wedges and necks between pockets,
+/// where the loop to be cut out is longer than six radii; inside corners whose offsets do not cross within twelve radii
+/// of path, as when the sides of a wedge end before their offsets meet; crossings in the gap that a kink of less than a
+/// degree leaves between two offsets; and a run that passes close to a part of the contour ahead of it. The distance is
+/// taken in the plane, whatever the heights. An arc whose ends lie at different distances from its centre, as in
+/// programs written to a few decimals, is measured against a radius that runs evenly from one to the other. The 1.5e-4
+/// of the radius by which the path cuts inside a turn of less than a degree lies within the margin.
+///
+/// It STILL GOUGES, without a word, where what it would cut into is no longer held back, so that it cannot check:
+///  - the contour of moves already written, as at the seam of a closed contour, where a full circle passes the line
+///    that it starts from, or where a run comes back close to a part that it has left behind;
 ///  - at a corner that is turned across a flush (see below) or a change of side, or with a look-ahead too short to
-///    span it;
-///  - where the loop to be cut out is longer than six radii: deep narrow slots, thin wedges, necks between pockets;
-///  - at an inside corner whose offsets do not cross within twelve radii of path, as when the run ends there or the
-///    sides of a wedge end before their offsets meet;
-///  - where the crossing falls into or near the gap between two offsets that a kink of less than a degree leaves
-///    unjoined, as coordinates rounded to a few decimals make of tangent joints;
-///  - where a run passes close to another part of the contour, behind or ahead: a closed one at its seam, a full
-///    circle at the line that it starts from, a reversal that runs back along its own path.
+///    span it, where the move before the corner has been written.
 ///
 /// Moves are held back. Parameters, groups, pass-through texts, skips, the stock, machine commands and most commands
 /// flush them. Spindle, synchronisation, lock and power commands travel with the next move instead. Comments, coolant,
 /// spindle speed, turning groups, frames and machine axes overtake them. `onClose` within a section drops them. The
-/// commands of a move that is trimmed away are written BEFORE the move that leads into the trimmed corner.
+/// commands of a move that is trimmed away are written BEFORE the nearest move before it that stays: the move that
+/// leads into the trimmed corner, or a height change in the corner. A line number that arrives while no move is held
+/// back is passed on at once, and not written again before the next move.
 ///
 /// The radius is half the cutter diameter, half the kerf of a jet, or the corner radius of an insert. Parameters under
 /// "nc/radius-compensation/" change it: "tool" names a tool of the table and "offset" gives the radius, each until the
@@ -74,6 +95,33 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     unsigned commands = 0;
     unsigned lineNumber = 0;
     std::optional<ToolpathEntityIndex> toolpathEntityIndex;
+
+    /// The move as programmed, in the plane, which the cutter keeps its radius from. An arc turns about `center` as
+    /// `ccw` says. A negative `reach` marks that there is none: for the approach, a corner, a dwell or a move along
+    /// the tool axis.
+    struct Contour {
+      Vector2D begin;
+      Vector2D end;
+      double sweep = 0;
+      bool arc = false;
+      /// The disc of radius `reach` about `middle` holds it.
+      Vector2D middle;
+      double reach = -1;
+    } contour;
+  };
+
+  /// A rectangle in the plane, empty while its lower corner lies beyond its upper one.
+  struct Box {
+    Vector2D lower{Math::INFINITE_VALUE, Math::INFINITE_VALUE};
+    Vector2D upper{-Math::INFINITE_VALUE, -Math::INFINITE_VALUE};
+
+    void add(const Box& box) {
+      lower = {std::min(lower.x, box.lower.x), std::min(lower.y, box.lower.y)};
+      upper = {std::max(upper.x, box.upper.x), std::max(upper.y, box.upper.y)};
+    }
+    bool overlaps(const Box& box) const {
+      return lower.x <= box.upper.x && box.lower.x <= upper.x && lower.y <= box.upper.y && box.lower.y <= upper.y;
+    }
   };
 
   NCRadiusCompensationStream() = default;
@@ -135,30 +183,126 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   enum class Trim { NONE, PASSED_OVER, DONE };
 
   /// A ring of entities, indexed from the oldest.
+  ///
+  /// Beside each entity it keeps what the searches of trimming and of the gouge check look at first. The slots are
+  /// grouped into blocks of a few, each with a box that holds the paths of the entities in it and one that holds their
+  /// contours, so that a search for what lies near a move passes over most blocks whole. A box of a block may hold
+  /// more than that, never less.
   class Buffer {
    public:
+    struct Summary {
+      /// Holds the entity as it was stored, and so as it is after a cut.
+      Box path;
+      /// The disc that holds the contour, as in `Entity::Contour`.
+      Vector2D middle;
+      double reach = -1;
+      double length = 0;
+      bool ignore = false;
+    };
+
     void reset(std::size_t capacity) {
       m_slots.resize(capacity);
+      m_summaries.assign(capacity, {});
+      m_blocks.assign((capacity + BLOCK - 1) / BLOCK, {});
       m_tail = m_size = 0;
     }
     std::size_t size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }
     bool isFull() const { return m_size == m_slots.size(); }
 
+    /// Write access must leave `ignore`, `length` and the contour as they are. It may shorten an entity; one that
+    /// moves or grows, other than the oldest, needs `setPath`.
     Entity& operator[](std::size_t i) { return m_slots[getSlot(i)]; }
     Entity& newest() { return (*this)[m_size - 1]; }
-    void push(const Entity& entity) { (*this)[m_size++] = entity; }
+    const Summary& getSummary(std::size_t i) const { return m_summaries[getSlot(i)]; }
+
+    void push(const Entity& entity, const Box& path) {
+      const std::size_t slot = getSlot(m_size++);
+      m_slots[slot] = entity;
+      m_summaries[slot] = {path, entity.contour.middle, entity.contour.reach, entity.length, entity.ignore};
+      m_blocks[slot / BLOCK].add(m_summaries[slot]);
+    }
+    void copy(std::size_t from, std::size_t to) {
+      const std::size_t slot = getSlot(to);
+      m_slots[slot] = m_slots[getSlot(from)];
+      m_summaries[slot] = m_summaries[getSlot(from)];
+      m_blocks[slot / BLOCK].add(m_summaries[slot]);
+    }
+    /// After the entity has moved or grown.
+    void setPath(std::size_t i, const Box& path) {
+      const std::size_t slot = getSlot(i);
+      m_summaries[slot].path = path;
+      m_blocks[slot / BLOCK].add(m_summaries[slot]);
+    }
+
+    /// A block that the tail leaves holds only entities stored since, and its boxes are taken afresh.
     void dropOldest(std::size_t count) {
+      std::size_t left = m_tail / BLOCK;
       m_tail = getSlot(count);
       m_size -= count;
+      for (; left != m_tail / BLOCK; left = left + 1 < m_blocks.size() ? left + 1 : 0) {
+        Block& block = m_blocks[left] = {};
+        for (std::size_t k = left * BLOCK; k < std::min(left * BLOCK + BLOCK, m_slots.size()); ++k) {
+          if ((k >= m_tail ? k - m_tail : k + m_slots.size() - m_tail) < m_size) {
+            block.add(m_summaries[k]);
+          }
+        }
+      }
+    }
+
+    /// The index after the last entity that the block of entity `i` holds.
+    std::size_t getBlockEnd(std::size_t i) const {
+      const std::size_t slot = getSlot(i);
+      return std::min(i + std::min(BLOCK - slot % BLOCK, m_slots.size() - slot), m_size);
+    }
+    /// Whether the paths of the block of entity `i` may overlap the box.
+    bool mayHavePathIn(std::size_t i, const Box& box) const { return m_blocks[getSlot(i) / BLOCK].path.overlaps(box); }
+
+    /// Calls `visit(i)`, in order, for every entity whose contour may come closer to a point than `distance`, until
+    /// it answers true.
+    template <typename Visit>
+    bool findNear(const Vector2D& point, double distance, Visit visit) {
+      const Box box{point - Vector2D(distance, distance), point + Vector2D(distance, distance)};
+      for (std::size_t i = 0; i < m_size;) {
+        const std::size_t last = getBlockEnd(i);
+        if (!m_blocks[getSlot(i) / BLOCK].contour.overlaps(box)) {
+          i = last;
+          continue;
+        }
+        for (; i < last; ++i) {
+          const Summary& summary = m_summaries[getSlot(i)];
+          const double apart = distance + summary.reach;
+          if (summary.reach >= 0 && (point - summary.middle).getSquareModulus() < apart * apart && visit(i)) {
+            return true;
+          }
+        }
+      }
+      return false;
     }
 
    private:
+    static constexpr std::size_t BLOCK = 8;
+
+    struct Block {
+      Box path;
+      Box contour;
+
+      void add(const Summary& summary) {
+        path.add(summary.path);
+        if (summary.reach >= 0) {
+          const Vector2D reach{summary.reach, summary.reach};
+          contour.add({summary.middle - reach, summary.middle + reach});
+        }
+      }
+    };
+
     std::size_t getSlot(std::size_t i) const {
       return m_tail + i < m_slots.size() ? m_tail + i : m_tail + i - m_slots.size();
     }
 
     std::vector<Entity> m_slots;
+    std::vector<Summary> m_summaries;
+    std::vector<Block> m_blocks;
     std::size_t m_tail = 0;
     std::size_t m_size = 0;
   };
@@ -202,7 +346,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   std::size_t findEarliestCrossing(std::size_t index, EntityGeometry::Crossing& crossing);
   bool isCrossedEarlierByNext(std::size_t index, double sourceU);
   bool isLoopTooLong(std::size_t index, double sourceU, double candidateU);
-  void removeTrimmedEntities(std::size_t index);
+  void removeTrimmedEntities(std::size_t index, const Vector2D* cut = nullptr);
 
   // Output
   bool flush();
@@ -210,6 +354,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   bool writeEntity(const Entity& entity);
   bool writeLine(const Entity& entity, const Vector3D& end, unsigned flags);
   bool writeArc(const Entity& arc);
+  bool isClearOfContour(const Entity& entity, const Clearance::Piece& move);
   bool writeLineNumber(unsigned line);
   bool writeCommands(unsigned bits);
 

@@ -22,32 +22,54 @@ constexpr double LOOP_LIMIT = 6;
 /// its share of the radius, so that a feature that is as small beside the cutter is trimmed alike.
 double getJointTolerance(double radius) { return std::min(1e-3, 5e-4 * radius); }
 
+/// Such a move is never trimmed away: a retract or a plunge must happen, wherever the corner is cut.
+bool changesHeight(const Entity& e) { return !e.ignore && e.type != Entity::ENTITY_DWELL && e.begin.z != e.end.z; }
+
 }  // namespace
 
 void NCRadiusCompensationStream::postTrim() {
   if (m_entities.size() < 3) {
     return;
   }
-  const Bounds source(m_entities[0]);
+  const Box source = getBox(m_entities[0]);
   const double window = WINDOW * m_radius;
   // The entity right after the source is joined to it already.
-  double ahead = m_entities[1].ignore ? 0 : m_entities[1].length;
-  bool adjoins = m_entities[1].ignore;
+  double ahead = m_entities.getSummary(1).ignore ? 0 : m_entities.getSummary(1).length;
+  bool adjoins = m_entities.getSummary(1).ignore;
+  // The lengths of the live candidates before this one are in `ahead`. They are added only when a candidate is to be
+  // tried, each in turn as the search would meet it, so that most candidates cost a look at their box alone.
+  std::size_t counted = 2;
+  const auto isBeyondWindow = [&](std::size_t candidate) {
+    for (; counted < candidate; ++counted) {
+      const Buffer::Summary& passed = m_entities.getSummary(counted);
+      if (!passed.ignore && (ahead += passed.length) > window) {
+        return true;
+      }
+    }
+    return false;
+  };
 
   for (std::size_t i = 2; i < m_entities.size(); ++i) {
-    const Entity& candidate = m_entities[i];
+    if (!adjoins && !m_entities.mayHavePathIn(i, source)) {
+      i = m_entities.getBlockEnd(i) - 1;
+      continue;
+    }
+    const Buffer::Summary& candidate = m_entities.getSummary(i);
     if (candidate.ignore) {
       continue;
     }
-    const Trim outcome = adjoins || source.overlaps(Bounds(candidate)) ? tryToTrim(i, adjoins) : Trim::NONE;
+    const bool isTried = adjoins || source.overlaps(candidate.path);
+    if (isTried && isBeyondWindow(i)) {
+      return;
+    }
+    const Trim outcome = isTried ? tryToTrim(i, adjoins) : Trim::NONE;
     adjoins = false;
     if (outcome == Trim::DONE) {
       return;
     }
     if (outcome == Trim::PASSED_OVER) {
-      i = 1;  // where the candidate is now
-    } else if ((ahead += candidate.length) > window) {
-      return;
+      i = 1;  // where the candidate is now; its length is not counted
+      counted = 2;
     }
   }
 }
@@ -71,8 +93,12 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t index, bool adjoins) -> T
     if (leavesLoop(crossing, bothLines) && (adjoins || !isLoopTooLong(index, crossing.firstU, crossing.secondU))) {
       Crossing earliest = crossing;
       const std::size_t last = findEarliestCrossing(index, earliest);
-      cutAt(source, m_entities[last], earliest);
-      removeTrimmedEntities(last);
+      bool keepsHeights = false;
+      for (std::size_t i = 1; i < last; ++i) {
+        keepsHeights = keepsHeights || changesHeight(m_entities[i]);
+      }
+      cutAt(source, m_entities[last], earliest, keepsHeights);
+      removeTrimmedEntities(last, &earliest.point);
       return Trim::DONE;
     }
   }
@@ -90,24 +116,36 @@ bool NCRadiusCompensationStream::leavesLoop(const EntityGeometry::Crossing& cros
 /// offset of a later facet can cross the source before the candidate does. The cut is made at the crossing that comes
 /// first along the source, among those within the window whose loop may be cut out.
 std::size_t NCRadiusCompensationStream::findEarliestCrossing(std::size_t index, Crossing& crossing) {
-  const Bounds source(m_entities[0]);
+  const Box source = getBox(m_entities[0]);
   const double window = WINDOW * m_radius;
+  // As in `postTrim`, the lengths are added in turn when an entity is to be looked at: the search ends where those
+  // before it exceed the window.
   double ahead = 0;
-  for (std::size_t i = 1; i < index; ++i) {
-    ahead += m_entities[i].ignore ? 0 : m_entities[i].length;
-  }
+  std::size_t counted = 1;
+  const auto isBeyondWindow = [&](std::size_t later) {
+    for (; counted < later; ++counted) {
+      const Buffer::Summary& passed = m_entities.getSummary(counted);
+      if (!passed.ignore && (ahead += passed.length) > window) {
+        return true;
+      }
+    }
+    return false;
+  };
   std::size_t earliest = index;
-  for (std::size_t i = index; i < m_entities.size() && ahead <= window; ++i) {
-    const Entity& later = m_entities[i];
-    if (later.ignore) {
+  for (std::size_t i = index; i < m_entities.size(); ++i) {
+    if (!m_entities.mayHavePathIn(i, source)) {
+      i = m_entities.getBlockEnd(i) - 1;
       continue;
     }
-    ahead += later.length;
-    if (!source.overlaps(Bounds(later))) {
+    const Buffer::Summary& later = m_entities.getSummary(i);
+    if (later.ignore || !source.overlaps(later.path)) {
       continue;
     }
-    const bool bothLines = !isArc(m_entities[0]) && !isArc(later);
-    for (const Crossing& other : findCrossings(m_entities[0], later, getJointTolerance(m_radius))) {
+    if (isBeyondWindow(i)) {
+      break;
+    }
+    const bool bothLines = !isArc(m_entities[0]) && !isArc(m_entities[i]);
+    for (const Crossing& other : findCrossings(m_entities[0], m_entities[i], getJointTolerance(m_radius))) {
       if (other.firstU + Math::EPSILON < crossing.firstU && leavesLoop(other, bothLines) &&
           !isLoopTooLong(i, other.firstU, other.secondU)) {
         earliest = i;
@@ -138,22 +176,49 @@ bool NCRadiusCompensationStream::isLoopTooLong(std::size_t index, double sourceU
   return length > LOOP_LIMIT * m_radius;
 }
 
-/// Removes what lies between the source and the candidate. The source takes over their commands, and cutting that they
-/// end or start is ended by the source or started by the candidate.
-void NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index) {
-  Entity& source = m_entities[0];
+/// Removes what lies between the source and the candidate. A move that changes height stays, in its order, as a move
+/// along the tool axis at `cut`, the point where the source now ends, so that no retract or plunge is lost and the
+/// candidate goes on from the height where the last of them ends. Without a cut such moves stay as they are. What the
+/// removed entities carried goes to the nearest survivor before them: their commands, and the cutting that they end.
+/// Cutting that they start is started by the candidate.
+void NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index, const Vector2D* cut) {
+  // Survivors move up to the slots just before the candidate, in their order; the source goes before them.
+  std::size_t kept = 0;
   bool started = false;
+  Entity* owner = &m_entities[0];
   for (std::size_t i = 1; i < index; ++i) {
-    const Entity& removed = m_entities[i];
-    source.commands = DeferredCommands::merge(source.commands, removed.commands);
+    Entity& removed = m_entities[i];
+    if (changesHeight(removed)) {
+      owner = &removed;
+      ++kept;
+      continue;
+    }
+    owner->commands = DeferredCommands::merge(owner->commands, removed.commands);
     started = started || (removed.flags & FLAG_START_CUTTING);
     if ((removed.flags & FLAG_END_CUTTING) && !std::exchange(started, false)) {
-      source.flags |= FLAG_END_CUTTING;
+      owner->flags |= FLAG_END_CUTTING;
     }
   }
   m_entities[index].flags |= started ? FLAG_START_CUTTING : 0;
-  m_entities[index - 1] = source;
-  m_entities.dropOldest(index - 1);
+
+  std::size_t slot = index;
+  for (std::size_t i = index - 1; i > 0; --i) {
+    if (changesHeight(m_entities[i])) {
+      m_entities.copy(i, --slot);
+    }
+  }
+  m_entities.copy(0, --slot);
+  if (cut && kept > 0) {
+    double height = m_entities[slot].end.z;
+    for (std::size_t i = slot + 1; i < index; ++i) {
+      Entity& move = m_entities[i];
+      move.begin = Vector3D::getFromVector(*cut, height);
+      move.end = Vector3D::getFromVector(*cut, height = move.end.z);
+      m_entities.setPath(i, getBox(move));
+    }
+    m_entities[index].begin.z = height;
+  }
+  m_entities.dropOldest(slot);
 }
 
 }  // namespace Tarn

@@ -120,40 +120,26 @@ inline Crossings findCrossings(const Entity& first, const Entity& second, double
   return crossings;
 }
 
-/// A rectangle that holds an entity with a margin for rounding, to rule out most pairs cheaply.
-class Bounds {
- public:
-  explicit Bounds(const Entity& e) {
-    const double reach = isArc(e) ? getReach(e) : 0;
-    const double margin = reach + MARGIN;
-    m_lower = {std::min(e.begin.x, e.end.x) - margin, std::min(e.begin.y, e.end.y) - margin};
-    m_upper = {std::max(e.begin.x, e.end.x) + margin, std::max(e.begin.y, e.end.y) + margin};
-  }
+/// A rectangle that holds an entity with a margin for rounding, to rule out most pairs cheaply. No point of an arc is
+/// further from the nearer end than half its length, or than its diameter.
+inline NCRadiusCompensationStream::Box getBox(const Entity& e) {
+  constexpr double MARGIN = 1e-4;
+  const double reach =
+      isArc(e) ? (std::abs(e.end.x - e.center.x) + std::abs(e.end.y - e.center.y)) * std::min(e.sweep / 2, 2.0) : 0;
+  const double margin = reach + MARGIN;
+  return {{std::min(e.begin.x, e.end.x) - margin, std::min(e.begin.y, e.end.y) - margin},
+          {std::max(e.begin.x, e.end.x) + margin, std::max(e.begin.y, e.end.y) + margin}};
+}
 
-  bool overlaps(const Bounds& other) const {
-    return m_lower.x <= other.m_upper.x && other.m_lower.x <= m_upper.x && m_lower.y <= other.m_upper.y &&
-           other.m_lower.y <= m_upper.y;
-  }
-
- private:
-  static constexpr double MARGIN = 1e-4;
-
-  /// No point of an arc is further from the nearer end than half its length, or than its diameter.
-  static double getReach(const Entity& arc) {
-    return (std::abs(arc.end.x - arc.center.x) + std::abs(arc.end.y - arc.center.y)) * std::min(arc.sweep / 2, 2.0);
-  }
-
-  Vector2D m_lower;
-  Vector2D m_upper;
-};
-
-/// Ends `first` and begins `second` at their crossing. The height there is that of a line, if one of them is.
-inline void cutAt(Entity& first, Entity& second, const Crossing& crossing) {
-  const auto heightAt = [](const Entity& line, double u) { return line.begin.z + u * (line.end.z - line.begin.z); };
+/// Ends `first` and begins `second` at their crossing. The height there is that of a line, if one of them is; `apart`
+/// gives each the height that it has there itself, for moves between them that change height.
+inline void cutAt(Entity& first, Entity& second, const Crossing& crossing, bool apart = false) {
+  const auto heightAt = [](const Entity& e, double u) { return e.begin.z + u * (e.end.z - e.begin.z); };
   const double height = !isArc(first)    ? heightAt(first, crossing.firstU)
                         : !isArc(second) ? heightAt(second, crossing.secondU)
                                          : second.begin.z;
-  first.end = second.begin = Vector3D::getFromVector(crossing.point, height);
+  first.end = Vector3D::getFromVector(crossing.point, apart ? heightAt(first, crossing.firstU) : height);
+  second.begin = Vector3D::getFromVector(crossing.point, apart ? heightAt(second, crossing.secondU) : height);
   first.sweep *= crossing.firstU;
   second.sweep *= 1 - crossing.secondU;
   first.fullCircle = second.fullCircle = false;
