@@ -112,6 +112,25 @@ TEST(ToolpathAxisSubstitution, StartsAnewAfterABreakAndRefusesWhatItCannotWrap) 
   EXPECT_FALSE(Wrapping(0, 0.01).onLinearMove(Z, RAPID));
 }
 
+TEST(ToolpathAxisSubstitution, RefusesEveryMoveWithoutARadiusItCanWrapWith) {
+  // An infinite radius would put every point at angle 0: a move along y would leave as lines of no length.
+  for (const double radius : {Math::INFINITE_VALUE, -Math::INFINITE_VALUE, Math::NOT_A_NUMBER, 0.0, 1e-310}) {
+    Wrapping filter(radius, 0.01);
+    EXPECT_TRUE(filter.isAxisSubstitution());
+    EXPECT_FALSE(filter.onLinearMove({0, -50, 1}, RAPID)) << radius;
+    EXPECT_FALSE(filter.onLinearMove({0, 50, 1}, 100, CUTTING)) << radius;
+    EXPECT_FALSE(filter.onCircularMove({0, 50, 0}, {0, 50, 2}, X, CUTTING)) << radius;
+    EXPECT_TRUE(filter.out.events.empty()) << radius;
+  }
+  // Tiny and huge radii that are finite still wrap: y = 0 stays at angle 0.
+  for (const double radius : {std::numeric_limits<double>::min(), 1e300}) {
+    Wrapping filter(radius, 0.01);
+    EXPECT_TRUE(filter.onLinearMove({2, 0, 1}, RAPID) && filter.onLinearMove({3, 0, 1}, CUTTING)) << radius;
+    EXPECT_THAT(filter.out.texts(), ElementsAre("onLinearMove((1, 0, 2), rapid)", "onLinearMove((1, 0, 3), cutting)"))
+        << radius;
+  }
+}
+
 TEST(ToolpathAxisSubstitution, PassesEverythingWhileOffAndFiveAxisEventsAlways) {
   Recorded<ToolpathAxisSubstitution> filter;
   for (const ToolpathEvent& event : everyToolpathEvent()) {

@@ -290,6 +290,30 @@ TEST(ToolpathBoundingBox, EqualsDenseSamplingOfFlatArcsAndUprightHelices) {
   EXPECT_TRUE(box.getBoundingBox().isEmpty());
 }
 
+TEST(ToolpathBoundingBox, EqualsDenseSamplingOfHelicesInAnyPlane) {
+  Random random(7);
+  Box box;
+  for (int i = 0; i < 200; ++i) {
+    const Vector3D normal = random.direction();
+    const Vector3D center = random.position(10), start = center + random.position(8);
+    const double rise = random.chance(0.2) ? 0 : random.real(-15, 15);
+    const double sweep = random.real(0.1, 2 * Math::PI - 0.1);
+    const Vector3D end = center + Matrix3x3::getAxisRotation(normal, sweep) * (start - center) + normal * rise;
+    ASSERT_TRUE(box.onOpen() && box.onLinearMove(start, CUTTING) && box.onCircularMove(center, end, normal, CUTTING));
+
+    // The same path, written out independently: it turns counter-clockwise about the normal and rises steadily.
+    const Vector3D axisPoint = center + normal * Vector3D::dot(normal, start - center);
+    const Vector3D fromAxis = start - axisPoint;
+    BoundingBox3D sampled;
+    for (int k = 0; k <= 4000; ++k) {
+      const double t = k / 4000.0;
+      sampled.expandTo(axisPoint + Matrix3x3::getAxisRotation(normal, sweep * t) * fromAxis + normal * (rise * t));
+    }
+    EXPECT_THAT(box.getBoundingBox().getLower(), IsNear(sampled.getLower(), 1e-4)) << i;
+    EXPECT_THAT(box.getBoundingBox().getUpper(), IsNear(sampled.getUpper(), 1e-4)) << i;
+  }
+}
+
 TEST(ToolpathBoundingBox, TakesOfAnExcludedRapidOnlyWhereTheNextMoveStarts) {
   Box box;
   box.setIncludeRapidMoves(false);

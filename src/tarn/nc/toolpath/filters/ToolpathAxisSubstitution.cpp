@@ -7,6 +7,11 @@
 
 namespace Tarn {
 
+void ToolpathAxisSubstitution::setAxisSubstitution(double radius) {
+  // Without an inverse that is finite, no point wraps, and the move is refused.
+  m_inverseRadius = std::isfinite(radius) ? 1 / radius : Math::NOT_A_NUMBER;
+}
+
 bool ToolpathAxisSubstitution::onOpen() {
   m_lastPosition.reset();
   return next().onOpen();

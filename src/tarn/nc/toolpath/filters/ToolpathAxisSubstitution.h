@@ -17,8 +17,9 @@ class TARN_API ToolpathAxisSubstitution : public ToolpathMoveStream<ToolpathStre
   ToolpathAxisSubstitution() = default;
   explicit ToolpathAxisSubstitution(SafePointer<ToolpathStream> next) : ToolpathMoveStream(next) {}
 
-  /// Switches wrapping on, for good. Until then every event passes unchanged.
-  void setAxisSubstitution(double radius) { m_inverseRadius = 1 / radius; }
+  /// Switches wrapping on, for good. Until then every event passes unchanged. With a radius that is infinite, not a
+  /// number, 0 or too small to invert, every line and arc is refused: an infinite one would put all points at angle 0.
+  void setAxisSubstitution(double radius);
   bool isAxisSubstitution() const { return m_inverseRadius.has_value(); }
 
   /// How far the middle of a line may lie from the wrapped path. Set it: at 0, a move may become 65536 lines.

@@ -23,7 +23,7 @@ bool ToolpathBoundingBox::onCircularMove(const Vector3D& center, const Vector3D&
     if (m_box.isEmpty()) {
       return false;
     }
-    expandToArcExtremes(m_box, Helix(center, m_position, end, normal, Helix::ARC_CCW), ExtremeHeight::OF_PATH);
+    expandToHelixExtremes(m_box, Helix(center, m_position, end, normal, Helix::ARC_CCW));
   }
   return addLine(end, movement);
 }

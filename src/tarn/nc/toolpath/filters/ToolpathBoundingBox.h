@@ -7,7 +7,8 @@ namespace Tarn {
 
 /// Collects the box around a toolpath, from the end of its first included move on. Extrusions are ignored.
 ///
-/// The box fits lines, flat arcs and helices along X, Y or Z. A helix about a slanted axis may reach beyond it.
+/// The box fits lines, arcs and helices in any plane: a helix counts where it reaches furthest as it turns and rises
+/// at once. A spiral is measured at its larger radius, so its box may be wider than its path.
 ///
 /// An arc as the first included move is refused. The moves that carry a feed are left to a derived class, which will
 /// usually hand them to the forms here.
