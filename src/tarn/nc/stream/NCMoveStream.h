@@ -28,21 +28,21 @@ class NCMoveStream : public Base {
   }
   bool onRapid5D(const Vector3D& end, const Vector3D& zAxis, const Vector3D& xAxis, const Vector3D& contactNormal,
                  unsigned flags) override {
-    return send(NCMove::RAPID_ZXN, end, flags, [&](NCMove& move) {
+    return send(NCMove::RAPID_ZXN, end, flags, [&contactNormal, &xAxis, &zAxis](NCMove& move) {
       move.direction = zAxis;
       move.xAxis = xAxis;
       move.contactNormal = contactNormal;
     });
   }
   bool onRapid5D(const Vector3D& end, const Vector3D& direction, unsigned flags) override {
-    return send(NCMove::RAPID_5D, end, flags, [&](NCMove& move) { move.direction = direction; });
+    return send(NCMove::RAPID_5D, end, flags, [&direction](NCMove& move) { move.direction = direction; });
   }
   bool onLinear(const Vector3D& end, double feedrate, unsigned flags) override {
-    return send(NCMove::LINEAR, end, flags, [&](NCMove& move) { move.feedrate = feedrate; });
+    return send(NCMove::LINEAR, end, flags, [feedrate](NCMove& move) { move.feedrate = feedrate; });
   }
   bool onLinear5D(const Vector3D& end, const Vector3D& zAxis, const Vector3D& xAxis, const Vector3D& contactNormal,
                   double feedrate, unsigned flags) override {
-    return send(NCMove::LINEAR_ZXN, end, flags, [&](NCMove& move) {
+    return send(NCMove::LINEAR_ZXN, end, flags, [&contactNormal, feedrate, &xAxis, &zAxis](NCMove& move) {
       move.direction = zAxis;
       move.xAxis = xAxis;
       move.contactNormal = contactNormal;
@@ -50,13 +50,13 @@ class NCMoveStream : public Base {
     });
   }
   bool onLinear5D(const Vector3D& end, const Vector3D& direction, double feedrate, unsigned flags) override {
-    return send(NCMove::LINEAR_5D, end, flags, [&](NCMove& move) {
+    return send(NCMove::LINEAR_5D, end, flags, [&direction, feedrate](NCMove& move) {
       move.direction = direction;
       move.feedrate = feedrate;
     });
   }
   bool onLinearExtrude(const Vector3D& end, double feedrate, double extrusion) override {
-    return send(NCMove::LINEAR_EXTRUDE, end, 0, [&](NCMove& move) {
+    return send(NCMove::LINEAR_EXTRUDE, end, 0, [extrusion, feedrate](NCMove& move) {
       move.feedrate = feedrate;
       move.extrusion = extrusion;
     });
@@ -105,7 +105,7 @@ class NCMoveStream : public Base {
                double feedrate, unsigned flags) override {
     const std::span<const Vector3D> controlPoints(points, points ? numberOfPoints : 0);
     const Vector3D end = controlPoints.empty() ? Vector3D() : controlPoints.back();
-    return send(NCMove::NURBS, end, flags, [&](NCMove& move) {
+    return send(NCMove::NURBS, end, flags, [&controlPoints, feedrate, knots, numberOfKnots](NCMove& move) {
       move.feedrate = feedrate;
       move.points = controlPoints;
       move.knots = {knots, knots ? numberOfKnots : 0};
@@ -117,10 +117,11 @@ class NCMoveStream : public Base {
 
  private:
   // Zeroing a whole NCMove for every event costs several times the event itself. So the events fill one move that the
-  // stream keeps: each writes the fields of its kind, and they are zeroed again once `onMove` has answered, so that
-  // every field that an event does not carry is zero, as NCMove promises. An event that arrives while `onMove` is still
-  // running (a stream that calls its own motion events from there, perhaps with fields of the move in hand) gets a
-  // fresh move of its own and leaves the kept one alone.
+  // stream keeps, writing the fields of their kind; when the kind changes, the fields of the one before are zeroed
+  // first. So every field that an event does not carry is zero, as NCMove promises. An event that arrives while
+  // `onMove` is still running (a stream that calls its own motion events from there, perhaps with fields of the move in
+  // hand) gets a fresh move of its own and leaves the kept one alone. The fills take numbers by value, which keeps
+  // them in registers on the way.
   template <typename Fill>
   bool send(NCMove::Kind kind, const Vector3D& end, unsigned flags, const Fill& fill) {
     if (m_sending) {
@@ -131,17 +132,20 @@ class NCMoveStream : public Base {
       fill(move);
       return onMove(move);
     }
-    const InUse inUse(*this, kind);
-    m_move.kind = kind;
+    if (m_move.kind != kind) {
+      clear(m_move);
+      m_move.kind = kind;
+    }
     m_move.end = end;
     m_move.flags = flags;
     fill(m_move);
+    const InUse inUse(m_sending);
     return onMove(m_move);
   }
 
   bool sendArc(NCMove::Kind kind, const Vector3D& center, const Vector3D& end, const Vector3D& normal, double sweep,
                double feedrate, double extrusion, unsigned flags) {
-    return send(kind, end, flags, [&](NCMove& move) {
+    return send(kind, end, flags, [&center, extrusion, feedrate, &normal, sweep](NCMove& move) {
       move.center = center;
       move.normal = normal;
       move.sweep = sweep;
@@ -152,34 +156,27 @@ class NCMoveStream : public Base {
 
   bool sendCurve(NCMove::Kind kind, const Vector3D& first, const Vector3D& second, const Vector3D& end, double feedrate,
                  unsigned flags) {
-    return send(kind, end, flags, [&](NCMove& move) {
+    return send(kind, end, flags, [feedrate, &first, &second](NCMove& move) {
       move.first = first;
       move.second = second;
       move.feedrate = feedrate;
     });
   }
 
-  /// Marks the kept move as in use, and zeroes what was written into it when `onMove` has answered or thrown.
+  /// Marks the kept move as in use while `onMove` runs, and until it has answered or thrown.
   class InUse {
    public:
-    InUse(NCMoveStream& stream, NCMove::Kind kind) : m_stream(stream), m_kind(kind) { m_stream.m_sending = true; }
+    explicit InUse(bool& sending) : m_sending(sending) { m_sending = true; }
     InUse(const InUse&) = delete;
     InUse& operator=(const InUse&) = delete;
-    ~InUse() {
-      clear(m_stream.m_move, m_kind);
-      m_stream.m_sending = false;
-    }
+    ~InUse() { m_sending = false; }
 
    private:
-    NCMoveStream& m_stream;
-    NCMove::Kind m_kind;
+    bool& m_sending;
   };
 
-  /// Zeroes the fields that a move of `kind` carries.
-  static void clear(NCMove& move, NCMove::Kind kind) {
-    // The kind is written again, though `onMove` could not change it: so the compiler knows it wherever the event is
-    // known, and zeroes just the fields of that event.
-    move.kind = kind;
+  /// Zeroes the fields that a move of its kind carries.
+  static void clear(NCMove& move) {
     move.end = {};
     move.feedrate = 0;
     move.flags = 0;
