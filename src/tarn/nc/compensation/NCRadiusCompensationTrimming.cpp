@@ -25,6 +25,35 @@ double getJointTolerance(double radius) { return std::min(1e-3, 5e-4 * radius); 
 /// Such a move is never trimmed away: a retract or a plunge must happen, wherever the corner is cut.
 bool changesHeight(const Entity& e) { return !e.ignore && e.type != Entity::ENTITY_DWELL && e.begin.z != e.end.z; }
 
+/// Sums the lengths of the held entities from one on, each only once a search reaches the entity after it, so that
+/// most entities cost a look at their box alone; and tells where the sum has passed the window.
+template <typename Entities>
+class WindowWalk {
+ public:
+  WindowWalk(const Entities& entities, std::size_t first, double ahead, double window)
+      : m_entities(entities), m_counted(first), m_ahead(ahead), m_window(window) {}
+
+  /// Whether the entities before `later` are longer than the window.
+  bool isBeyond(std::size_t later) {
+    for (; m_counted < later; ++m_counted) {
+      const auto& passed = m_entities.getSummary(m_counted);
+      if (!passed.ignore && (m_ahead += passed.length) > m_window) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  /// Goes on from entity `next` with the sum so far, as when the entities after the counted ones have moved down.
+  void resumeAt(std::size_t next) { m_counted = next; }
+
+ private:
+  const Entities& m_entities;
+  std::size_t m_counted;
+  double m_ahead;
+  double m_window;
+};
+
 }  // namespace
 
 void NCRadiusCompensationStream::postTrim() {
@@ -32,22 +61,10 @@ void NCRadiusCompensationStream::postTrim() {
     return;
   }
   const Box source = getBox(m_entities[0]);
-  const double window = WINDOW * m_radius;
   // The entity right after the source is joined to it already.
-  double ahead = m_entities.getSummary(1).ignore ? 0 : m_entities.getSummary(1).length;
-  bool adjoins = m_entities.getSummary(1).ignore;
-  // The lengths of the live candidates before this one are in `ahead`. They are added only when a candidate is to be
-  // tried, each in turn as the search would meet it, so that most candidates cost a look at their box alone.
-  std::size_t counted = 2;
-  const auto isBeyondWindow = [&](std::size_t candidate) {
-    for (; counted < candidate; ++counted) {
-      const Buffer::Summary& passed = m_entities.getSummary(counted);
-      if (!passed.ignore && (ahead += passed.length) > window) {
-        return true;
-      }
-    }
-    return false;
-  };
+  const Buffer::Summary& next = m_entities.getSummary(1);
+  bool adjoins = next.ignore;
+  WindowWalk walk(m_entities, 2, next.ignore ? 0 : next.length, WINDOW * m_radius);
 
   for (std::size_t i = 2; i < m_entities.size(); ++i) {
     if (!adjoins && !m_entities.mayHavePathIn(i, source)) {
@@ -59,7 +76,7 @@ void NCRadiusCompensationStream::postTrim() {
       continue;
     }
     const bool isTried = adjoins || source.overlaps(candidate.path);
-    if (isTried && isBeyondWindow(i)) {
+    if (isTried && walk.isBeyond(i)) {
       return;
     }
     const Trim outcome = isTried ? tryToTrim(i, adjoins) : Trim::NONE;
@@ -69,7 +86,7 @@ void NCRadiusCompensationStream::postTrim() {
     }
     if (outcome == Trim::PASSED_OVER) {
       i = 1;  // where the candidate is now; its length is not counted
-      counted = 2;
+      walk.resumeAt(2);
     }
   }
 }
@@ -117,20 +134,8 @@ bool NCRadiusCompensationStream::leavesLoop(const EntityGeometry::Crossing& cros
 /// first along the source, among those within the window whose loop may be cut out.
 std::size_t NCRadiusCompensationStream::findEarliestCrossing(std::size_t index, Crossing& crossing) {
   const Box source = getBox(m_entities[0]);
-  const double window = WINDOW * m_radius;
-  // As in `postTrim`, the lengths are added in turn when an entity is to be looked at: the search ends where those
-  // before it exceed the window.
-  double ahead = 0;
-  std::size_t counted = 1;
-  const auto isBeyondWindow = [&](std::size_t later) {
-    for (; counted < later; ++counted) {
-      const Buffer::Summary& passed = m_entities.getSummary(counted);
-      if (!passed.ignore && (ahead += passed.length) > window) {
-        return true;
-      }
-    }
-    return false;
-  };
+  // The search ends where the entities before the one to be looked at exceed the window.
+  WindowWalk walk(m_entities, 1, 0, WINDOW * m_radius);
   std::size_t earliest = index;
   for (std::size_t i = index; i < m_entities.size(); ++i) {
     if (!m_entities.mayHavePathIn(i, source)) {
@@ -141,7 +146,7 @@ std::size_t NCRadiusCompensationStream::findEarliestCrossing(std::size_t index, 
     if (later.ignore || !source.overlaps(later.path)) {
       continue;
     }
-    if (isBeyondWindow(i)) {
+    if (walk.isBeyond(i)) {
       break;
     }
     const bool bothLines = !isArc(m_entities[0]) && !isArc(m_entities[i]);
