@@ -107,7 +107,7 @@ TEST(XMLNCWriter, NumbersAreThoseOfPrintf) {
   }
 }
 
-TEST(XMLNCWriter, RefusesAMoveOrFrameThatIsNotFinite) {
+TEST(XMLNCWriter, RefusesAMoveFrameOrContextThatIsNotFinite) {
   const NCMove::Kind kinds[] = {NCMove::RAPID,      NCMove::RAPID_5D, NCMove::LINEAR,     NCMove::LINEAR_5D,
                                 NCMove::LINEAR_ZXN, NCMove::CW_ARC,   NCMove::CCW_CIRCLE, NCMove::CIRCULAR};
   const std::function<void(NCMove&, double)> fields[] = {
@@ -151,6 +151,30 @@ TEST(XMLNCWriter, RefusesAMoveOrFrameThatIsNotFinite) {
     EXPECT_EQ(body([&](NCStream& s) { answer = s.onFrame(frame); }), "");
     EXPECT_FALSE(answer);
   }
+
+  // So is a context whose work frame or coordinate system holds one.
+  Matrix3x3 damagedPlane = Matrix3x3::getIdentity();
+  damagedPlane[1].y = Math::NOT_A_NUMBER;
+  const std::function<void(NCContext&)> damages[] = {
+      [](NCContext& c) {
+        c.setOrigin({0, Math::NOT_A_NUMBER, 0});
+      },
+      [&](NCContext& c) { c.setPlane(damagedPlane); },
+      [](NCContext& c) {
+        c.setWCSOrigin({Math::INFINITE_VALUE, 0, 0});
+      },
+      [&](NCContext& c) { c.setWCSPlane(damagedPlane); },
+  };
+  for (const auto& damage : damages) {
+    NCContext context;
+    damage(context);
+    bool answer = true;
+    EXPECT_EQ(body([&](NCStream& s) { answer = s.onContext(context); }), "");
+    EXPECT_FALSE(answer);
+  }
+  bool answer = false;
+  EXPECT_NE(body([&](NCStream& s) { answer = s.onContext(NCContext()); }), "");
+  EXPECT_TRUE(answer);
 }
 
 TEST(XMLNCWriter, ListsPlanesColumnByColumn) {

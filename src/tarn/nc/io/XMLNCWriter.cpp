@@ -324,6 +324,12 @@ bool XMLNCWriter::onMachineAxisValues(const AxisValues& values) {
 }
 
 bool XMLNCWriter::onContext(const NCContext& context) {
+  // As for a frame: a NaN written as 0 would be a real work frame.
+  const auto isFinite = [](const Matrix3x3& m) { return m[0].isFinite() && m[1].isFinite() && m[2].isFinite(); };
+  if (!context.getOrigin().isFinite() || !isFinite(context.getPlane()) || !context.getWCSOrigin().isFinite() ||
+      !isFinite(context.getWCSPlane())) {
+    return false;
+  }
   LineBuilder line(m_line, "<context");
   line.attribute("unit", getUnitText(context.getUnit()))
       .attribute("compensation", context.getCompensation() == NCContext::COMPENSATION_TIP ? "tip" : "center")

@@ -9,8 +9,9 @@ namespace Tarn {
 /// Writes a program as an XML document in UTF-8, one element on each line.
 ///
 /// Coordinates and feeds get six significant digits; those within 1e-9 of zero are written as 0. A move or a frame
-/// with NaN or infinity in any value that its element holds answers false and writes nothing, for a NaN written as 0
-/// would be a real position. Elsewhere NaN is written as 0. Characters that XML cannot hold become U+FFFD.
+/// with NaN or infinity in any value that its element holds, and a context with one in its work frame or coordinate
+/// system, answers false and writes nothing, for a NaN written as 0 would be a real position. Elsewhere NaN is written
+/// as 0. Characters that XML cannot hold become U+FFFD.
 ///
 /// The document has NO place for extrusion moves, splines, Bézier curves and NURBS, for commands, coolant and spindle
 /// speed, comments and pass-through texts, the stock, turning groups, skips, toolpath entity indices, the radius
