@@ -299,10 +299,16 @@ TEST(RadiusCompensation, StopsAtEveryRefusal) {
   }
 }
 
-TEST(LengthCompensation, ShiftsEveryMoveAndBack) {
+/// A ball end mill, whose tip lies its corner radius below its centre.
+NCTool getBallEndMill(double radius) {
   NCTool ball;
   ball.setType(ToolGeometry::TOOL_BALL_END_MILL);
-  ball.setCornerRadius(0.5);
+  ball.setCornerRadius(radius);
+  return ball;
+}
+
+TEST(LengthCompensation, ShiftsEveryMoveAndBack) {
+  const NCTool ball = getBallEndMill(0.5);
   NCContext centered;
   centered.setCompensation(NCContext::COMPENSATION_CENTER);
   for (const NCEvent& event : everyEvent()) {
@@ -330,9 +336,7 @@ TEST(LengthCompensation, ShiftsEveryMoveAndBack) {
 }
 
 TEST(LengthCompensation, ShiftsByTheRadiusAlongAnAxisOfAnyLength) {
-  NCTool ball;
-  ball.setType(ToolGeometry::TOOL_BALL_END_MILL);
-  ball.setCornerRadius(0.5);
+  const NCTool ball = getBallEndMill(0.5);
   const auto shiftOf = [&](NCContext::MultiAxisMode mode, const Vector3D& axis, unsigned flags, bool fourVectors) {
     NCContext centered;
     centered.setCompensation(NCContext::COMPENSATION_CENTER);
@@ -359,9 +363,7 @@ TEST(LengthCompensation, ShiftsByTheRadiusAlongAnAxisOfAnyLength) {
 }
 
 TEST(LengthCompensation, RefusesToShiftRotaryAnglesThatNameNoAxis) {
-  NCTool ball;
-  ball.setType(ToolGeometry::TOOL_BALL_END_MILL);
-  ball.setCornerRadius(5);
+  const NCTool ball = getBallEndMill(5);
   NCContext angles;
   angles.setCompensation(NCContext::COMPENSATION_CENTER);
   angles.setMultiAxisMode(NCContext::MULTI_AXIS_ANGLES);
