@@ -82,7 +82,11 @@ bool NCRadiusCompensationStream::onContext(const NCContext& context) {
   return next().onContext(context);
 }
 
+/// The moves held back are written first, with the radius that offset them; the new tool's holds for those after it.
 bool NCRadiusCompensationStream::onTool(const NCTool& tool) {
+  if (!m_entities.isEmpty() && !flush()) {
+    return false;
+  }
   m_tool = tool;
   m_offsetMode = OFFSET_MODE_TOOL;
   updateOffset();

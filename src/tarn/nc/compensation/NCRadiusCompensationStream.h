@@ -55,16 +55,19 @@ struct Piece;
 ///  - at a corner that is turned across a flush (see below) or a change of side, or with a look-ahead too short to
 ///    span it, where the move before the corner has been written.
 ///
-/// Moves are held back. Parameters, groups, pass-through texts, skips, the stock, machine commands and most commands
-/// flush them. Spindle, synchronisation, lock and power commands travel with the next move instead. Comments, coolant,
-/// spindle speed, turning groups, frames and machine axes overtake them. `onClose` within a section drops them. The
-/// commands of a move that is trimmed away are written BEFORE the nearest move before it that stays: the move that
-/// leads into the trimmed corner, or a height change in the corner. A line number that arrives while no move is held
-/// back is passed on at once, and not written again before the next move.
+/// Moves are held back. Parameters, a tool, groups, pass-through texts, skips, the stock, machine commands and most
+/// commands flush them. Spindle, synchronisation, lock and power commands travel with the next move instead. Comments,
+/// coolant, spindle speed, turning groups, frames and machine axes overtake them. `onClose` within a section drops
+/// them. The commands of a move that is trimmed away are written BEFORE the nearest move before it that stays: the move
+/// that leads into the trimmed corner, or a height change in the corner. A line number that arrives while no move is
+/// held back is passed on at once, and not written again before the next move.
 ///
 /// The radius is half the cutter diameter, half the kerf of a jet, or the corner radius of an insert. Parameters under
 /// "nc/radius-compensation/" change it: "tool" names a tool of the table and "offset" gives the radius, each until the
-/// next `onTool`; "additional-offset" is added until the next `onOpen`.
+/// next `onTool`; "additional-offset" is added until the next `onOpen`. A new radius holds from the next move on: the
+/// moves held back are written first, trimmed and checked for the radius that offset them, and the run goes on from
+/// where the cutter is. So a tool of a larger radius in the middle of a run is refused as a gouge, since it would
+/// stand in the contour where the smaller one left off.
 ///
 /// These are refused: `onToolChange`, an `onCircular` as the first move of a section, and a first compensated move to
 /// a point straight above or below the origin. The parameter "action" with the value "pierce" is swallowed.
