@@ -1,8 +1,45 @@
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
 #include "Contours.h"
 #include "support/Reports.h"
 
+#define SETTING(name) TARN_PRIMARY_ROOT "nc/radius-compensation/" name
+
 namespace Tarn::Testing {
 namespace {
+
+/// While it lives, a case that runs longer than its limit ends the test program with a failure, so that a hang
+/// cannot stall the suite.
+class TimeLimit {
+ public:
+  explicit TimeLimit(std::string what, std::chrono::seconds limit = std::chrono::seconds(10))
+      : m_watch([this, what = std::move(what), limit] {
+          std::unique_lock lock(m_mutex);
+          if (!m_ended.wait_for(lock, limit, [this] { return m_done; })) {
+            std::fprintf(stderr, "Over its time limit: %s\n", what.c_str());
+            std::fflush(stderr);
+            std::_Exit(EXIT_FAILURE);
+          }
+        }) {}
+  TimeLimit(const TimeLimit&) = delete;
+  ~TimeLimit() {
+    {
+      const std::lock_guard lock(m_mutex);
+      m_done = true;
+    }
+    m_ended.notify_one();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_ended;
+  bool m_done = false;
+  std::jthread m_watch;
+};
 
 NCTool numbered(unsigned number, double radius) {
   NCTool tool = cutter(radius);
@@ -62,6 +99,184 @@ TEST(RadiusCompensation, TrimsTheCornerBeforeANewToolForTheOldOne) {
                                                        ", (0, 0, 1), 100, 0x0)",
                                                    "onLinear(" + show(Vector3D(30, 10 + after, 0)) + ", 100, 0x0)"));
   }
+}
+
+/// Sends a program, each move after its line number, until an event answers false; answers whether all were taken.
+bool sendAll(NCStream& filter, const std::vector<NCMove>& moves) {
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    if (!filter.onLineNumber(static_cast<unsigned>(i + 1)) || !moves[i].sendTo(filter)) {
+      return false;
+    }
+  }
+  return filter.onSectionEnd();
+}
+
+/// Lines, arcs, a helix split by the filter, plunges and retracts, written to four decimals, all on one side.
+std::vector<NCMove> randomProgram(Random& random, unsigned side) {
+  const auto rounded = [](const Vector3D& v) {
+    const auto round = [](double x) { return std::round(x * 1e4) / 1e4; };
+    return Vector3D(round(v.x), round(v.y), round(v.z));
+  };
+  std::vector<NCMove> moves;
+  Vector3D at;
+  double heading = 0;
+  for (int i = 0; i < 8; ++i) {
+    const Vector2D along = Vector2D::getPolar(heading);
+    switch (random.below(5)) {
+      case 0:
+        at.z += random.real(-3, 3);
+        moves.push_back({.kind = NCMove::LINEAR, .end = rounded(at), .feedrate = 50, .flags = side});
+        break;
+      case 1:
+      case 2: {
+        const double turn = random.chance(0.5) ? 1 : -1, radius = random.real(5, 20), sweep = random.real(0.3, 1.5);
+        const Vector2D center = at.getXY() + along.getLeftNormal() * (turn * radius);
+        heading += turn * sweep;
+        const Vector2D end = center - Vector2D::getPolar(heading).getLeftNormal() * (turn * radius);
+        const bool helix = random.chance(0.3);
+        at = Vector3D::getFromVector(end, at.z + (helix ? random.real(-2, 0) : 0));
+        moves.push_back({.kind = helix      ? NCMove::CIRCULAR
+                                 : turn > 0 ? NCMove::CCW_ARC
+                                            : NCMove::CW_ARC,
+                         .end = rounded(at),
+                         .center = rounded(Vector3D::getFromVector(center, at.z)),
+                         .normal = Vector3D::Z,
+                         .sweep = turn * sweep,
+                         .feedrate = 100,
+                         .flags = side});
+        break;
+      }
+      default:
+        heading += random.real(-1, 1);
+        at += Vector3D::getFromVector(Vector2D::getPolar(heading) * random.real(5, 20));
+        moves.push_back({.kind = NCMove::LINEAR, .end = rounded(at), .feedrate = 100, .flags = side});
+    }
+  }
+  return moves;
+}
+
+/// A number of a move that the filter reads. Of a normal only the direction counts.
+struct Coordinate {
+  double NCMove::*vector;
+  Vector3D NCMove::*point;
+  double Vector3D::*axis;
+
+  double& in(NCMove& move) const { return point ? move.*point.*axis : move.*vector; }
+  bool isDirection() const { return point == &NCMove::normal; }
+};
+
+std::vector<Coordinate> coordinatesOf(const NCMove& move) {
+  std::vector<Coordinate> result;
+  std::vector<Vector3D NCMove::*> points{&NCMove::end};
+  if (move.isCircular()) {
+    points.insert(points.end(), {&NCMove::center, &NCMove::normal});
+  }
+  for (Vector3D NCMove::*point : points) {
+    for (double Vector3D::*axis : {&Vector3D::x, &Vector3D::y, &Vector3D::z}) {
+      result.push_back({nullptr, point, axis});
+    }
+  }
+  if (move.kind == NCMove::CIRCULAR) {
+    result.push_back({&NCMove::sweep, nullptr, nullptr});
+  }
+  return result;
+}
+
+TEST(RadiusCompensation, RefusesEachDamagedCoordinate) {
+  const double damages[] = {Math::NOT_A_NUMBER, Math::INFINITE_VALUE, -Math::INFINITE_VALUE, 1e300, -1e300};
+  Random random(17);
+  int runs = 0;
+  for (int program = 0; program < 6; ++program) {
+    const unsigned side = program % 2 ? LEFT : RIGHT;
+    // A program that is cut as it stands, so that only the damage can make it refused.
+    std::vector<NCMove> sound;
+    for (bool accepted = false; !accepted;) {
+      sound = randomProgram(random, side);
+      ExpectedReports reports;
+      Compensating run;
+      accepted = sendAll(run.filter, sound);
+      reports.take();
+    }
+    for (std::size_t i = 0; i < sound.size(); ++i) {
+      for (const Coordinate& coordinate : coordinatesOf(sound[i])) {
+        for (const double damage : damages) {
+          if (coordinate.isDirection() && std::isfinite(damage)) {
+            continue;
+          }
+          std::vector<NCMove> damaged = sound;
+          coordinate.in(damaged[i]) = damage;
+          SCOPED_TRACE(testing::Message() << "program " << program << ", move " << i + 1 << ": " << damage);
+          const TimeLimit limit("a damaged coordinate");
+          ExpectedReports reports;
+          Compensating run;
+          EXPECT_FALSE(sendAll(run.filter, damaged));
+          const std::vector<std::string> texts = reports.take();
+          // A sweep out of all proportion is too many arcs to split into, and refused without a word.
+          if (coordinate.vector == nullptr || !std::isfinite(damage)) {
+            EXPECT_THAT(texts, testing::ElementsAre("Coordinate out of range at line " + std::to_string(i + 1) + "."));
+          }
+          for (const NCMove& move : run.out.moves()) {
+            ASSERT_TRUE(move.end.isFinite() && move.center.isFinite());
+            ASSERT_LT(move.end.getModulus(), 1000);
+          }
+          ++runs;
+        }
+      }
+    }
+  }
+  EXPECT_GT(runs, 1000);
+}
+
+TEST(RadiusCompensation, TakesCoordinatesFarFromTheOrigin) {
+  // Kilometres away, as a table of some metres in inches is, written to four decimals.
+  for (const double far : {99999.9999, -4.0e6}) {
+    Compensating run({}, cutter(0.05));
+    EXPECT_TRUE(run.filter.onRapid({far, -10, 0}, 0));
+    run.lines({{far, 0, 0}, {far + 10, 0, 0}, {far + 10, 10, 0}});
+    run.finish();
+    const std::vector<NCMove> written = run.out.moves();
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_THAT(written[1].end, IsNear(Vector3D(far, 0.05, 0), 1e-6));
+    EXPECT_THAT(written[2].end, IsNear(Vector3D(far + 9.95, 0.05, 0), 1e-6));
+    EXPECT_THAT(written[3].end, IsNear(Vector3D(far + 9.95, 10, 0), 1e-6));
+  }
+}
+
+TEST(RadiusCompensation, RefusesARadiusThatIsNotFinite) {
+  const auto refusal = [](const std::function<void(NCRadiusCompensationStream&)>& setUp, const NCTool& tool) {
+    ExpectedReports reports;
+    Compensating run({}, tool);
+    NCToolTable table;
+    NCTool damaged = cutter(Math::NOT_A_NUMBER);
+    damaged.setNumber(5);
+    table.addTool(damaged);
+    run.filter.setToolTable(table);
+    setUp(run.filter);
+    EXPECT_TRUE(run.filter.onLineNumber(3));
+    const bool accepted = run.filter.onLinear({10, 0, 0}, 100, LEFT) && run.filter.onSectionEnd();
+    EXPECT_TRUE(run.out.moves().empty());
+    return std::pair(accepted, reports.take());
+  };
+  const std::vector<std::string> refused{"Tool offset out of range at line 3."};
+  const auto none = [](NCRadiusCompensationStream&) {};
+  for (const double bad : {Math::NOT_A_NUMBER, Math::INFINITE_VALUE, -Math::INFINITE_VALUE, 1e300}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(refusal(none, cutter(bad)), std::pair(false, refused));
+    EXPECT_EQ(refusal([&](auto& f) { f.onParameter(SETTING("offset"), bad); }, cutter()), std::pair(false, refused));
+    EXPECT_EQ(refusal([&](auto& f) { f.onParameter(SETTING("additional-offset"), bad); }, cutter()),
+              std::pair(false, refused));
+  }
+  EXPECT_EQ(refusal([](auto& f) { f.onParameter(SETTING("tool"), 5); }, cutter()), std::pair(false, refused));
+
+  NCContext lathe;
+  lathe.setType(NCContext::TYPE_TURNING);
+  NCTool insert = cutter();
+  insert.setTurningOrigin({Math::NOT_A_NUMBER, 0});
+  ExpectedReports reports;
+  Compensating turning(lathe, insert);
+  EXPECT_TRUE(turning.filter.onLineNumber(3));
+  EXPECT_FALSE(turning.filter.onLinear({0, 0, 10}, 100, LEFT));
+  EXPECT_EQ(reports.take(), refused);
 }
 
 }  // namespace

@@ -71,6 +71,14 @@ struct Piece;
 ///
 /// These are refused: `onToolChange`, an `onCircular` as the first move of a section, and a first compensated move to
 /// a point straight above or below the origin. The parameter "action" with the value "pierce" is swallowed.
+///
+/// A compensated move whose start, end, centre or normal is not finite, or lies so far out that a double no longer
+/// holds it to a 65536th of the gouge check's margin (2^36 margins from the origin: about 6.9 km for a margin of
+/// 1e-4 mm), is refused as well, and so is every compensated move while the radius is not finite, or on a lathe the
+/// tool's turning origin: the internal-error handler hears "Coordinate out of range at line N." or "Tool offset out of
+/// range at line N." (with the move's line, registered messages), and the event answers false. A compensated
+/// `onCircular` whose sweep is not finite counts as such a move; one whose sweep is finite but too large to be split
+/// into arcs answers false without a word.
 class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> {
  public:
   /// A move that is held back. Its x and y span the plane of compensation, and z is the height above that.
@@ -325,6 +333,8 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   bool handleFirstEntity(const Vector3D& end, unsigned flags);
   bool passOn(const NCMove& move, unsigned flags);
   bool splitCircular(const NCMove& move);
+  bool isWithinReach(const NCMove& move);
+  bool refuse(const wchar_t* message) const;
   Entity makeEntity(Entity::Type type, const Vector3D& end, double feed, unsigned flags);
   bool isTurning() const { return m_contextType == NCContext::TYPE_TURNING; }
   Vector3D mapToCompensationPlane(const Vector3D& point) const;
