@@ -155,6 +155,36 @@ std::vector<NCMove> randomProgram(Random& random, unsigned side) {
   return moves;
 }
 
+TEST(RadiusCompensation, NoMoveOfARandomRunFollowsTheNewTool) {
+  // Every move of a line before the tool is written before it, and none of a line after it, whether the new cutter is
+  // smaller or larger and whatever the rest of the run then does.
+  Random random(23);
+  for (int i = 0; i < 200; ++i) {
+    SCOPED_TRACE(i);
+    const TimeLimit limit("a tool change in a random run");
+    const std::vector<NCMove> program = randomProgram(random, i % 2 ? LEFT : RIGHT);
+    const std::size_t k = 1 + random.below(program.size() - 1);
+    ExpectedReports reports;
+    Compensating run({}, numbered(1, random.real(0.5, 3)));
+    bool accepted = true;
+    for (std::size_t line = 1; line <= program.size() && accepted; ++line) {
+      accepted = run.filter.onLineNumber(static_cast<unsigned>(line)) && program[line - 1].sendTo(run.filter) &&
+                 (line != k || run.filter.onTool(numbered(2, random.real(0.5, 3))));
+    }
+    accepted = accepted && run.filter.onSectionEnd();
+    reports.take();
+    bool toolSeen = false;
+    for (const NCEvent& event : run.out.events) {
+      unsigned line = 0;
+      toolSeen = toolSeen || event.name == "onTool";
+      if (std::sscanf(event.text.c_str(), "onLineNumber(%u)", &line) == 1) {
+        EXPECT_EQ(line > k, toolSeen) << event;
+      }
+    }
+    EXPECT_TRUE(toolSeen || !accepted);
+  }
+}
+
 /// A number of a move that the filter reads. Of a normal only the direction counts.
 struct Coordinate {
   double NCMove::*vector;
@@ -192,6 +222,7 @@ TEST(RadiusCompensation, RefusesEachDamagedCoordinate) {
     std::vector<NCMove> sound;
     for (bool accepted = false; !accepted;) {
       sound = randomProgram(random, side);
+      const TimeLimit limit("a sound program");
       ExpectedReports reports;
       Compensating run;
       accepted = sendAll(run.filter, sound);
