@@ -66,19 +66,19 @@ struct Piece;
 /// "nc/radius-compensation/" change it: "tool" names a tool of the table and "offset" gives the radius, each until the
 /// next `onTool`; "additional-offset" is added until the next `onOpen`. A new radius holds from the next move on: the
 /// moves held back are written first, trimmed and checked for the radius that offset them, and the run goes on from
-/// where the cutter is. So a tool of a larger radius in the middle of a run is refused as a gouge, since it would
-/// stand in the contour where the smaller one left off.
+/// where the cutter is. So a tool of a larger radius in the middle of a run is refused as a gouge where it would stand
+/// in the contour beside which the smaller one left off.
 ///
 /// These are refused: `onToolChange`, an `onCircular` as the first move of a section, and a first compensated move to
 /// a point straight above or below the origin. The parameter "action" with the value "pierce" is swallowed.
 ///
-/// A compensated move whose start, end, centre or normal is not finite, or lies so far out that a double no longer
-/// holds it to a 65536th of the gouge check's margin (2^36 margins from the origin: about 6.9 km for a margin of
-/// 1e-4 mm), is refused as well, and so is every compensated move while the radius is not finite, or on a lathe the
-/// tool's turning origin: the internal-error handler hears "Coordinate out of range at line N." or "Tool offset out of
-/// range at line N." (with the move's line, registered messages), and the event answers false. A compensated
-/// `onCircular` whose sweep is not finite counts as such a move; one whose sweep is finite but too large to be split
-/// into arcs answers false without a word.
+/// A compensated move whose start, end, centre or normal is not finite, or has a coordinate further than 2^36 margins
+/// of the gouge check from the origin, where a double no longer holds it to a 65536th of the margin (about 6.9 km in
+/// millimetres with the least margin, 1e-4), is refused as well; so is every compensated move while the radius is not
+/// finite or beyond 2^500, or on a lathe the tool's turning origin is out of that reach. The internal-error handler
+/// hears "Coordinate out of range at line N." or "Tool offset out of range at line N." (with the move's line;
+/// registered messages), and the event answers false. A compensated `onCircular` whose sweep is not finite is such a
+/// move; one whose sweep is finite but too large to be split into arcs answers false without a word.
 class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> {
  public:
   /// A move that is held back. Its x and y span the plane of compensation, and z is the height above that.
