@@ -276,8 +276,9 @@ TEST(RadiusCompensation, StopsAtEveryRefusal) {
   const auto send = [](NCStream& filter) {
     return filter.onLinear({10, 0, 0}, 100, LEFT) && filter.onLineNumber(7) && filter.onCommand(NCStream::POWER_ON) &&
            filter.onLinear({20, 0, 0}, 100, LEFT) && filter.onDwell(1, 0) && filter.onLinear({20, -10, 0}, 100, LEFT) &&
-           filter.onSkip() && filter.onCCWArc({20, 0, 0}, {30, 0, 0}, Vector3D::Z, 100, LEFT) &&
-           filter.onCommand(NCStream::POWER_OFF) && filter.onRapid({40, 0, 0}, 0);
+           filter.onTool(cutter(1)) && filter.onLinear({20, -20, 0}, 100, LEFT) && filter.onSkip() &&
+           filter.onCCWArc({20, 0, 0}, {30, 0, 0}, Vector3D::Z, 100, LEFT) && filter.onCommand(NCStream::POWER_OFF) &&
+           filter.onRapid({40, 0, 0}, 0);
   };
   for (const unsigned lookAhead : {2, 100}) {
     const auto prepare = [&](Compensating& run) {

@@ -1,13 +1,27 @@
 // The radius, and how each event is taken in.
 
 #include <tarn/nc/compensation/NCRadiusCompensationStream.h>
+#include <tarn/nc/compensation/detail/Clearance.h>
 #include <tarn/nc/compensation/detail/DeferredCommands.h>
 #include <tarn/nc/cycles/detail/ArcSplitting.h>
+#include <tarn/utils/diagnostics/Contract.h>
+#include <tarn/utils/text/LocaleRegistry.h>
+#include <tarn/utils/text/Variant.h>
 
 #include <algorithm>
 #include <utility>
 
 namespace Tarn {
+
+namespace {
+
+/// Within this many margins of the gouge check from the origin, a double holds a coordinate to a 65536th of the
+/// margin, which leaves room for the rounding of the offsets, the trimming and the check.
+constexpr double REACH_IN_MARGINS = 0x1p36;
+/// Beyond this, the squares that the geometry takes of distances would overflow.
+constexpr double LARGEST_REACH = 0x1p500;
+
+}  // namespace
 
 void NCRadiusCompensationStream::updateOffset() {
   const bool hasSide = m_compensationActive && getRadiusCompensationFlags(m_compensation) != 0;
@@ -23,7 +37,9 @@ void NCRadiusCompensationStream::updateOffset() {
     const bool fromTable = m_offsetMode == OFFSET_MODE_TOOL_TABLE && m_toolTable.hasTool(m_toolNumber);
     radius = fromTable ? takeRadiusOf(m_toolTable.getTool(m_toolNumber)) : takeRadiusOf(m_tool);
   }
-  m_radius = std::max(radius + m_additionalOffset, 0.0);
+  // Not finite, it stays so, and no move is offset by it.
+  radius += m_additionalOffset;
+  m_radius = std::isfinite(radius) ? std::max(radius, 0.0) : Math::NOT_A_NUMBER;
 }
 
 /// For turning, also notes how far the tool's programmed point lies from the centre of its tip.
@@ -36,7 +52,7 @@ double NCRadiusCompensationStream::takeRadiusOf(const NCTool& tool) {
     m_turningOriginOffset =
         (tool.getTurningOrigin() - (tool.toolOriginAtTipCenter() ? Vector2D() : insert.tipCenterPoint)) * factor;
   }
-  return radius >= Math::EPSILON ? radius * factor : 0;
+  return !std::isfinite(radius) ? Math::NOT_A_NUMBER : radius >= Math::EPSILON ? radius * factor : 0;
 }
 
 Vector3D NCRadiusCompensationStream::mapToCompensationPlane(const Vector3D& point) const {
@@ -82,7 +98,11 @@ bool NCRadiusCompensationStream::onContext(const NCContext& context) {
   return next().onContext(context);
 }
 
+/// The moves held back are written first, with the radius that offset them; the new tool's holds for those after it.
 bool NCRadiusCompensationStream::onTool(const NCTool& tool) {
+  if (!m_entities.isEmpty() && !flush()) {
+    return false;
+  }
   m_tool = tool;
   m_offsetMode = OFFSET_MODE_TOOL;
   updateOffset();
@@ -203,6 +223,9 @@ bool NCRadiusCompensationStream::onMove(const NCMove& move) {
   if (side == RADIUS_COMPENSATION_OFF) {
     return passOn(move, move.isCircular() ? move.flags : move.flags & ~COMPENSATION_FLAGS);
   }
+  if (!isWithinReach(move)) {
+    return false;
+  }
   const Vector3D normal = mapToCompensationPlane(move.normal);
   if (move.isCircular() && !(Math::isZero(normal.x) && Math::isZero(normal.y))) {
     return passOn(move, move.flags & ~COMPENSATION_FLAGS);
@@ -253,9 +276,44 @@ bool NCRadiusCompensationStream::splitCircular(const NCMove& move) {
     handleFirstEntity(move.end, move.flags);
     return false;
   }
+  // The arcs would carry the damage on, or not be made at all.
+  const bool compensated = m_compensationActive || getRadiusCompensation(move.flags) != RADIUS_COMPENSATION_OFF;
+  if (compensated && !isWithinReach(move)) {
+    return false;
+  }
+  if (compensated && !std::isfinite(move.sweep)) {
+    return refuse(L"Coordinate out of range at line %1.");
+  }
   Vector3D start = mapFromCompensationPlane(m_position, {});
   return ArcSplitting::writeHelical(*this, start,
                                     {move.center, move.end, move.normal, move.sweep, move.feedrate, move.flags});
+}
+
+/// Whether a compensated move, from the programmed position, can be offset and checked to the margin of the gouge
+/// check: the radius and every coordinate finite, and small enough for a double to hold them much finer than the
+/// margin. A move that cannot is reported and refused.
+bool NCRadiusCompensationStream::isWithinReach(const NCMove& move) {
+  const double reach = std::min(Clearance::getMargin(m_radius) * REACH_IN_MARGINS, LARGEST_REACH);
+  const auto isWithin = [reach](const Vector3D& v) {
+    return std::abs(v.x) <= reach && std::abs(v.y) <= reach && std::abs(v.z) <= reach;
+  };
+  const bool isTurningOffsetWithin = !isTurning() || isWithin(Vector3D::getFromVector(m_turningOriginOffset, 0));
+  if (!(m_radius <= reach) || !isTurningOffsetWithin) {
+    return refuse(L"Tool offset out of range at line %1.");
+  }
+  const bool isArcWithin = !move.isCircular() || (isWithin(move.center) && move.normal.isFinite());
+  if (!isWithin(m_position) || !isWithin(move.end) || !isArcWithin) {
+    return refuse(L"Coordinate out of range at line %1.");
+  }
+  return true;
+}
+
+/// Reports a move that cannot be compensated, with its line, and answers false.
+bool NCRadiusCompensationStream::refuse(const wchar_t* message) const {
+  const std::wstring text =
+      Variant::getSubstitution(LocaleRegistry::localize(message).getText(), {m_currentLineNumber});
+  _debug::reportInternalError(Messages::getAsString(text).c_str(), __FILE__, __LINE__);
+  return false;
 }
 
 /// Begins at the programmed position, and takes with it whatever has waited for the next move.

@@ -55,19 +55,30 @@ struct Piece;
 ///  - at a corner that is turned across a flush (see below) or a change of side, or with a look-ahead too short to
 ///    span it, where the move before the corner has been written.
 ///
-/// Moves are held back. Parameters, groups, pass-through texts, skips, the stock, machine commands and most commands
-/// flush them. Spindle, synchronisation, lock and power commands travel with the next move instead. Comments, coolant,
-/// spindle speed, turning groups, frames and machine axes overtake them. `onClose` within a section drops them. The
-/// commands of a move that is trimmed away are written BEFORE the nearest move before it that stays: the move that
-/// leads into the trimmed corner, or a height change in the corner. A line number that arrives while no move is held
-/// back is passed on at once, and not written again before the next move.
+/// Moves are held back. Parameters, a tool, groups, pass-through texts, skips, the stock, machine commands and most
+/// commands flush them. Spindle, synchronisation, lock and power commands travel with the next move instead. Comments,
+/// coolant, spindle speed, turning groups, frames and machine axes overtake them. `onClose` within a section drops
+/// them. The commands of a move that is trimmed away are written BEFORE the nearest move before it that stays: the move
+/// that leads into the trimmed corner, or a height change in the corner. A line number that arrives while no move is
+/// held back is passed on at once, and not written again before the next move.
 ///
 /// The radius is half the cutter diameter, half the kerf of a jet, or the corner radius of an insert. Parameters under
 /// "nc/radius-compensation/" change it: "tool" names a tool of the table and "offset" gives the radius, each until the
-/// next `onTool`; "additional-offset" is added until the next `onOpen`.
+/// next `onTool`; "additional-offset" is added until the next `onOpen`. A new radius holds from the next move on: the
+/// moves held back are written first, trimmed and checked for the radius that offset them, and the run goes on from
+/// where the cutter is. So a tool of a larger radius in the middle of a run is refused as a gouge where it would stand
+/// in the contour beside which the smaller one left off.
 ///
 /// These are refused: `onToolChange`, an `onCircular` as the first move of a section, and a first compensated move to
 /// a point straight above or below the origin. The parameter "action" with the value "pierce" is swallowed.
+///
+/// A compensated move whose start, end, centre or normal is not finite, or has a coordinate further than 2^36 margins
+/// of the gouge check from the origin, where a double no longer holds it to a 65536th of the margin (about 6.9 km in
+/// millimetres with the least margin, 1e-4), is refused as well; so is every compensated move while the radius is not
+/// finite or beyond 2^500, or on a lathe the tool's turning origin is out of that reach. The internal-error handler
+/// hears "Coordinate out of range at line N." or "Tool offset out of range at line N." (with the move's line;
+/// registered messages), and the event answers false. A compensated `onCircular` whose sweep is not finite is such a
+/// move; one whose sweep is finite but too large to be split into arcs answers false without a word.
 class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> {
  public:
   /// A move that is held back. Its x and y span the plane of compensation, and z is the height above that.
@@ -322,6 +333,8 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   bool handleFirstEntity(const Vector3D& end, unsigned flags);
   bool passOn(const NCMove& move, unsigned flags);
   bool splitCircular(const NCMove& move);
+  bool isWithinReach(const NCMove& move);
+  bool refuse(const wchar_t* message) const;
   Entity makeEntity(Entity::Type type, const Vector3D& end, double feed, unsigned flags);
   bool isTurning() const { return m_contextType == NCContext::TYPE_TURNING; }
   Vector3D mapToCompensationPlane(const Vector3D& point) const;
