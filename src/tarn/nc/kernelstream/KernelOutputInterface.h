@@ -12,7 +12,8 @@ namespace Tarn {
 ///
 /// The kernel calls `writeHeader`; then the toolpath, from `writeToolpathOpen` to `writeToolpathClose`, with reports
 /// wherever they arise; then `writeEnd`, `flushStream` and `closeStream`. Only then may the output be destroyed. What
-/// the underlying stream throws reaches the caller.
+/// the underlying stream throws reaches the caller. A call that a writer's format cannot hold, one with NaN or
+/// infinity among them, throws IOException and writes nothing of itself; each writer says which calls those are.
 class TARN_API KernelOutputInterface {
  public:
   /// Any other code is an internal error.
