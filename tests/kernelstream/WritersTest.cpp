@@ -358,6 +358,26 @@ TEST(KernelWriters, WriteOnlyTheNumbersThatTheyWereSentOrThrow) {
 }
 #endif
 
+#ifdef TARN_HAS_JSON_PARSER
+TEST(KernelWriters, SnapOnlyANormalThatLiesOnAnAxis) {
+  const std::pair<Vector3D, Vector3D> cases[] = {
+      {{2, 0, 1.5}, {2, 0, 1.5}},     {{0, 0, 5}, {0, 0, 1}},         {{0, -3, 1e-5}, {0, -1, 0}},
+      {{0.6, 0, 0.8}, {0.6, 0, 0.8}}, {{1.5, 0.5, 0}, {1.5, 0.5, 0}}, {{0.9999999995, 0.00001, 0}, {1, 0, 0}},
+  };
+  for (const auto& [normal, written] : cases) {
+    const auto send = [&](KernelOutputInterface& out) {
+      out.writeArc({1, 2, 3}, {4, 5, 6}, normal, NCStream::MOVEMENT_CUTTING);
+    };
+    const auto f = [](double v) { return static_cast<float>(v); };
+    EXPECT_EQ(Testing::written(send),
+              packed(31, 1.f, 2.f, 3.f, 4.f, 5.f, 6.f, f(written.x), f(written.y), f(written.z), 2))
+        << normal;
+    const nlohmann::json record = nlohmann::json::parse(Testing::written<JSONOutputStream>(send));
+    EXPECT_EQ(record["a"]["n"], nlohmann::json::array({written.x, written.y, written.z})) << normal;
+  }
+}
+#endif
+
 TEST(JSONOutputStream, WritesALineForEachRecord) {
   const std::string text = written<JSONOutputStream>([](JSONOutputStream& out) {
     writeJob(out);

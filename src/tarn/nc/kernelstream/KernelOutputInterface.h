@@ -60,7 +60,8 @@ class TARN_API KernelOutputInterface {
   /// Each move starts where the one before it ended.
   virtual void writeLine(const Vector3D& end, const Vector3D& toolAxis, NCStream::Movement movement) = 0;
   virtual void writeLine(const Vector3D& end, NCStream::Movement movement) = 0;
-  /// Counter-clockwise about the normal. A normal that all but lies on an axis is written as exactly that axis.
+  /// Counter-clockwise about the normal. A normal whose direction all but lies on an axis, whatever its length, is
+  /// written as the unit vector of that axis; any other as it is.
   virtual void writeArc(const Vector3D& center, const Vector3D& end, const Vector3D& normal,
                         NCStream::Movement movement) = 0;
 

@@ -32,15 +32,17 @@ void requireHeld(const Values&... values) {
   }
 }
 
-/// Controls know arcs in the three main planes best, so rounding must not tilt an arc out of one. A normal that is not
+/// Controls know arcs in the three main planes best, so rounding must not tilt an arc out of one. A normal whose
+/// direction lies that close to an axis, whatever its length, becomes the unit vector of the axis. A normal that is not
 /// finite is no direction, and stays as it is.
 inline Vector3D snapToAxis(const Vector3D& normal) {
   constexpr double ALMOST_ONE = 0.999999999;
   if (!normal.isFinite()) {
     return normal;
   }
+  const double length = normal.getModulus();
   for (std::size_t i = 0; i < 3; ++i) {
-    if (std::abs(normal[i]) > ALMOST_ONE) {
+    if (std::abs(normal[i]) > ALMOST_ONE * length) {
       Vector3D axis;
       axis[i] = std::copysign(1.0, normal[i]);
       return axis;
