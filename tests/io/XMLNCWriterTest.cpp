@@ -282,6 +282,7 @@ TEST(XMLNCWriter, HostileTextsSurviveAnIndependentParserUnderACommaLocale) {
   EXPECT_EQ(attribute("name"), "<a href=\"x\">&'\t\r\n]]>" + bad + bad + bad + bad + "\xF0\x9F\x94\xA7" + bad);
   EXPECT_EQ(attribute("value"), "<" + bad + bad + bad + "\n");
 }
+
 /// An event with the numbers that its element holds, to be sent with any of them replaced. `send` may set a number to
 /// what the event's value keeps of it.
 struct NumberedEvent {
@@ -457,7 +458,8 @@ TEST(XMLNCWriter, WritesNoNumberThatWasNotSent) {
         const std::string& document = memory.getBytes();
         ASSERT_TRUE(document.starts_with(HEAD) && document.ends_with("</nc>\n"));
         const std::string element = document.substr(HEAD.size(), document.size() - HEAD.size() - 6);
-        const std::string context = event.name + ", number " + std::to_string(i) + " as " + std::to_string(replacement);
+        const std::string context =
+            event.name + (sound ? " as sent" : ", number " + std::to_string(i) + " as " + std::to_string(replacement));
 
         const bool finite = std::ranges::all_of(numbers, [](double n) { return std::isfinite(n); });
         ASSERT_TRUE(closed);
@@ -467,8 +469,12 @@ TEST(XMLNCWriter, WritesNoNumberThatWasNotSent) {
         EXPECT_EQ(element.find("inf"), std::string::npos) << context;
         std::vector<double> sent = numbers;
         sent.insert(sent.end(), event.integers.begin(), event.integers.end());
-        for (const double number : getNumbersOfElements(document)) {
+        const std::vector<double> read = getNumbersOfElements(document);
+        for (const double number : read) {
           EXPECT_TRUE(std::ranges::find(sent, number) != sent.end()) << context << ": " << number << '\n' << element;
+        }
+        for (const double number : finite ? numbers : std::vector<double>()) {
+          EXPECT_TRUE(std::ranges::find(read, number) != read.end()) << context << ": " << number << '\n' << element;
         }
         if (sound) {
           break;

@@ -310,7 +310,8 @@ TEST(KernelWriters, WriteOnlyTheNumbersThatTheyWereSentOrThrow) {
         if (!sound) {
           numbers[i] = replacement;
         }
-        const std::string context = call.name + ", number " + std::to_string(i) + " as " + std::to_string(replacement);
+        const std::string context =
+            call.name + (sound ? " as sent" : ", number " + std::to_string(i) + " as " + std::to_string(replacement));
         const auto send = [&](KernelOutputInterface& out) { call.call(out, numbers); };
         const bool finite = std::ranges::all_of(numbers, [](double n) { return std::isfinite(n); });
 
