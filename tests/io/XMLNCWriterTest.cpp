@@ -84,7 +84,7 @@ TEST(XMLNCWriter, NamesTheSideWhereItChanges) {
               s.onLinear({5e-10, -0.0, 0}, 1234567, 0x81);
               s.onCWArc({}, {1, 0, 0}, {0, 0, -1}, 0.0001, 0x80);
               s.onRapid5D({}, Vector3D::Z, Vector3D::X, {}, 0x182);
-              s.onRapid({Math::NOT_A_NUMBER, 0, 0}, 0x100);  // not written, so the side is not its own
+              s.onRapid({Math::NOT_A_NUMBER, 0, 0}, 0x100);  // refused, so the side stays off
               s.onRapid({}, 0x103);
               s.onSection();
               s.onRapid({}, 0x100);
