@@ -346,7 +346,7 @@ TEST(KernelWriters, WriteOnlyTheNumbersThatTheyWereSentOrThrow) {
         for (std::size_t k = 0; k < numbers.size(); ++k) {
           const nlohmann::json& number = record.at(nlohmann::json::json_pointer(call.pointers[k]));
           // An arc's normal that lies on an axis is written as that axis.
-          const bool onAxis = call.name == "arc" && numbers[i] == 1e39 && i >= 6;
+          const bool onAxis = call.name == "arc" && !sound && i >= 6 && numbers[i] == 1e39;
           const double wanted = !onAxis ? numbers[k] : k == i ? 1 : k >= 6 ? 0 : numbers[k];
           EXPECT_EQ(number.get<double>(), wanted) << context << ", JSON number " << k;
         }
