@@ -1,11 +1,15 @@
 #include <tarn/nc/io/XMLNCWriter.h>
 #include <tarn/nc/machinedata/AxisOrdering.h>
+#include <tarn/nc/machinedata/AxisValues.h>
 #include <tarn/nc/tool/NCTool.h>
 #include <tarn/nc/values/NCContext.h>
 #include <tarn/nc/values/TaggedFrame.h>
 #include <tarn/utils/io/MemoryStream.h>
 
+#include <algorithm>
+#include <charconv>
 #include <clocale>
+#include <optional>
 #include <sstream>
 
 #ifdef TARN_HAS_LIBXML2
@@ -80,6 +84,7 @@ TEST(XMLNCWriter, NamesTheSideWhereItChanges) {
               s.onLinear({5e-10, -0.0, 0}, 1234567, 0x81);
               s.onCWArc({}, {1, 0, 0}, {0, 0, -1}, 0.0001, 0x80);
               s.onRapid5D({}, Vector3D::Z, Vector3D::X, {}, 0x182);
+              s.onRapid({Math::NOT_A_NUMBER, 0, 0}, 0x100);  // refused, so the side stays off
               s.onRapid({}, 0x103);
               s.onSection();
               s.onRapid({}, 0x100);
@@ -278,6 +283,208 @@ TEST(XMLNCWriter, HostileTextsSurviveAnIndependentParserUnderACommaLocale) {
   EXPECT_EQ(attribute("name"), "<a href=\"x\">&'\t\r\n]]>" + bad + bad + bad + bad + "\xF0\x9F\x94\xA7" + bad);
   EXPECT_EQ(attribute("value"), "<" + bad + bad + bad + "\n");
 }
+
+/// An event with the numbers that its element holds, to be sent with any of them replaced. `send` may set a number to
+/// what the event's value keeps of it.
+struct NumberedEvent {
+  std::string name;
+  std::vector<double> numbers;
+  std::function<bool(NCStream&, std::vector<double>&)> send;
+  /// The whole numbers that it holds besides.
+  std::vector<double> integers = {};
+};
+
+std::vector<NumberedEvent> getNumberedEvents() {
+  using Numbers = std::vector<double>;
+  const auto at = [](const Numbers& n, std::size_t i) { return Vector3D(n[i], n[i + 1], n[i + 2]); };
+  const auto tool = [](ToolGeometry::Type type, const auto& set) {
+    return [=](NCStream& s, Numbers& n) {
+      NCTool t;
+      t.setType(type);
+      t.setNumber(3);
+      t.setDiameterOffset(4);
+      t.setLengthOffset(5);
+      {
+        const NormalRun unchecked;  // The tool's own setters check less than the writer.
+        set(t, n);
+      }
+      return s.onTool(t);
+    };
+  };
+  const auto cutter = tool(ToolGeometry::TOOL_BALL_END_MILL, [](NCTool& t, const Numbers& n) {
+    t.setCutterDiameter(n[0]);
+    t.setCornerRadius(n[1]);
+    t.setTaperAngle(n[2]);
+    t.setTaperAngle2(n[3]);
+    t.setFluteLength(n[4]);
+    t.setShoulderLength(n[5]);
+    t.setBodyLength(n[6]);
+    t.setThreadPitch(n[7]);
+    t.setSpindleRPM(n[8]);
+    t.setShaft({{n[9], n[10]}});
+    t.setHolder({{n[11], n[12]}});
+  });
+  const auto jet = [](NCTool& t, const Numbers& n) {
+    t.setCutHeight(n[0]);
+    t.setJetDiameter(n[1]);
+    t.setKerfWidth(n[2]);
+    t.setPierceTime(n[3]);
+    t.setPressure(n[4]);
+  };
+  const auto waterjet = [jet](NCTool& t, const Numbers& n) {
+    jet(t, n);
+    t.setAbrasiveFlowRate(n[5]);
+  };
+  const auto laser = [jet](NCTool& t, const Numbers& n) {
+    jet(t, n);
+    t.setPierceHeight(n[5]);
+    t.setPiercePower(n[6]);
+  };
+  const auto context = [at](NCStream& s, Numbers& n) {
+    NCContext c;
+    c.setOrigin(at(n, 0));
+    c.setPlane(Matrix3x3::fromRows(at(n, 3), at(n, 6), at(n, 9)));
+    c.setWCSOrigin(at(n, 12));
+    c.setWCSPlane(Matrix3x3::fromRows(at(n, 15), at(n, 18), at(n, 21)));
+    c.setAxisSubstitution(true);
+    c.setAxisSubstitutionRadius(n[24]);
+    n[24] = c.getAxisSubstitutionRadius();
+    return s.onContext(c);
+  };
+  const Numbers tilted = {0, 0.6, 0.8};
+  const auto join = [](std::initializer_list<Numbers> parts) {
+    Numbers all;
+    for (const Numbers& part : parts) {
+      all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+  };
+  return {
+      {"dwell", {1.5}, [](NCStream& s, Numbers& n) { return s.onDwell(n[0], 0); }},
+      {"dwell in revolutions",
+       {2.5},
+       [](NCStream& s, Numbers& n) { return s.onDwell(n[0], NCStream::FLAG_DWELL_REVOLUTIONS); }},
+      {"point parameter", {4, 5, 6}, [at](NCStream& s, Numbers& n) { return s.onParameter("p", Point3D(at(n, 0))); }},
+      {"float parameter", {2.5}, [](NCStream& s, Numbers& n) { return s.onParameter("f", n[0]); }},
+      {"float parameter of a kind",
+       {1.5},
+       [](NCStream& s, Numbers& n) { return s.onParameter("a", n[0], NCStream::KIND_ANGULAR); },
+       {NCStream::KIND_ANGULAR}},
+      {"axis values",
+       {90, -15, 0.5},
+       [](NCStream& s, Numbers& n) {
+         return s.onMachineAxisValues({AxisValue(n[0]), AxisValue(n[1]), AxisValue(n[2])});
+       }},
+      {"frame",
+       {1, 2, 4},
+       [at](NCStream& s, Numbers& n) {
+         return s.onFrame(TaggedFrame("w", "m", *Frame::make(Point3D(at(n, 0)), Vector3D::X, Vector3D::Z)));
+       },
+       {0, 1}},
+      {"context",
+       join({{7, 8, 9}, {0, -1, 0, 1, 0, 0, 0, 0, 1}, {1, 2, 3}, {1, 0, 0, 0, 0, -1, 0, 1, 0}, {64}}),
+       context,
+       {0}},
+      {"cutter", {10, 1, 0.5, 0.25, 20, 25, 40, 2, 8000, 5, 12, 30, 40}, cutter, {3, 4, 5}},
+      {"waterjet", {1.5, 0.3, 0.4, 2, 3, 4}, tool(ToolGeometry::TOOL_WATERJET, waterjet), {3}},
+      {"laser", {1.5, 0.3, 0.4, 2, 3, 5, 6}, tool(ToolGeometry::TOOL_LASER_CUTTER, laser), {3}},
+      {"rapid", {1, 2, 3}, [at](NCStream& s, Numbers& n) { return s.onRapid(at(n, 0), 0); }},
+      {"rapid5d", join({{1, 2, 3}, tilted}),
+       [at](NCStream& s, Numbers& n) { return s.onRapid5D(at(n, 0), at(n, 3), 0); }},
+      {"rapid5d with four vectors", join({{1, 2, 3}, tilted, {1, 0, 0}, {0.8, 0, 0.6}}),
+       [at](NCStream& s, Numbers& n) { return s.onRapid5D(at(n, 0), at(n, 3), at(n, 6), at(n, 9), 0); }},
+      {"linear", {1, 2, 3, 100}, [at](NCStream& s, Numbers& n) { return s.onLinear(at(n, 0), n[3], 0); }},
+      {"linear5d", join({{1, 2, 3}, tilted, {100}}),
+       [at](NCStream& s, Numbers& n) { return s.onLinear5D(at(n, 0), at(n, 3), n[6], 0); }},
+      {"linear5d with four vectors", join({{1, 2, 3}, tilted, {1, 0, 0}, {0.8, 0, 0.6}, {100}}),
+       [at](NCStream& s, Numbers& n) { return s.onLinear5D(at(n, 0), at(n, 3), at(n, 6), at(n, 9), n[12], 0); }},
+      {"arc", join({{1, 0, 3}, {1, 2, 3}, tilted, {100}}),
+       [at](NCStream& s, Numbers& n) { return s.onCWArc(at(n, 0), at(n, 3), at(n, 6), n[9], 0); }},
+      {"circle", join({{1, 0, 3}, {1, 2, 3}, tilted, {100}}),
+       [at](NCStream& s, Numbers& n) { return s.onCCWCircle(at(n, 0), at(n, 3), at(n, 6), n[9], 0); }},
+      {"circular", join({{1, 0, 3}, {1, 2, 3}, tilted, {1.25, 100}}),
+       [at](NCStream& s, Numbers& n) { return s.onCircular(at(n, 0), at(n, 3), at(n, 6), n[9], n[10], 0); }},
+  };
+}
+
+/// The number that a whole token of an attribute stands for, if it is one.
+std::optional<double> getNumber(std::string_view token) {
+  double number = 0;
+  const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), number);
+  return error == std::errc() && end == token.data() + token.size() ? std::optional(number) : std::nullopt;
+}
+
+/// Every number in the attributes of the elements below the root, as another parser reads them.
+std::vector<double> getNumbersOfElements(const std::string& document) {
+  const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> tree(
+      xmlReadMemory(document.data(), static_cast<int>(document.size()), nullptr, nullptr, XML_PARSE_NONET), xmlFreeDoc);
+  EXPECT_TRUE(tree);
+  std::vector<double> numbers;
+  const std::function<void(xmlNode*)> visit = [&](xmlNode* parent) {
+    for (xmlNode* element = tree ? xmlFirstElementChild(parent) : nullptr; element;
+         element = xmlNextElementSibling(element)) {
+      for (xmlAttr* a = element->properties; a; a = a->next) {
+        const std::unique_ptr<xmlChar, xmlFreeFunc> value(xmlNodeListGetString(tree.get(), a->children, 1), xmlFree);
+        std::istringstream words(reinterpret_cast<const char*>(value.get()));
+        for (std::string word; words >> word;) {
+          if (const std::optional<double> number = getNumber(word)) {
+            numbers.push_back(*number);
+          }
+        }
+      }
+      visit(element);
+    }
+  };
+  if (tree) {
+    visit(xmlDocGetRootElement(tree.get()));
+  }
+  return numbers;
+}
+
+TEST(XMLNCWriter, WritesNoNumberThatWasNotSent) {
+  for (const NumberedEvent& event : getNumberedEvents()) {
+    for (std::size_t i = 0; i <= event.numbers.size(); ++i) {
+      // The last round sends the numbers as they are.
+      const bool sound = i == event.numbers.size();
+      for (const double replacement : {Math::NOT_A_NUMBER, Math::INFINITE_VALUE, -Math::INFINITE_VALUE, 1e39}) {
+        std::vector<double> numbers = event.numbers;
+        if (!sound) {
+          numbers[i] = replacement;
+        }
+        MemoryOutputStream memory;
+        XMLNCWriter writer(&memory, true);
+        writer.onOpen();
+        const bool answer = event.send(writer, numbers);
+        const bool closed = writer.onClose();
+        const std::string& document = memory.getBytes();
+        ASSERT_TRUE(document.starts_with(HEAD) && document.ends_with("</nc>\n"));
+        const std::string element = document.substr(HEAD.size(), document.size() - HEAD.size() - 6);
+        const std::string context =
+            event.name + (sound ? " as sent" : ", number " + std::to_string(i) + " as " + std::to_string(replacement));
+
+        const bool finite = std::ranges::all_of(numbers, [](double n) { return std::isfinite(n); });
+        ASSERT_TRUE(closed);
+        EXPECT_EQ(answer, finite) << context;
+        EXPECT_EQ(element.empty(), !finite) << context << '\n' << element;
+        EXPECT_EQ(element.find("nan"), std::string::npos) << context;
+        EXPECT_EQ(element.find("inf"), std::string::npos) << context;
+        std::vector<double> sent = numbers;
+        sent.insert(sent.end(), event.integers.begin(), event.integers.end());
+        const std::vector<double> read = getNumbersOfElements(document);
+        for (const double number : read) {
+          EXPECT_TRUE(std::ranges::find(sent, number) != sent.end()) << context << ": " << number << '\n' << element;
+        }
+        for (const double number : finite ? numbers : std::vector<double>()) {
+          EXPECT_TRUE(std::ranges::find(read, number) != read.end()) << context << ": " << number << '\n' << element;
+        }
+        if (sound) {
+          break;
+        }
+      }
+    }
+  }
+}
+
 /// Each event of a random program, found again through the parser: values with six digits, parameters exact.
 TEST(XMLNCWriter, RandomEventsReadBackThroughAnIndependentParser) {
   struct Expected {

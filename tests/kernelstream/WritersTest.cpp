@@ -86,6 +86,39 @@ TEST(KernelOutputStream, RefusesATextThatTheReaderWouldRefuse) {
   }
 }
 
+TEST(KernelOutputStream, RefusesAMovementAtWhichTheReaderWouldStop) {
+  using Call = std::function<void(KernelOutputStream&, NCStream::Movement)>;
+  const Call calls[] = {
+      [](auto& out, auto movement) {
+        out.writeLine({1, 2, 3}, movement);
+      },
+      [](auto& out, auto movement) {
+        out.writeLine({1, 2, 3}, Vector3D::Z, movement);
+      },
+      [](auto& out, auto movement) {
+        out.writeArc({0, 2, 3}, {1, 2, 3}, Vector3D::Z, movement);
+      },
+  };
+  for (const Call& call : calls) {
+    for (const std::uint32_t movement : {21u, 22u, 0xFFFFFFFFu}) {
+      bool threw = false;
+      const std::string bytes = written([&](KernelOutputStream& out) {
+        out.writeHeader();
+        try {
+          call(out, NCStream::Movement{movement});
+        } catch (const IOException&) {
+          threw = true;
+        }
+        out.writeEnd();
+      });
+      EXPECT_EQ(threw, movement > 21) << movement;
+      Host host;
+      EXPECT_TRUE(host.read(bytes)) << movement;
+      EXPECT_EQ(host.take().size(), threw ? 0u : 1u) << movement;
+    }
+  }
+}
+
 TEST(KernelOutputStream, WidensEachUnitInThe32BitForm) {
   const std::string bytes = written([](KernelOutputStream& out) {
     out.setUCS4(true);
@@ -161,6 +194,191 @@ TYPED_TEST(KernelWriters, SaveWhatTheyCanWhenLeftOpen) {
   EXPECT_EQ(memory.getBytes(), written<TypeParam>([](auto& out) { out.writeGroupEnd(); }));
 }
 
+/// A call with the numbers that it sends, and where each form keeps them.
+struct NumberedCall {
+  std::string name;
+  std::vector<double> numbers;
+  std::function<void(KernelOutputInterface&, const std::vector<double>&)> call;
+  /// The binary record, made by hand.
+  std::function<std::string(const std::vector<double>&)> record;
+  /// Where the JSON record holds each number, in the order of `numbers`.
+  std::vector<std::string> pointers;
+  /// The binary record stores the numbers from this one on as doubles, and those before it as floats.
+  std::size_t firstDouble = SIZE_MAX;
+};
+
+std::vector<NumberedCall> getNumberedCalls() {
+  using Numbers = std::vector<double>;
+  const auto at = [](const Numbers& n, std::size_t i) { return Vector3D(n[i], n[i + 1], n[i + 2]); };
+  const auto f = [](double value) { return static_cast<float>(value); };
+  const auto vector = [](const std::string& pointer) {
+    return std::vector<std::string>{pointer + "/0", pointer + "/1", pointer + "/2"};
+  };
+  const auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) {
+      all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+  };
+  const auto cut = std::uint32_t{NCStream::MOVEMENT_CUTTING};
+  return {
+      {"line",
+       {1.5, 2, 3},
+       [=](auto& out, const Numbers& n) { out.writeLine(at(n, 0), NCStream::MOVEMENT_CUTTING); },
+       [=](const Numbers& n) { return packed(29, f(n[0]), f(n[1]), f(n[2]), cut); },
+       vector("/l/e")},
+      {"five-axis line",
+       {1.5, 2, 3, 0, 0.6, 0.8},
+       [=](auto& out, const Numbers& n) { out.writeLine(at(n, 0), at(n, 3), NCStream::MOVEMENT_CUTTING); },
+       [=](const Numbers& n) { return packed(30, f(n[0]), f(n[1]), f(n[2]), f(n[3]), f(n[4]), f(n[5]), cut); },
+       join({vector("/m/e"), vector("/m/z")})},
+      {"arc",
+       {7, 8, 9, 10, 11, 12.5, 0.6, 0, 0.8},
+       [=](auto& out, const Numbers& n) { out.writeArc(at(n, 0), at(n, 3), at(n, 6), NCStream::MOVEMENT_CUTTING); },
+       [=](const Numbers& n) {
+         return packed(31, f(n[0]), f(n[1]), f(n[2]), f(n[3]), f(n[4]), f(n[5]), f(n[6]), f(n[7]), f(n[8]), cut);
+       },
+       join({vector("/a/c"), vector("/a/e"), vector("/a/n")})},
+      {"tool axis",
+       {0, 0.6, 0.8},
+       [=](auto& out, const Numbers& n) { out.writeToolAxis(at(n, 0)); },
+       [=](const Numbers& n) { return packed(37, f(n[0]), f(n[1]), f(n[2])); },
+       vector("/t")},
+      {"contact normal",
+       {0.8, 0, -0.6},
+       [=](auto& out, const Numbers& n) { out.writeContactNormal(at(n, 0)); },
+       [=](const Numbers& n) { return packed(38, f(n[0]), f(n[1]), f(n[2])); },
+       vector("/n")},
+      {"progress",
+       {0.25},
+       [](auto& out, const Numbers& n) { out.writeProgress(n[0]); },
+       [=](const Numbers& n) { return packed(32, f(n[0])); },
+       {"/progress"}},
+      {"dwell",
+       {1.5},
+       [](auto& out, const Numbers& n) { out.writeDwell(n[0]); },
+       [=](const Numbers& n) { return packed(41, f(n[0])); },
+       {"/dwell/seconds"}},
+      {"process figures",
+       {0.5},
+       [](auto& out, const Numbers& n) { out.writeProcessInfo(299999, n[0], 7, 8); },
+       [](const Numbers& n) { return packed(28, std::uint64_t{299999}, n[0], std::uint64_t{7}, std::uint64_t{8}); },
+       {"/process/usage"},
+       0},
+      {"axis values",
+       {0.1, -15, 360},
+       [](auto& out, const Numbers& n) {
+         out.writeMachineAxisValues({AxisValue(n[0]), AxisValue(n[1]), AxisValue(n[2])});
+       },
+       [](const Numbers& n) { return packed(44, 3, n[0], n[1], n[2]); },
+       {"/machineAxisValues/0", "/machineAxisValues/1", "/machineAxisValues/2"},
+       0},
+  };
+}
+
+/// Sends the call between the open and the close of a toolpath, and notes whether it threw IOException.
+template <typename Writer>
+std::string writtenAround(const std::function<void(KernelOutputInterface&)>& call, bool& threw) {
+  threw = false;
+  return written<Writer>([&](Writer& out) {
+    out.writeHeader();
+    out.writeToolpathOpen();
+    try {
+      call(out);
+    } catch (const IOException&) {
+      threw = true;
+    }
+    out.writeToolpathClose();
+    out.writeEnd();
+  });
+}
+
+#ifdef TARN_HAS_JSON_PARSER
+TEST(KernelWriters, WriteOnlyTheNumbersThatTheyWereSentOrThrow) {
+  bool threw = false;
+  const std::string binaryFrame = writtenAround<KernelOutputStream>([](auto&) {}, threw);
+  const std::string jsonFrame = writtenAround<JSONOutputStream>([](auto&) {}, threw);
+  const std::size_t binaryStart =
+      packed(0, text16(TARN_ALTERNATE_ROOT "camkernel/stream"), 1, 3, 1, 1, 3, 13, 0, 0).size();
+
+  for (const NumberedCall& call : getNumberedCalls()) {
+    for (std::size_t i = 0; i <= call.numbers.size(); ++i) {
+      const bool sound = i == call.numbers.size();  // The last round sends the numbers as they are.
+      for (const double replacement : {Math::NOT_A_NUMBER, Math::INFINITE_VALUE, -Math::INFINITE_VALUE, 1e39}) {
+        std::vector<double> numbers = call.numbers;
+        if (!sound) {
+          numbers[i] = replacement;
+        }
+        const std::string context =
+            call.name + (sound ? " as sent" : ", number " + std::to_string(i) + " as " + std::to_string(replacement));
+        const auto send = [&](KernelOutputInterface& out) { call.call(out, numbers); };
+        const bool finite = std::ranges::all_of(numbers, [](double n) { return std::isfinite(n); });
+
+        // The binary form: floats hold no number beyond their range.
+        bool binaryHeld = finite;
+        for (std::size_t k = 0; k < std::min(call.firstDouble, numbers.size()); ++k) {
+          binaryHeld = binaryHeld && std::abs(numbers[k]) <= std::numeric_limits<float>::max();
+        }
+        const std::string bytes = writtenAround<KernelOutputStream>(send, threw);
+        EXPECT_EQ(threw, !binaryHeld) << context;
+        std::string expected = binaryFrame;
+        if (binaryHeld) {
+          expected.insert(binaryStart, call.record(numbers));
+        }
+        EXPECT_EQ(bytes, expected) << context;
+        Host host;
+        EXPECT_TRUE(host.read(bytes)) << context;
+
+        // The JSON form holds any finite double.
+        const std::string text = writtenAround<JSONOutputStream>(send, threw);
+        EXPECT_EQ(threw, !finite) << context;
+        for (const char* word : {"nan", "inf", "null"}) {
+          EXPECT_EQ(text.find(word), std::string::npos) << context << ": " << word;
+        }
+        const Texts lines = getLines(text);
+        ASSERT_EQ(lines.size(), getLines(jsonFrame).size() + (finite ? 1 : 0)) << context;
+        if (!finite) {
+          EXPECT_EQ(text, jsonFrame) << context;
+          continue;
+        }
+        const nlohmann::json record = nlohmann::json::parse(lines[2]);
+        for (std::size_t k = 0; k < numbers.size(); ++k) {
+          const nlohmann::json& number = record.at(nlohmann::json::json_pointer(call.pointers[k]));
+          // An arc's normal that lies on an axis is written as that axis.
+          const bool onAxis = call.name == "arc" && !sound && i >= 6 && numbers[i] == 1e39;
+          const double wanted = !onAxis ? numbers[k] : k == i ? 1 : k >= 6 ? 0 : numbers[k];
+          EXPECT_EQ(number.get<double>(), wanted) << context << ", JSON number " << k;
+        }
+        if (sound) {
+          break;
+        }
+      }
+    }
+  }
+}
+#endif
+
+#ifdef TARN_HAS_JSON_PARSER
+TEST(KernelWriters, SnapOnlyANormalThatLiesOnAnAxis) {
+  const std::pair<Vector3D, Vector3D> cases[] = {
+      {{2, 0, 1.5}, {2, 0, 1.5}},     {{0, 0, 5}, {0, 0, 1}},         {{0, -3, 1e-5}, {0, -1, 0}},
+      {{0.6, 0, 0.8}, {0.6, 0, 0.8}}, {{1.5, 0.5, 0}, {1.5, 0.5, 0}}, {{0.9999999995, 0.00001, 0}, {1, 0, 0}},
+  };
+  for (const auto& [normal, written] : cases) {
+    const auto send = [&](KernelOutputInterface& out) {
+      out.writeArc({1, 2, 3}, {4, 5, 6}, normal, NCStream::MOVEMENT_CUTTING);
+    };
+    const auto f = [](double v) { return static_cast<float>(v); };
+    EXPECT_EQ(Testing::written(send),
+              packed(31, 1.f, 2.f, 3.f, 4.f, 5.f, 6.f, f(written.x), f(written.y), f(written.z), 2))
+        << normal;
+    const nlohmann::json record = nlohmann::json::parse(Testing::written<JSONOutputStream>(send));
+    EXPECT_EQ(record["a"]["n"], nlohmann::json::array({written.x, written.y, written.z})) << normal;
+  }
+}
+#endif
+
 TEST(JSONOutputStream, WritesALineForEachRecord) {
   const std::string text = written<JSONOutputStream>([](JSONOutputStream& out) {
     writeJob(out);
@@ -169,8 +387,7 @@ TEST(JSONOutputStream, WritesALineForEachRecord) {
     out.writeOutOfMemory(UINT64_MAX, 7);
     out.writeTurnGroupBegin(NCStream::TURN_GROUP_NONE);
     out.writeMachineAxisOrdering({});
-    out.writeArc({0.1, -1e-7, 1e300}, {Math::NOT_A_NUMBER, -Math::INFINITE_VALUE, 0}, {0.6, 0, 0.8},
-                 NCStream::Movement{22});
+    out.writeArc({0.1, -1e-7, 1e300}, {-2.5, 5e-324, 0}, {0.6, 0, 0.8}, NCStream::Movement{22});
   });
   const Texts expected = {
       R"({"type":"orla cam kernel toolpath","version":1})",
@@ -208,7 +425,7 @@ TEST(JSONOutputStream, WritesALineForEachRecord) {
       R"({"outOfMemory":{"requested":18446744073709551615,"available":7}})",
       R"({"turnGroupBegin":{"type":""}})",
       R"({"machineAxisOrdering":[]})",
-      R"({"a":{"e":[null,null,0],"c":[0.1,-1e-07,1e+300],"n":[0.6,0,0.8],"m":""}})",
+      R"({"a":{"e":[-2.5,5e-324,0],"c":[0.1,-1e-07,1e+300],"n":[0.6,0,0.8],"m":""}})",
   };
   EXPECT_EQ(getLines(text), expected);
   EXPECT_EQ(JSONOutputStream::getM(NCStream::MOVEMENT_PREDRILL), R"("ramp")");

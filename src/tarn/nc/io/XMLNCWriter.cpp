@@ -32,20 +32,42 @@ constexpr std::string_view getEscape(char c) {
   }
 }
 
-/// Assembles one line in a buffer that keeps its memory from line to line.
-class LineBuilder {
+/// A number written with `digits` significant digits as it is, not snapped to zero. With 0 digits it is the shortest
+/// text that reads back as the same double.
+struct Unsnapped {
+  double number;
+  int digits = 0;
+};
+
+}  // namespace
+
+namespace detail {
+
+/// Assembles the lines of one event in a buffer that keeps its memory from event to event, and notes whether every
+/// number in them is finite. A document has no place for NaN or infinity: a NaN written as 0 would be a real position,
+/// a real size or a real time, so an event with one is written not at all.
+class XMLLineBuilder {
  public:
-  LineBuilder(std::string& buffer, std::string_view start) : m_buffer(buffer) { m_buffer = start; }
+  XMLLineBuilder(std::string& buffer, std::string_view start) : m_buffer(buffer) { m_buffer = start; }
 
   operator std::string_view() const { return m_buffer; }
 
-  LineBuilder& markup(std::string_view text) {
+  bool isFinite() const { return m_finite; }
+
+  XMLLineBuilder& markup(std::string_view text) {
     m_buffer += text;
     return *this;
   }
 
+  /// Ends the line so far, and begins the next one of the same event.
+  XMLLineBuilder& nextLine(std::string_view start) {
+    m_buffer += '\n';
+    m_buffer += start;
+    return *this;
+  }
+
   template <typename T>
-  LineBuilder& attribute(std::string_view name, const T& content) {
+  XMLLineBuilder& attribute(std::string_view name, const T& content) {
     m_buffer += ' ';
     m_buffer += name;
     m_buffer += '=';
@@ -55,26 +77,37 @@ class LineBuilder {
     return *this;
   }
 
-  LineBuilder& value(double number) {
+  XMLLineBuilder& value(double number) {
+    if (!note(number)) {
+      return *this;
+    }
     char text[16];
     const double snapped = std::abs(number) >= Math::EPSILON ? number : 0;
     m_buffer.append(text, std::to_chars(text, std::end(text), snapped, std::chars_format::general, DIGITS).ptr);
     return *this;
   }
 
-  LineBuilder& value(std::integral auto number) {
+  XMLLineBuilder& value(Unsnapped number) {
+    if (note(number.number)) {
+      m_buffer += number.digits > 0 ? Format::getAsPosixString(number.number, number.digits)
+                                    : Format::getAsPosixString(number.number);
+    }
+    return *this;
+  }
+
+  XMLLineBuilder& value(std::integral auto number) {
     char text[24];
     m_buffer.append(text, std::to_chars(text, std::end(text), number).ptr);
     return *this;
   }
 
-  LineBuilder& value(const Vector3D& v) { return value(v.x).blank().value(v.y).blank().value(v.z); }
+  XMLLineBuilder& value(const Vector3D& v) { return value(v.x).blank().value(v.y).blank().value(v.z); }
 
-  LineBuilder& value(const Matrix3x3& plane) {
+  XMLLineBuilder& value(const Matrix3x3& plane) {
     return value(plane.getRight()).blank().value(plane.getUp()).blank().value(plane.getForward());
   }
 
-  LineBuilder& value(std::string_view text) {
+  XMLLineBuilder& value(std::string_view text) {
     const std::string valid = Messages::getValidUTF8(text);
     for (std::string_view rest = valid; !rest.empty();) {
       // U+FFFE and U+FFFF are good UTF-8, but no characters of XML.
@@ -86,16 +119,28 @@ class LineBuilder {
     return *this;
   }
 
-  LineBuilder& value(std::wstring_view text) { return value(Messages::getAsString(text)); }
+  XMLLineBuilder& value(std::wstring_view text) { return value(Messages::getAsString(text)); }
 
  private:
-  LineBuilder& blank() {
+  XMLLineBuilder& blank() {
     m_buffer += ' ';
     return *this;
   }
 
+  bool note(double number) {
+    m_finite = m_finite && std::isfinite(number);
+    return m_finite;
+  }
+
   std::string& m_buffer;
+  bool m_finite = true;
 };
+
+}  // namespace detail
+
+namespace {
+
+using LineBuilder = detail::XMLLineBuilder;
 
 const char* getUnitText(NCUnit::Unit unit) { return unit == NCUnit::UNIT_INCHES ? "inches" : "millimeters"; }
 
@@ -115,19 +160,6 @@ constexpr std::string_view getElementStart(NCMove::Kind kind) {
     case NCMove::CIRCULAR: return "<circular";
     default: return {};
   }
-}
-
-/// Whether every value that the element of a move holds is finite. A NaN would be written as 0, a real position.
-bool hasFiniteValues(const NCMove& move) {
-  bool finite = move.end.isFinite() && (move.isRapid() || std::isfinite(move.feedrate));
-  if (move.isFiveAxis()) {
-    finite = finite && move.direction.isFinite() &&
-             (!move.isFourVector() || (move.xAxis.isFinite() && move.contactNormal.isFinite()));
-  } else if (move.isCircular()) {
-    finite = finite && move.center.isFinite() && move.normal.isFinite() &&
-             (move.kind != NCMove::CIRCULAR || std::isfinite(move.sweep));
-  }
-  return finite;
 }
 
 void addOrientation(LineBuilder& line, const NCMove& move) {
@@ -151,12 +183,15 @@ void addCircle(LineBuilder& line, const NCMove& move) {
 }
 
 template <typename T>
-std::string_view parameter(std::string& buffer, const char* name, const T& value, std::string_view type) {
-  return LineBuilder(buffer, "<parameter")
-      .attribute("name", Messages::orEmpty(name))
-      .attribute("value", value)
-      .attribute("type", type)
-      .markup("/>");
+LineBuilder& addParameter(LineBuilder& line, const char* name, const T& value, std::string_view type) {
+  return line.attribute("name", Messages::orEmpty(name)).attribute("value", value).attribute("type", type).markup("/>");
+}
+
+template <typename T>
+LineBuilder parameter(std::string& buffer, const char* name, const T& value, std::string_view type) {
+  LineBuilder line(buffer, "<parameter");
+  addParameter(line, name, value, type);
+  return line;
 }
 
 /// Empty for a value that is no coolant, which a host may have set.
@@ -204,6 +239,10 @@ bool XMLNCWriter::write(std::string_view line) {
   return true;
 }
 
+bool XMLNCWriter::write(const detail::XMLLineBuilder& lines) {
+  return lines.isFinite() && write(std::string_view(lines));
+}
+
 bool XMLNCWriter::onOpen() {
   m_line.reserve(1024);
   m_compensation = RADIUS_COMPENSATION_OFF;
@@ -246,9 +285,6 @@ bool XMLNCWriter::onMove(const NCMove& move) {
   if (start.empty()) {
     return getDefaultAnswer(move);
   }
-  if (!hasFiniteValues(move)) {
-    return false;
-  }
   LineBuilder line(m_line, start);
   line.attribute("to", move.end);
   if (move.isFiveAxis()) {
@@ -261,6 +297,9 @@ bool XMLNCWriter::onMove(const NCMove& move) {
   }
   if (move.kind == NCMove::CW_CIRCLE || move.kind == NCMove::CCW_CIRCLE) {
     line.markup(" circle='yes'");
+  }
+  if (!line.isFinite()) {
+    return false;  // and the side stays that of the last move written
   }
   return write(line.markup(getStartEndText(move.flags)).markup(getRadiusCompensationText(move.flags)).markup("/>"));
 }
@@ -281,7 +320,13 @@ bool XMLNCWriter::onParameter(const char* name, const Point3D& value) {
 }
 
 bool XMLNCWriter::onParameter(const char* name, double value) {
-  return write(parameter(m_line, name, Format::getAsPosixString(value, PARAMETER_DIGITS), "float"));
+  return write(parameter(m_line, name, Unsnapped{value, PARAMETER_DIGITS}, "float"));
+}
+
+bool XMLNCWriter::onParameter(const char* name, double value, ParameterKind kind) {
+  LineBuilder lines = parameter(m_line, "kind", static_cast<int>(kind), "integer");
+  addParameter(lines.nextLine("<parameter"), name, Unsnapped{value, PARAMETER_DIGITS}, "float");
+  return write(lines);
 }
 
 bool XMLNCWriter::onParameter(const char* name, int value) { return write(parameter(m_line, name, value, "integer")); }
@@ -295,10 +340,6 @@ bool XMLNCWriter::onParameter(const char* name, const char* value) {
 }
 
 bool XMLNCWriter::onFrame(const TaggedFrame& frame) {
-  const Frame& f = frame.frame();
-  if (!f.origin().getAsVector().isFinite() || !f.xAxis().isFinite() || !f.zAxis().isFinite()) {
-    return false;
-  }
   LineBuilder line(m_line, "<tagged-frame tag=\"");
   line.value(frame.tag()).markup("\" base-frame-tag=\"").value(frame.baseFrameTag()).markup("\"");
   return write(line.attribute("frame-origin", frame.frame().origin().getAsVector())
@@ -318,18 +359,12 @@ bool XMLNCWriter::onMachineAxisOrdering(const AxisOrdering& ordering) {
 bool XMLNCWriter::onMachineAxisValues(const AxisValues& values) {
   LineBuilder line(m_line, "<axis-values values='");
   for (int i = 0; i < values.size(); ++i) {
-    line.markup(i > 0 ? " " : "").markup(Format::getAsPosixString(values.value(i).value(), DIGITS));
+    line.markup(i > 0 ? " " : "").value(Unsnapped{values.value(i).value(), DIGITS});
   }
   return write(line.markup("' />"));
 }
 
 bool XMLNCWriter::onContext(const NCContext& context) {
-  // As for a frame: a NaN written as 0 would be a real work frame.
-  const auto isFinite = [](const Matrix3x3& m) { return m[0].isFinite() && m[1].isFinite() && m[2].isFinite(); };
-  if (!context.getOrigin().isFinite() || !isFinite(context.getPlane()) || !context.getWCSOrigin().isFinite() ||
-      !isFinite(context.getWCSPlane())) {
-    return false;
-  }
   LineBuilder line(m_line, "<context");
   line.attribute("unit", getUnitText(context.getUnit()))
       .attribute("compensation", context.getCompensation() == NCContext::COMPENSATION_TIP ? "tip" : "center")
@@ -340,41 +375,41 @@ bool XMLNCWriter::onContext(const NCContext& context) {
       .attribute("work-offset", static_cast<std::int32_t>(context.getWorkOffset()));
   if (context.isAxisSubstitution()) {
     line.markup(" axis-substitution='yes'")
-        .attribute("axis-substitution-radius", Format::getAsPosixString(context.getAxisSubstitutionRadius()));
+        .attribute("axis-substitution-radius", Unsnapped{context.getAxisSubstitutionRadius()});
   }
   return write(line.markup("/>"));
 }
 
 bool XMLNCWriter::onTool(const NCTool& tool) {
-  LineBuilder line(m_line, "<tool");
-  line.attribute("type", ToolGeometry::getToolTypeAsString(tool.getType())).attribute("number", tool.getNumber());
-  (ToolGeometry::isJetCutter(tool.getType()) ? addJet : addCutter)(line, tool);
-  write(line.attribute("unit", getUnitText(tool.getUnit())).markup(">"));
+  LineBuilder lines(m_line, "<tool");
+  lines.attribute("type", ToolGeometry::getToolTypeAsString(tool.getType())).attribute("number", tool.getNumber());
+  (ToolGeometry::isJetCutter(tool.getType()) ? addJet : addCutter)(lines, tool);
+  lines.attribute("unit", getUnitText(tool.getUnit())).markup(">");
 
-  const auto writeText = [&](std::string_view start, const std::wstring& text, std::string_view end) {
+  const auto addText = [&](std::string_view start, const std::wstring& text, std::string_view end) {
     if (!text.empty()) {
-      write(LineBuilder(m_line, start).value(text).markup(end));
+      lines.nextLine(start).value(text).markup(end);
     }
   };
-  const auto writeSections = [&](std::string_view start, const auto& sections, std::string_view end) {
+  const auto addSections = [&](std::string_view start, const auto& sections, std::string_view end) {
     if (sections.empty()) {
       return;
     }
-    write(start);
+    lines.nextLine(start);
     for (const ToolSection& section : sections) {
-      write(LineBuilder(m_line, "    <section")
-                .attribute("diameter", section.getDiameter())
-                .attribute("length", section.getOffset())
-                .markup("/>"));
+      lines.nextLine("    <section")
+          .attribute("diameter", section.getDiameter())
+          .attribute("length", section.getOffset())
+          .markup("/>");
     }
-    write(end);
+    lines.nextLine(end);
   };
-  writeText("  <comment>", tool.getComment(), "</comment>");
-  writeText("  <vendor>", tool.getVendor(), "</vendor>");
-  writeText("  <product>", tool.getProductId(), "</product>");
-  writeSections("  <shaft>", tool.getShaft(), "  </shaft>");
-  writeSections("  <holder>", tool.getHolder(), "  </holder>");
-  return write("</tool>");
+  addText("  <comment>", tool.getComment(), "</comment>");
+  addText("  <vendor>", tool.getVendor(), "</vendor>");
+  addText("  <product>", tool.getProductId(), "</product>");
+  addSections("  <shaft>", tool.getShaft(), "  </shaft>");
+  addSections("  <holder>", tool.getHolder(), "  </holder>");
+  return write(lines.nextLine("</tool>"));
 }
 
 }  // namespace Tarn

@@ -6,12 +6,17 @@
 
 namespace Tarn {
 
+namespace detail {
+class XMLLineBuilder;
+}
+
 /// Writes a program as an XML document in UTF-8, one element on each line.
 ///
-/// Coordinates and feeds get six significant digits; those within 1e-9 of zero are written as 0. A move or a frame
-/// with NaN or infinity in any value that its element holds, and a context with one in its work frame or coordinate
-/// system, answers false and writes nothing, for a NaN written as 0 would be a real position. Elsewhere NaN is written
-/// as 0. Characters that XML cannot hold become U+FFFD.
+/// Coordinates and feeds get six significant digits; those within 1e-9 of zero are written as 0. The document holds
+/// no NaN and no infinity, for a NaN written as 0 would be a real position, size or time: an event with one in any
+/// number that its element holds answers false and writes nothing of itself, not one line of a tool. That takes in a
+/// context with axis substitution whose radius was never set, and so is infinite.
+/// Characters that XML cannot hold become U+FFFD.
 ///
 /// The document has NO place for extrusion moves, splines, Bézier curves and NURBS, for commands, coolant and spindle
 /// speed, comments and pass-through texts, the stock, turning groups, skips, toolpath entity indices, the radius
@@ -28,10 +33,10 @@ class TARN_API XMLNCWriter : public NCMoveStream<NCStreamDefaultImpl> {
 
   std::wstring getUri() const { return L"" TARN_PRIMARY_ROOT "nc/format/nci+xml"; }
 
-  using NCStreamDefaultImpl::onParameter;
-
   bool onOpen() override;
   bool onParameter(const char* name, const Point3D& value) override;
+  /// Writes an integer parameter "kind" and then the float parameter, or neither.
+  bool onParameter(const char* name, double value, ParameterKind kind) override;
   bool onParameter(const char* name, double value) override;
   bool onParameter(const char* name, int value) override;
   bool onParameter(const char* name, const wchar_t* value) override;
@@ -60,6 +65,8 @@ class TARN_API XMLNCWriter : public NCMoveStream<NCStreamDefaultImpl> {
 
  private:
   bool write(std::string_view line);
+  /// Writes the lines of an event whose numbers are all finite, and answers whether it has.
+  bool write(const detail::XMLLineBuilder& lines);
 
   TextOutputStream m_text;
   std::string m_line;

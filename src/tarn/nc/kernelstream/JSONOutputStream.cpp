@@ -63,11 +63,9 @@ void append(std::string& json, std::wstring_view text) { json += JSON::stringify
 
 void append(std::string& json, std::integral auto number) { json += std::to_string(number); }
 
+/// Throws IOException for NaN and infinity, which JSON has no number for, before the line is written.
 void append(std::string& json, double number) {
-  if (!std::isfinite(number)) {
-    json += "null";
-    return;
-  }
+  KernelWriting::requireHeld<double>(number);
   char text[32];
   json.append(text, std::to_chars(text, std::end(text), number).ptr - text);
 }

@@ -7,8 +7,9 @@ namespace Tarn {
 
 /// Writes the kernel's output for people and tools to read: one JSON object on each line, in UTF-8.
 ///
-/// A number is the shortest text that reads back equal; NaN and infinity are null. Modules and memory figures are left
-/// out. The target is flushed after the same records as in KernelOutputStream.
+/// A number is the shortest text that reads back equal. JSON has none for NaN and infinity: a call with one throws
+/// IOException and writes nothing of its line, and so does `toJSON`. Modules and memory figures are left out. The
+/// target is flushed after the same records as in KernelOutputStream.
 class TARN_API JSONOutputStream : public KernelOutputInterface, public BufferedOutputStream {
  public:
   /// `out` is not owned, and must outlive the writer.

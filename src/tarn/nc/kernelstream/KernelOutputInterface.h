@@ -12,7 +12,8 @@ namespace Tarn {
 ///
 /// The kernel calls `writeHeader`; then the toolpath, from `writeToolpathOpen` to `writeToolpathClose`, with reports
 /// wherever they arise; then `writeEnd`, `flushStream` and `closeStream`. Only then may the output be destroyed. What
-/// the underlying stream throws reaches the caller.
+/// the underlying stream throws reaches the caller. A call that a writer's format cannot hold, one with NaN or
+/// infinity among them, throws IOException and writes nothing of itself; each writer says which calls those are.
 class TARN_API KernelOutputInterface {
  public:
   /// Any other code is an internal error.
@@ -59,7 +60,8 @@ class TARN_API KernelOutputInterface {
   /// Each move starts where the one before it ended.
   virtual void writeLine(const Vector3D& end, const Vector3D& toolAxis, NCStream::Movement movement) = 0;
   virtual void writeLine(const Vector3D& end, NCStream::Movement movement) = 0;
-  /// Counter-clockwise about the normal. A normal that all but lies on an axis is written as exactly that axis.
+  /// Counter-clockwise about the normal. A normal whose direction all but lies on an axis, whatever its length, is
+  /// written as the unit vector of that axis; any other as it is.
   virtual void writeArc(const Vector3D& center, const Vector3D& end, const Vector3D& normal,
                         NCStream::Movement movement) = 0;
 

@@ -48,6 +48,13 @@ std::u16string getReadableUnits(std::wstring_view text) {
   return units;
 }
 
+/// Throws IOException for a movement that the reader does not know, at which it would stop.
+void requireMovement(NCStream::Movement movement) {
+  if (!NCStream::isMovement(movement)) {
+    throw IOException("Movement that the CAM kernel stream cannot hold.");
+  }
+}
+
 }  // namespace
 
 void KernelOutputStream::log(const std::string& text) const {
@@ -160,6 +167,7 @@ void KernelOutputStream::writeTaskId(const wchar_t* id) {
 }
 
 void KernelOutputStream::writeProgress(double progress) {
+  requireHeld<float>(progress);
   trace("writeProgress(%1)", progress);
   writeLE(PROGRESS, static_cast<float>(progress));
   flush();
@@ -167,6 +175,7 @@ void KernelOutputStream::writeProgress(double progress) {
 
 void KernelOutputStream::writeProcessInfo(std::uint64_t processingTime, double processorUsage,
                                           std::uint64_t memoryUsage, std::uint64_t peakMemoryUsage) {
+  requireHeld<double>(processorUsage);
   trace("writeProcessInfo(%1, %2, %3)", processorUsage, memoryUsage, peakMemoryUsage);
   writeLE(PROCESS_INFO, processingTime, processorUsage, memoryUsage, peakMemoryUsage);
   flush();
@@ -199,6 +208,8 @@ void KernelOutputStream::writeToolpathBreak() {
 }
 
 void KernelOutputStream::writeLine(const Vector3D& end, const Vector3D& toolAxis, NCStream::Movement movement) {
+  requireHeld<float>(end, toolAxis);
+  requireMovement(movement);
   trace("writePoint(%1, %2, %3)", end, toolAxis, movement);
   writeField(LINE_5D);
   writeVector(end);
@@ -207,6 +218,8 @@ void KernelOutputStream::writeLine(const Vector3D& end, const Vector3D& toolAxis
 }
 
 void KernelOutputStream::writeLine(const Vector3D& end, NCStream::Movement movement) {
+  requireHeld<float>(end);
+  requireMovement(movement);
   trace("writePoint(%1, %2)", end, movement);
   writeField(LINE);
   writeVector(end);
@@ -215,6 +228,8 @@ void KernelOutputStream::writeLine(const Vector3D& end, NCStream::Movement movem
 
 void KernelOutputStream::writeArc(const Vector3D& center, const Vector3D& end, const Vector3D& normal,
                                   NCStream::Movement movement) {
+  requireHeld<float>(center, end, normal);
+  requireMovement(movement);
   const Vector3D snapped = snapToAxis(normal);
   trace("writeArc(%1, %2, %3, %4)", center, end, snapped, movement);
   writeField(ARC);
@@ -225,12 +240,14 @@ void KernelOutputStream::writeArc(const Vector3D& center, const Vector3D& end, c
 }
 
 void KernelOutputStream::writeToolAxis(const Vector3D& direction) {
+  requireHeld<float>(direction);
   trace("writeToolAxis(%1)", direction);
   writeField(TOOL_AXIS);
   writeVector(direction);
 }
 
 void KernelOutputStream::writeContactNormal(const Vector3D& direction) {
+  requireHeld<float>(direction);
   trace("writeContactNormal(%1)", direction);
   writeField(CONTACT_NORMAL);
   writeVector(direction);
@@ -252,6 +269,9 @@ void KernelOutputStream::writeMachineAxisOrdering(const AxisOrdering& ordering) 
 }
 
 void KernelOutputStream::writeMachineAxisValues(const AxisValues& values) {
+  for (int i = 0; i < values.size(); ++i) {
+    requireHeld<double>(values[i].value());
+  }
   writeLE(MACHINE_AXIS_VALUES, static_cast<std::uint32_t>(values.size()));
   for (int i = 0; i < values.size(); ++i) {
     const double value = values[i].value();
@@ -291,6 +311,7 @@ void KernelOutputStream::writeGroupEnd() {
 }
 
 void KernelOutputStream::writeDwell(double seconds) {
+  requireHeld<float>(seconds);
   trace("writeDwell()");
   writeLE(DWELL, static_cast<float>(seconds));
 }

@@ -12,7 +12,9 @@ namespace Tarn {
 /// memory, the end of the toolpath and the end of the stream.
 ///
 /// A text holds at most 0x100000 UTF-16 units, as many as KernelReader takes. A call with a longer text throws
-/// IOException and writes nothing of its record.
+/// IOException and writes nothing of its record. So does a call with NaN or infinity in any number, with a finite
+/// number beyond the range of a float where the record keeps floats, or with a movement that is none of
+/// NCStream::Movement: the reader would pass on a number that is none, or stop at the record.
 class TARN_API KernelOutputStream : public KernelOutputInterface, public BufferedOutputStream {
  public:
   using LogCallback = void (*)(const std::string& text);

@@ -1,17 +1,48 @@
 #pragma once
 
 #include <tarn/utils/diagnostics/Contract.h>
+#include <tarn/utils/diagnostics/Exception.h>
 #include <tarn/utils/io/BufferedOutputStream.h>
 #include <tarn/utils/math/Vector3D.h>
+
+#include <cmath>
+#include <limits>
 
 /// What the binary and the JSON writer share.
 namespace Tarn::KernelWriting {
 
-/// Controls know arcs in the three main planes best, so rounding must not tilt an arc out of one.
+/// Whether a field of the type `Stored` keeps the value as itself. It never keeps NaN or infinity, which a host cannot
+/// work with, nor, in a float, a finite value beyond its range, which would become infinity.
+template <typename Stored>
+bool holds(double value) {
+  return std::abs(value) <= std::numeric_limits<Stored>::max();
+}
+
+template <typename Stored>
+bool holds(const Vector3D& v) {
+  return holds<Stored>(v.x) && holds<Stored>(v.y) && holds<Stored>(v.z);
+}
+
+/// Throws IOException unless fields of the type `Stored` keep every value. A writer asks before anything of the call is
+/// written, so that a refused call leaves the stream as it was.
+template <typename Stored, typename... Values>
+void requireHeld(const Values&... values) {
+  if (!(holds<Stored>(values) && ...)) {
+    throw IOException("Number that the CAM kernel stream cannot hold.");
+  }
+}
+
+/// Controls know arcs in the three main planes best, so rounding must not tilt an arc out of one. A normal whose
+/// direction lies that close to an axis, whatever its length, becomes the unit vector of the axis. A normal that is not
+/// finite is no direction, and stays as it is.
 inline Vector3D snapToAxis(const Vector3D& normal) {
   constexpr double ALMOST_ONE = 0.999999999;
+  if (!normal.isFinite()) {
+    return normal;
+  }
+  const double length = normal.getModulus();
   for (std::size_t i = 0; i < 3; ++i) {
-    if (std::abs(normal[i]) > ALMOST_ONE) {
+    if (std::abs(normal[i]) > ALMOST_ONE * length) {
       Vector3D axis;
       axis[i] = std::copysign(1.0, normal[i]);
       return axis;
