@@ -108,7 +108,7 @@ TEST(CompactRawToolpath, ReadsWhatTheWriterNeverWrites) {
   ToolpathRecorder out;
   EXPECT_TRUE(read<CompactRawToolpathReader>(record(10) + record(14) + record(250) + record(117, 1.f) +
                                                  record(117, 2.f) + record(200, text(TARN_ALTERNATE_ROOT "a"), 0.5f) +
-                                                 record(107, 1.f, 2.f, 3.f) + record(111, 4.f, 5.f) + record(11) +
+                                                 record(100, 1.f, 2.f, 3.f, 0) + record(111, 4.f, 5.f) + record(11) +
                                                  record(12),
                                              out));
   EXPECT_THAT(out.texts(),
@@ -126,6 +126,23 @@ TEST(CompactRawToolpath, RefusesAMoveAtTheLastHeightBeforeAnyHeight) {
                                     record(113, 1.f, 2.f, 0.f, 0.f)};
   for (const auto& [opening, names] : openings) {
     for (const std::string& move : levelMoves) {
+      ToolpathRecorder out;
+      EXPECT_FALSE(read<CompactRawToolpathReader>(opening + move + record(100, 1.f, 2.f, 3.f, 0) + record(11), out));
+      EXPECT_EQ(out.names(), names);
+    }
+  }
+}
+
+TEST(CompactRawToolpath, RefusesAMoveThatKeepsTheMovementBeforeAnyMovement) {
+  const std::pair<std::string, std::vector<std::string>> openings[] = {
+      {record(10), {"onOpen"}},
+      {record(10) + record(117, 5.f) + record(12), {"onOpen", "onToolChange"}},
+      {record(10) + record(118, 1.f) + record(13, 1.f), {"onOpen", "onSpindleSpeed", "onDwell"}}};
+  const std::string x = packed(1.f, 0.f, 0.f), z = packed(0.f, 0.f, 1.f);
+  const std::string nextMoves[] = {record(107, 1.f, 2.f, 3.f), record(108, 1.f, 2.f, 3.f, x, z),
+                                   record(109, 1.f, 2.f, 3.f, z), record(110, 1.f, 2.f, 3.f, z, x, z)};
+  for (const auto& [opening, names] : openings) {
+    for (const std::string& move : nextMoves) {
       ToolpathRecorder out;
       EXPECT_FALSE(read<CompactRawToolpathReader>(opening + move + record(100, 1.f, 2.f, 3.f, 0) + record(11), out));
       EXPECT_EQ(out.names(), names);

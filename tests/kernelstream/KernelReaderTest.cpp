@@ -214,14 +214,33 @@ TEST(KernelReader, StopsAtAMoveThatIsNotFinite) {
   }
 }
 
+/// A session that notes a progress that is not finite.
+struct ProgressCheck : Session {
+  bool onProgress(const Progress& progress) override {
+    finite = finite && std::isfinite(progress.progress);
+    return Session::onProgress(progress);
+  }
+
+  bool finite = true;
+};
+
+// NaN, infinity and 1e300 are written in turn into every field of every kind of record, the older ones too.
 TEST(KernelReader, NeverAcceptsADamagedStreamWithAValueThatIsNotFinite) {
+  const std::string olderRecords = packed(13, 0, 0, 18, 1., 2., 3., 2, 19, 1., 2., 3., 0., 0., 1., 2, 20, 1., 2., 3.,
+                                          4., 5., 6., 0., 0., 1., 2, 27, 0.5, 14);
   for (const bool ucs4 : {false, true}) {
+    std::string job = getJob(ucs4);
+    job.insert(job.size() - END.size(), olderRecords);
     std::size_t unsound = 0;
-    forEachDamagedCopy(getJob(ucs4), [&](const std::string& bytes) {
-      Host host;
-      FiniteToolpathCheck check(host.session.log);
-      host.session.setStream(&check);
-      unsound += !check.allows(host.read(bytes));
+    forEachDamagedCopy(job, [&](const std::string& bytes) {
+      ProgressCheck session;
+      FiniteToolpathCheck check(session.log);
+      session.setStream(&check);
+      KernelReader reader(&session);
+      MemoryInputStream input(bytes);
+      reader.setInputStream(&input);
+      const bool complete = reader.read();
+      unsound += !check.allows(complete) || (complete && !session.finite);
     });
     EXPECT_EQ(unsound, 0u) << ucs4;
   }

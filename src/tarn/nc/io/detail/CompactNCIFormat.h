@@ -330,8 +330,9 @@ void listContext(auto field, auto& context, CompactNCIRecordCode code) {
 
 // Tools.
 
-/// A speed from a file, where a sign or a NaN is damage: the tool takes no speed below 0.
-inline double getSpeedFromFile(double speed) { return std::isnan(speed) ? 0 : std::abs(speed); }
+/// A speed of a tool record, where older writers left a sign or a NaN: the tool takes no speed below 0, and a NaN
+/// becomes 0. An infinite speed is damage, and throws IOException.
+inline double getSpeedFromFile(double speed) { return std::isnan(speed) ? 0 : std::abs(requireFinite(speed)); }
 inline void setSpindleSpeedFromFile(NCTool& tool, double speed) { tool.setSpindleRPM(getSpeedFromFile(speed)); }
 inline void setRampingSpindleSpeedFromFile(NCTool& tool, double speed) {
   tool.setRampingSpindleRPM(getSpeedFromFile(speed));
