@@ -297,8 +297,8 @@ TEST(CompactNCITool, ReplacesOrRefusesValuesOutOfRange) {
   EXPECT_EQ(odd.getCoolant(), T::COOLANT_DISABLED);
   EXPECT_EQ(odd.getUnit(), NCUnit::UNIT_MILLIMETERS);
 
-  // A speed below 0 takes its magnitude, and one that is no number none. An infinite one is damage: the reader closes
-  // the target and answers false.
+  // A speed below 0 takes its magnitude, and one that is no number none. An infinite one is damage: the writer refuses
+  // it, and the reader closes the target and answers false.
   const auto withSpeeds = [](double spindle, double ramping) {
     return u32(1033, 5) + DIMENSIONS + u32(17, 3) + f64(spindle) + u32(0) + f64(ramping) + FROM_RAMPING_SPEED.substr(8);
   };
@@ -315,6 +315,12 @@ TEST(CompactNCITool, ReplacesOrRefusesValuesOutOfRange) {
     EXPECT_FALSE(infinite.result) << spindle << " " << ramping;
     EXPECT_THAT(infinite.names(), ElementsAre("onOpen", "onClose")) << spindle << " " << ramping;
   }
+  T tool = sampleTool(1033);
+  tool.setSpindleRPM(Math::INFINITE_VALUE);
+  EXPECT_FALSE(CompactNCIWriter(nullptr).onTool(tool));
+  tool.setSpindleRPM(1800);
+  tool.setRampingSpindleRPM(Math::INFINITE_VALUE);
+  EXPECT_FALSE(CompactNCIWriter(nullptr).onTool(tool));
 
   const Imported refused = fromBytes(u32(1032) + V1032 + u32(2) + SHORT_TURNING.substr(4));
   EXPECT_FALSE(refused.result);

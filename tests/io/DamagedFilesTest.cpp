@@ -8,7 +8,9 @@
 #include <tarn/nc/io/MastercamNCIReader.h>
 #include <tarn/nc/io/RawToolpathReader.h>
 #include <tarn/nc/io/XMLNCWriter.h>
+#include <tarn/nc/machinedata/AxisValues.h>
 #include <tarn/nc/table/NCTable.h>
+#include <tarn/nc/values/TaggedFrame.h>
 
 #include <cstdio>
 #include <regex>
@@ -299,20 +301,42 @@ const FloatField FLOAT_FIELDS[] = {
      },
      true, false},
     {"cutter diameter", [](NCStream& s, double v) { return s.onTool(toolWith(&NCTool::setCutterDiameter, v)); }, false,
-     true}};
+     true},
+    {"holder gauge length", [](NCStream& s, double v) { return s.onTool(toolWith(&NCTool::setHolderGaugeLength, v)); },
+     false, false},
+    {"stock",
+     [](NCStream& s, double v) {
+       return s.onStock({0, 0, 0}, {1, v, 1});
+     },
+     true, false},
+    {"parameter", [](NCStream& s, double v) { return s.onParameter("depth", v); }, false, true},
+    {"point parameter", [](NCStream& s, double v) { return s.onParameter("clearance", Point3D(1, 2, v)); }, false,
+     true},
+    {"axis value",
+     [](NCStream& s, double v) {
+       return s.onMachineAxisValues(AxisValues({AxisValue(1.0), AxisValue(v)}));
+     },
+     false, false},
+    {"frame",
+     [](NCStream& s, double v) {
+       return s.onFrame(TaggedFrame("WorkCS", "", Frame::make(Point3D(1, v, 3), Vector3D::X, Vector3D::Z).value()));
+     },
+     false, false}};
 
 /// A writer of 32-bit floats refuses a finite value beyond their range, which would read back as infinity, and writes
-/// nothing of the event. The largest float is written, and read back as it was.
+/// nothing of the event. NaN and infinity, which its reader would take for damage, it refuses the same way in every
+/// field that it holds, in either precision. The largest float is written, and read back as it was.
 template <typename Writer, typename Reader>
-void expectSinglePrecisionIsGuarded(bool FloatField::*isSingle) {
+void expectSinglePrecisionIsGuarded(bool FloatField::*isSingle, const std::function<bool(const FloatField&)>& isHeld) {
   const Bytes opened = written<Writer>([](Writer& w) { w.onOpen(); });
   for (const FloatField& field : FLOAT_FIELDS) {
-    for (const double beyond : {1e39, -1e300}) {
+    for (const double beyond : {1e39, -1e300, Math::NOT_A_NUMBER, Math::INFINITE_VALUE, -Math::INFINITE_VALUE}) {
+      const bool refused = std::isfinite(beyond) ? field.*isSingle : isHeld(field);
       bool answer = false;
       const Bytes file = written<Writer>([&](Writer& w) { w.onOpen() && (answer = field.send(w, beyond)); });
-      EXPECT_EQ(answer, !(field.*isSingle)) << field.name;
-      if (field.*isSingle) {
-        EXPECT_EQ(file, opened) << field.name;
+      EXPECT_EQ(answer, !refused) << field.name << " " << beyond;
+      if (refused) {
+        EXPECT_EQ(file, opened) << field.name << " " << beyond;
       }
     }
     bool answer = false;
@@ -325,9 +349,11 @@ void expectSinglePrecisionIsGuarded(bool FloatField::*isSingle) {
 }
 
 TEST(DamagedFiles, WritersOfSinglePrecisionRefuseWhatItCannotHold) {
-  expectSinglePrecisionIsGuarded<CompactNCIWriter, CompactNCIReader>(&FloatField::singleInCompactNC);
+  expectSinglePrecisionIsGuarded<CompactNCIWriter, CompactNCIReader>(&FloatField::singleInCompactNC,
+                                                                     [](const FloatField&) { return true; });
+  // Every number that cutter-location data holds is single.
   expectSinglePrecisionIsGuarded<CutterLocationDataWriter, CutterLocationDataReader>(
-      &FloatField::singleInCutterLocations);
+      &FloatField::singleInCutterLocations, [](const FloatField& field) { return field.singleInCutterLocations; });
 
   using Send = std::function<bool(ToolpathStream&, double)>;
   const std::pair<const char*, Send> events[] = {
@@ -358,12 +384,21 @@ TEST(DamagedFiles, WritersOfSinglePrecisionRefuseWhatItCannotHold) {
        }},
       {"dwell", [](ToolpathStream& s, double v) { return s.onDwell(v); }},
       {"spindle speed", [](ToolpathStream& s, double v) { return s.onSpindleSpeed(v); }},
-      {"axis event", [](ToolpathStream& s, double v) {
+      {"parameter", [](ToolpathStream& s, double v) { return s.onParameter("depth", v); }},
+      {"point parameter", [](ToolpathStream& s, double v) { return s.onParameter("clearance", Point3D(1, 2, v)); }},
+      {"axis event",
+       [](ToolpathStream& s, double v) {
          return s.onToolAxis({0, 0, v});
+       }},
+      // The one number that the format holds in double precision.
+      {"axis value", [](ToolpathStream& s, double v) {
+         return s.onMachineAxisValues(AxisValues({AxisValue(1.0), AxisValue(v)}));
        }}};
   for (const auto& [name, send] : events) {
-    for (const double value : {1e39, -1e300, static_cast<double>(std::numeric_limits<float>::max())}) {
-      const bool fits = std::abs(value) <= std::numeric_limits<float>::max();
+    for (const double value : {1e39, -1e300, Math::NOT_A_NUMBER, Math::INFINITE_VALUE, -Math::INFINITE_VALUE,
+                               static_cast<double>(std::numeric_limits<float>::max())}) {
+      const bool fits = std::string_view(name) == "axis value" ? std::isfinite(value)
+                                                               : std::abs(value) <= std::numeric_limits<float>::max();
       MemoryOutputStream before, after;
       CompactRawToolpathWriter start(&before), writer(&after);
       start.onOpen();

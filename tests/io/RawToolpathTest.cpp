@@ -86,7 +86,7 @@ TEST(CompactRawToolpath, LeavesOutWhatHasNotChanged) {
   gives(path.onCircularMove(Vector3D::X, {4, 5, 0.1}, Vector3D::Z, CUTTING), record(108, 4.f, 5.f, 0.1f, x, z));
   gives(path.onLinear5DMove(Vector3D::Z, Vector3D::X, Vector3D::Y, Vector3D::Z, CUTTING), record(110, z, x, y, z));
   gives(path.onBreak(), record(17));
-  gives(path.onLinearMove({1, 2, Math::INFINITE_VALUE}, CUTTING), record(107, 1.f, 2.f, HUGE_VALF));
+  gives(path.onLinearMove({1, 2, 0.1}, CUTTING), record(107, 1.f, 2.f, 0.1f));
   gives(path.onOpen(), record(10));
   gives(path.onLinearMove({1, 2, 3}, CUTTING), record(100, 1.f, 2.f, 3.f, 2));
   gives(path.onClose(), record(11));
