@@ -150,6 +150,30 @@ TEST(CompactRawToolpath, RefusesAMoveThatKeepsTheMovementBeforeAnyMovement) {
   }
 }
 
+TEST(RawToolpathReaders, StopAtANumberThatIsNotFiniteOutsideAMove) {
+  for (const double bad : {Math::NOT_A_NUMBER, Math::INFINITE_VALUE, -Math::INFINITE_VALUE}) {
+    const float single = static_cast<float>(bad);
+    const std::string compact[] = {record(13, single),
+                                   record(118, single),
+                                   record(200, text("depth"), single),
+                                   record(203, text("depth"), single),
+                                   record(205, text("clearance"), 1.f, single, 3.f),
+                                   record(151, 2, 90., bad)};
+    for (const std::string& damaged : compact) {
+      ToolpathRecorder out;
+      EXPECT_FALSE(read<CompactRawToolpathReader>(record(10) + damaged + record(11), out));
+      EXPECT_THAT(out.texts(), ElementsAre("onOpen()"));
+    }
+    const std::string raw[] = {record(13, bad), record(200, text("depth"), single), record(203, text("depth"), bad),
+                               record(205, text("clearance"), 1., bad, 3.)};
+    for (const std::string& damaged : raw) {
+      ToolpathRecorder out;
+      EXPECT_FALSE(read<RawToolpathReader>(record(10) + damaged + record(11), out));
+      EXPECT_THAT(out.texts(), ElementsAre("onOpen()"));
+    }
+  }
+}
+
 TEST(RawToolpathReaders, StopAtAMoveWithNoMovement) {
   const std::string moves[] = {record(100, 1.f, 2.f, 3.f, 22), record(101, std::string(36, 0), 255),
                                record(103, std::string(24, 0), -1), record(105, std::string(48, 0), 1000)};

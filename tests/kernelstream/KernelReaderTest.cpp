@@ -214,6 +214,19 @@ TEST(KernelReader, StopsAtAMoveThatIsNotFinite) {
   }
 }
 
+TEST(KernelReader, StopsAtANumberThatIsNotFiniteOutsideAMove) {
+  for (const double bad : {Math::NOT_A_NUMBER, Math::INFINITE_VALUE, -Math::INFINITE_VALUE}) {
+    const float single = static_cast<float>(bad);
+    const std::string records[] = {packed(41, single), packed(32, single), packed(27, bad), packed(44, 2, 90., bad),
+                                   packed(28, std::uint64_t{1}, bad, std::uint64_t{2}, std::uint64_t{3})};
+    for (const std::string& record : records) {
+      Host host;
+      EXPECT_FALSE(host.read(START + packed(13, 0, 0) + record + END)) << testing::PrintToString(record);
+      EXPECT_THAT(host.take(), ElementsAre("onOpen()")) << testing::PrintToString(record);
+    }
+  }
+}
+
 /// A session that notes a progress that is not finite.
 struct ProgressCheck : Session {
   bool onProgress(const Progress& progress) override {

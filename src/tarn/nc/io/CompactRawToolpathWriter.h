@@ -12,10 +12,9 @@ namespace Tarn {
 ///
 /// Every event is accepted, except one with a finite value beyond the range of a 32-bit float, which would read back as
 /// infinity, or with NaN or infinity in any of its numbers, which the reader takes for damage: it answers false and
-/// writes nothing. Extrusions are not
-/// written, nor are entity indices, progress and the expansion brackets. The last bytes reach the stream in `onClose`,
-/// and what the stream throws reaches the caller. Without a stream, or given a null URI or parameter name, an event
-/// that has a record throws NullPointerException and writes nothing.
+/// writes nothing. Extrusions are not written, nor are entity indices, progress and the expansion brackets. The last
+/// bytes reach the stream in `onClose`, and what the stream throws reaches the caller. Without a stream, or given a
+/// null URI or parameter name, an event that has a record throws NullPointerException and writes nothing.
 class TARN_API CompactRawToolpathWriter : public ToolpathStream {
  public:
   CompactRawToolpathWriter() = default;

@@ -124,7 +124,7 @@ bool KernelReader::readModule() {
   return onModule(name, first, readLE<Value>());
 }
 
-bool KernelReader::readProgress(double progress) {
+bool KernelReader::sendProgress(double progress) {
   return std::isfinite(progress) && m_session->onProgress({progress});
 }
 
@@ -209,8 +209,8 @@ bool KernelReader::readEntity() {
     case OUT_OF_MEMORY: return readOutOfMemory<std::uint64_t>();
     case OLD_MODULE: return readModule<std::uint32_t>();
     case MODULE: return readModule<std::uint64_t>();
-    case OLD_PROGRESS: return readProgress(readDouble());
-    case PROGRESS: return readProgress(readFloat());
+    case OLD_PROGRESS: return sendProgress(readDouble());
+    case PROGRESS: return sendProgress(readFloat());
     case PROCESS_INFO: return readProcessInfo();
     case TASK_ID: return onTaskId(readText());
     case PARAMETER: return readParameter();
