@@ -1,6 +1,6 @@
 // Reads any bytes as a kernel stream, in one piece and a byte at a time. The session must hear the same both ways, and
 // never of a movement that does not exist or of a failure that the reader has no name for; a stream read to its end
-// holds only finite moves and axes.
+// holds only finite numbers, in every event.
 
 #include <tarn/nc/io/CompactRawToolpathWriter.h>
 #include <tarn/nc/kernelstream/KernelReader.h>
@@ -22,18 +22,12 @@ struct Session : ToolpathMoveStream<ToolpathStreamFilter>, KernelStream {
     if (!NCStream::isMovement(move.movement)) {
       std::abort();
     }
-    finite = finite && Testing::isFinite(move);
     return move.sendTo(next());
   }
-  bool onToolAxis(const Vector3D& axis) override {
-    finite = finite && axis.isFinite();
-    return next().onToolAxis(axis);
+  bool onProgress(const Progress& progress) override {
+    finite = finite && std::isfinite(progress.progress);
+    return onParameter("progress", progress.progress);
   }
-  bool onContactNormal(const Vector3D& normal) override {
-    finite = finite && normal.isFinite();
-    return next().onContactNormal(normal);
-  }
-  bool onProgress(const Progress& progress) override { return onParameter("progress", progress.progress); }
   bool onTaskId(const std::wstring& id) override { return onParameter("task", id.c_str()); }
   bool onBeginFragment() override { return onParameter("fragment", 1); }
   bool onEndFragment() override { return onParameter("fragment", 0); }
@@ -57,14 +51,16 @@ struct Trickle : MemoryInputStream {
 std::string hear(InputStream&& input) {
   MemoryOutputStream memory;
   CompactRawToolpathWriter writer(&memory);
+  Testing::FiniteToolpathCheck check(writer);
   Session session;
-  session.setStream(&writer);
+  session.setStream(&check);
   KernelReader reader(&session);
   reader.setInputStream(&input);
   const bool complete = reader.read();
   writer.onParameter("result", complete);
   writer.onClose();
-  if ((session.lastError == L"Internal error." && !reader.hasError()) || (complete && !session.finite)) {
+  if ((session.lastError == L"Internal error." && !reader.hasError()) || !check.allows(complete) ||
+      (complete && !session.finite)) {
     std::abort();
   }
   return memory.getBytes();

@@ -41,7 +41,7 @@ bool importBytes(std::string_view file, NCStream& target) {
   return reader.import(&input);
 }
 
-/// The reader answers true only with every value finite where a machine needs it, and no section left open.
+/// The reader answers true only with every number of every event finite, and no section left open.
 template <typename Reader>
 void requireSoundAcceptance(std::string_view file) {
   Testing::FiniteProgramCheck check;

@@ -387,6 +387,14 @@ TEST(CompactNCIReader, FailsOnDamagedRecords) {
       {u32(400, -1), true},
       {u32(401, -1), true},
       {u32(21) + zeros(52) + u32(-1, 0, 0), true},
+      // NaN and infinity outside a move: a dwell, a spindle speed, the stock, parameters and axis values.
+      {u32(102) + f32(Math::NOT_A_NUMBER) + u32(0), true},
+      {u32(103) + f32(Math::INFINITE_VALUE), true},
+      {u32(14) + f32(0, 0, 0, 1, -Math::INFINITE_VALUE, 1), true},
+      {u32(13) + narrow("depth") + f32(Math::INFINITE_VALUE), true},
+      {u32(15) + narrow("depth") + f64(Math::NOT_A_NUMBER), true},
+      {u32(18) + narrow("clearance") + f64(1, Math::NOT_A_NUMBER, 3), true},
+      {u32(401, 2) + f64(90, -Math::INFINITE_VALUE), true},
   };
   for (const auto& [record, closed] : recordsAndWhetherClosed) {
     const Imported file = fromBytes(SECTION + record + u32(31));

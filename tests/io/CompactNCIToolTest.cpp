@@ -297,7 +297,8 @@ TEST(CompactNCITool, ReplacesOrRefusesValuesOutOfRange) {
   EXPECT_EQ(odd.getCoolant(), T::COOLANT_DISABLED);
   EXPECT_EQ(odd.getUnit(), NCUnit::UNIT_MILLIMETERS);
 
-  // A speed below 0 takes its magnitude, and one that is no number none.
+  // A speed below 0 takes its magnitude, and one that is no number none. An infinite one is damage: the writer refuses
+  // it, and the reader closes the target and answers false.
   const auto withSpeeds = [](double spindle, double ramping) {
     return u32(1033, 5) + DIMENSIONS + u32(17, 3) + f64(spindle) + u32(0) + f64(ramping) + FROM_RAMPING_SPEED.substr(8);
   };
@@ -308,6 +309,18 @@ TEST(CompactNCITool, ReplacesOrRefusesValuesOutOfRange) {
   EXPECT_EQ(unknown.getSpindleRPM(), 0);
   EXPECT_EQ(unknown.getRampingSpindleRPM(), 0);
   EXPECT_EQ(readTool(withSpeeds(1800, 900)).getRampingSpindleRPM(), 900);
+  for (const auto& [spindle, ramping] : {std::pair(Math::INFINITE_VALUE, 900.), std::pair(-Math::INFINITE_VALUE, 900.),
+                                         std::pair(1800., Math::INFINITE_VALUE)}) {
+    const Imported infinite = fromBytes(withSpeeds(spindle, ramping) + u32(31));
+    EXPECT_FALSE(infinite.result) << spindle << " " << ramping;
+    EXPECT_THAT(infinite.names(), ElementsAre("onOpen", "onClose")) << spindle << " " << ramping;
+  }
+  T tool = sampleTool(1033);
+  tool.setSpindleRPM(Math::INFINITE_VALUE);
+  EXPECT_FALSE(CompactNCIWriter(nullptr).onTool(tool));
+  tool.setSpindleRPM(1800);
+  tool.setRampingSpindleRPM(Math::INFINITE_VALUE);
+  EXPECT_FALSE(CompactNCIWriter(nullptr).onTool(tool));
 
   const Imported refused = fromBytes(u32(1032) + V1032 + u32(2) + SHORT_TURNING.substr(4));
   EXPECT_FALSE(refused.result);

@@ -8,7 +8,9 @@
 #include <tarn/nc/io/MastercamNCIReader.h>
 #include <tarn/nc/io/RawToolpathReader.h>
 #include <tarn/nc/io/XMLNCWriter.h>
+#include <tarn/nc/machinedata/AxisValues.h>
 #include <tarn/nc/table/NCTable.h>
+#include <tarn/nc/values/TaggedFrame.h>
 
 #include <cstdio>
 #include <regex>
@@ -112,11 +114,67 @@ Bytes smallSampleFile() {
   });
 }
 
-/// The damaged copies that a reader accepted although it delivered a value that is not finite or left a section open.
+/// A compact NC file with a record of every kind that its reader knows: those that the writer writes, for each layout
+/// of a context and of a tool, and the older ones, put together by hand.
+Bytes everyCompactNCIRecord() {
+  Bytes file = smallSampleFile<CompactNCIWriter>();
+  file += written<CompactNCIWriter>([](CompactNCIWriter& writer) {
+    NCContext context;
+    // Each change calls for a later layout, which holds the fields of the ones before.
+    context.setAxisSubstitution(true);
+    context.setAxisSubstitutionRadius(20);
+    writer.onContext(context);
+    context.setTailstock(true);
+    writer.onContext(context);
+    context.setOptional(true);
+    writer.onContext(context);
+    context.setTurningToolOrientation(0.5);
+    writer.onContext(context);
+    context.setDynamicWorkOffset(2);
+    writer.onContext(context);
+    context.setFCSOrigin({1, 2, 3});
+    writer.onContext(context);
+    NCTool tool;
+    tool.setShaft({{30, 31}});
+    tool.setHolder({{32, 33}});
+    tool.setSpindleRPM(1800);
+    tool.setRampingSpindleRPM(900);
+    tool.setHolderGaugeLength(1);
+    tool.setTaperAngle2(2);
+    tool.setNumberOfTeeth(3);
+    tool.setProfileRadius(4);
+    tool.setShoulderDiameter(5);
+    tool.setMaximumCutterDiameter(6);
+    tool.setChamferWidth(7);
+    tool.setMaximumSpindleSpeed(8);
+    for (const NCTool::Type type :
+         {NCTool::TOOL_FLAT_END_MILL, NCTool::TOOL_TURNING_GENERAL, NCTool::TOOL_LASER_WIRE, NCTool::TOOL_WATERJET}) {
+      tool.setType(type);
+      writer.onTool(tool);
+    }
+  });
+  // Layouts that are read but no longer written: a context, a parameter, and tools that grew from one to the next.
+  const Bytes v21 = f32(10, 2, 45, 14, 15, 6, 16) + u32(17) + f32(1800) + u32(19, 20, 8, 4, 1, 5, 0);
+  const Bytes v23 = u32(1) + f64(10, 0.1, 2, 45, 14, 15, 6, 16) + u32(17) + f64(1800) + u32(19, 20, 8, 4, 1, 5, 0);
+  const Bytes v27 =
+      u32(1) + f64(10, 0.1, 2, 45, 14, 15, 6, 16) + u32(17) + f64(1800) + u32(19, 20, 8, 4, 1, 1, 5, 0) + f64(0.2, 0.3);
+  const Bytes v1032 = u32(1) + f64(10, 0.1, 2, 45, 14, 15, 6, 16) + u32(17, 3) + f64(1800, 900, 120) +
+                      u32(19, 20, 21, 8, 4, 1, 1, 5, 0) + f64(0.2, 0.3);
+  const Bytes sections = f32(30, 31, 32, 33);
+  const Bytes turning = u32(1, 4) + f64(50, 51, 52, 53) + u32('G', 'C') + f64(54) + u32(9, 'K', 'L') +
+                        f64(55, 56, 57, 58, 59) + u32(3) + f64(60) + u32(1, 1);
+  return file + u32(20, 1, 0) + f32(0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1) + u32(13) + narrow("single") + f32(2.5) +
+         u32(21) + v21 + f32(32, 33) + u32(22, 1) + v21 + f32(32, 33) + u32(23) + v23 + f32(32, 33) + u32(25) + v23 +
+         f64(0.2) + f32(32, 33) + u32(26) + v23 + f64(0.2, 0.3) + f32(32, 33) + u32(27) + v27 + sections + u32(1030) +
+         v27 + sections + turning + u32(1032) + v1032 + sections + turning + u32(31);
+}
+
+/// The damaged copies that a reader accepted although it delivered a value that is not finite, in any event, or left a
+/// section open.
 template <typename Reader>
 std::size_t countUnsoundAcceptances(const Bytes& good) {
   FiniteProgramCheck whole;
-  EXPECT_TRUE(importInto<Reader>(whole, good));
+  EXPECT_TRUE(whole.allows(importInto<Reader>(whole, good)));
   std::size_t unsound = 0;
   forEachDamagedCopy(good, [&](const Bytes& file) {
     FiniteProgramCheck check;
@@ -128,8 +186,9 @@ std::size_t countUnsoundAcceptances(const Bytes& good) {
 template <typename Reader>
 std::size_t countUnsoundToolpaths(const Bytes& good) {
   ToolpathRecorder all;
+  FiniteToolpathCheck finite(all);
   MemoryInputStream whole(good);
-  EXPECT_TRUE(Reader(&all).import(&whole));
+  EXPECT_TRUE(finite.allows(Reader(&finite).import(&whole)));
   std::size_t unsound = 0;
   forEachDamagedCopy(good, [&](const Bytes& file) {
     ToolpathRecorder sink;
@@ -146,23 +205,36 @@ std::size_t countUnsoundToolpaths(const Bytes& good) {
   return unsound;
 }
 
-TEST(DamagedFiles, NeverReadAsAMoveOrAnOpenSectionWithTrue) {
-  EXPECT_EQ(countUnsoundAcceptances<CompactNCIReader>(smallSampleFile<CompactNCIWriter>()), 0u);
+// NaN, infinity and 1e300 are written in turn into every field of every kind of record.
+TEST(DamagedFiles, NeverReadWithTrueAsANumberThatIsNotFiniteOrAnOpenSection) {
+  EXPECT_EQ(countUnsoundAcceptances<CompactNCIReader>(everyCompactNCIRecord()), 0u);
   EXPECT_EQ(countUnsoundAcceptances<CutterLocationDataReader>(smallSampleFile<CutterLocationDataWriter>()), 0u);
 
-  Random random(17);
-  const ToolpathRecorder path = getRandomToolpath(random, 120, [](const ToolpathEvent& event) {
+  // Every kind of event once, then random moves that often keep the movement or the height of the one before.
+  const auto isWritten = [](const ToolpathEvent& event) {
     return event.name != "onToolpathEntityIndex" && event.name != "onProgress" && !event.name.starts_with("onExpand");
-  });
+  };
+  Random random(17);
+  const ToolpathRecorder path = getRandomToolpath(random, 120, isWritten);
   MemoryOutputStream compact;
   CompactRawToolpathWriter writer(&compact);
-  path.replay(writer);
+  for (const ToolpathEvent& event : everyToolpathEvent()) {
+    if (isWritten(event) && event.name != "onClose") {
+      event.sendTo(writer);
+    }
+  }
+  for (std::size_t i = 1; i < path.events.size(); ++i) {
+    path.events[i].sendTo(writer);
+  }
   EXPECT_EQ(countUnsoundToolpaths<CompactRawToolpathReader>(compact.getBytes()), 0u);
 
-  // The library writes no raw toolpath, so this one is put together by hand: every motion record.
+  // The library writes no raw toolpath, so this one is put together by hand: every record that carries a number.
   const auto record = [](std::uint8_t code, const auto&... fields) { return packed(code, fields...); };
+  const auto name = [](const std::string& text) { return packed(static_cast<std::uint32_t>(text.size()), text); };
   const Bytes raw = record(10) + record(100, 0.5, 1., 2., 2) + record(101, 1., 2., 3., 4., 5., 6., 0., 0., 1., 2) +
                     record(103, 1., 2., 3., 0., 1., 0., 10) + record(13, 0.25) + record(100, 7., 8., 9., 0) +
+                    record(200, name("single"), 1.5f) + record(201, name("integer"), -3) +
+                    record(203, name("real"), 2.5) + record(205, name("point"), 4., 5., 6.) + record(104, 16) +
                     record(11);
   EXPECT_EQ(countUnsoundToolpaths<RawToolpathReader>(raw), 0u);
 }
@@ -229,20 +301,42 @@ const FloatField FLOAT_FIELDS[] = {
      },
      true, false},
     {"cutter diameter", [](NCStream& s, double v) { return s.onTool(toolWith(&NCTool::setCutterDiameter, v)); }, false,
-     true}};
+     true},
+    {"holder gauge length", [](NCStream& s, double v) { return s.onTool(toolWith(&NCTool::setHolderGaugeLength, v)); },
+     false, false},
+    {"stock",
+     [](NCStream& s, double v) {
+       return s.onStock({0, 0, 0}, {1, v, 1});
+     },
+     true, false},
+    {"parameter", [](NCStream& s, double v) { return s.onParameter("depth", v); }, false, true},
+    {"point parameter", [](NCStream& s, double v) { return s.onParameter("clearance", Point3D(1, 2, v)); }, false,
+     true},
+    {"axis value",
+     [](NCStream& s, double v) {
+       return s.onMachineAxisValues(AxisValues({AxisValue(1.0), AxisValue(v)}));
+     },
+     false, false},
+    {"frame",
+     [](NCStream& s, double v) {
+       return s.onFrame(TaggedFrame("WorkCS", "", Frame::make(Point3D(1, v, 3), Vector3D::X, Vector3D::Z).value()));
+     },
+     false, false}};
 
 /// A writer of 32-bit floats refuses a finite value beyond their range, which would read back as infinity, and writes
-/// nothing of the event. The largest float is written, and read back as it was.
+/// nothing of the event. NaN and infinity, which its reader would take for damage, it refuses the same way in every
+/// field that it holds, in either precision. The largest float is written, and read back as it was.
 template <typename Writer, typename Reader>
-void expectSinglePrecisionIsGuarded(bool FloatField::*isSingle) {
+void expectSinglePrecisionIsGuarded(bool FloatField::*isSingle, const std::function<bool(const FloatField&)>& isHeld) {
   const Bytes opened = written<Writer>([](Writer& w) { w.onOpen(); });
   for (const FloatField& field : FLOAT_FIELDS) {
-    for (const double beyond : {1e39, -1e300}) {
+    for (const double beyond : {1e39, -1e300, Math::NOT_A_NUMBER, Math::INFINITE_VALUE, -Math::INFINITE_VALUE}) {
+      const bool refused = std::isfinite(beyond) ? field.*isSingle : isHeld(field);
       bool answer = false;
       const Bytes file = written<Writer>([&](Writer& w) { w.onOpen() && (answer = field.send(w, beyond)); });
-      EXPECT_EQ(answer, !(field.*isSingle)) << field.name;
-      if (field.*isSingle) {
-        EXPECT_EQ(file, opened) << field.name;
+      EXPECT_EQ(answer, !refused) << field.name << " " << beyond;
+      if (refused) {
+        EXPECT_EQ(file, opened) << field.name << " " << beyond;
       }
     }
     bool answer = false;
@@ -255,9 +349,11 @@ void expectSinglePrecisionIsGuarded(bool FloatField::*isSingle) {
 }
 
 TEST(DamagedFiles, WritersOfSinglePrecisionRefuseWhatItCannotHold) {
-  expectSinglePrecisionIsGuarded<CompactNCIWriter, CompactNCIReader>(&FloatField::singleInCompactNC);
+  expectSinglePrecisionIsGuarded<CompactNCIWriter, CompactNCIReader>(&FloatField::singleInCompactNC,
+                                                                     [](const FloatField&) { return true; });
+  // Every number that cutter-location data holds is single.
   expectSinglePrecisionIsGuarded<CutterLocationDataWriter, CutterLocationDataReader>(
-      &FloatField::singleInCutterLocations);
+      &FloatField::singleInCutterLocations, [](const FloatField& field) { return field.singleInCutterLocations; });
 
   using Send = std::function<bool(ToolpathStream&, double)>;
   const std::pair<const char*, Send> events[] = {
@@ -288,12 +384,21 @@ TEST(DamagedFiles, WritersOfSinglePrecisionRefuseWhatItCannotHold) {
        }},
       {"dwell", [](ToolpathStream& s, double v) { return s.onDwell(v); }},
       {"spindle speed", [](ToolpathStream& s, double v) { return s.onSpindleSpeed(v); }},
-      {"axis event", [](ToolpathStream& s, double v) {
+      {"parameter", [](ToolpathStream& s, double v) { return s.onParameter("depth", v); }},
+      {"point parameter", [](ToolpathStream& s, double v) { return s.onParameter("clearance", Point3D(1, 2, v)); }},
+      {"axis event",
+       [](ToolpathStream& s, double v) {
          return s.onToolAxis({0, 0, v});
+       }},
+      // The one number that the format holds in double precision.
+      {"axis value", [](ToolpathStream& s, double v) {
+         return s.onMachineAxisValues(AxisValues({AxisValue(1.0), AxisValue(v)}));
        }}};
   for (const auto& [name, send] : events) {
-    for (const double value : {1e39, -1e300, static_cast<double>(std::numeric_limits<float>::max())}) {
-      const bool fits = std::abs(value) <= std::numeric_limits<float>::max();
+    for (const double value : {1e39, -1e300, Math::NOT_A_NUMBER, Math::INFINITE_VALUE, -Math::INFINITE_VALUE,
+                               static_cast<double>(std::numeric_limits<float>::max())}) {
+      const bool fits = std::string_view(name) == "axis value" ? std::isfinite(value)
+                                                               : std::abs(value) <= std::numeric_limits<float>::max();
       MemoryOutputStream before, after;
       CompactRawToolpathWriter start(&before), writer(&after);
       start.onOpen();

@@ -86,7 +86,7 @@ TEST(CompactRawToolpath, LeavesOutWhatHasNotChanged) {
   gives(path.onCircularMove(Vector3D::X, {4, 5, 0.1}, Vector3D::Z, CUTTING), record(108, 4.f, 5.f, 0.1f, x, z));
   gives(path.onLinear5DMove(Vector3D::Z, Vector3D::X, Vector3D::Y, Vector3D::Z, CUTTING), record(110, z, x, y, z));
   gives(path.onBreak(), record(17));
-  gives(path.onLinearMove({1, 2, Math::INFINITE_VALUE}, CUTTING), record(107, 1.f, 2.f, HUGE_VALF));
+  gives(path.onLinearMove({1, 2, 0.1}, CUTTING), record(107, 1.f, 2.f, 0.1f));
   gives(path.onOpen(), record(10));
   gives(path.onLinearMove({1, 2, 3}, CUTTING), record(100, 1.f, 2.f, 3.f, 2));
   gives(path.onClose(), record(11));
@@ -108,7 +108,7 @@ TEST(CompactRawToolpath, ReadsWhatTheWriterNeverWrites) {
   ToolpathRecorder out;
   EXPECT_TRUE(read<CompactRawToolpathReader>(record(10) + record(14) + record(250) + record(117, 1.f) +
                                                  record(117, 2.f) + record(200, text(TARN_ALTERNATE_ROOT "a"), 0.5f) +
-                                                 record(107, 1.f, 2.f, 3.f) + record(111, 4.f, 5.f) + record(11) +
+                                                 record(100, 1.f, 2.f, 3.f, 0) + record(111, 4.f, 5.f) + record(11) +
                                                  record(12),
                                              out));
   EXPECT_THAT(out.texts(),
@@ -129,6 +129,47 @@ TEST(CompactRawToolpath, RefusesAMoveAtTheLastHeightBeforeAnyHeight) {
       ToolpathRecorder out;
       EXPECT_FALSE(read<CompactRawToolpathReader>(opening + move + record(100, 1.f, 2.f, 3.f, 0) + record(11), out));
       EXPECT_EQ(out.names(), names);
+    }
+  }
+}
+
+TEST(CompactRawToolpath, RefusesAMoveThatKeepsTheMovementBeforeAnyMovement) {
+  const std::pair<std::string, std::vector<std::string>> openings[] = {
+      {record(10), {"onOpen"}},
+      {record(10) + record(117, 5.f) + record(12), {"onOpen", "onToolChange"}},
+      {record(10) + record(118, 1.f) + record(13, 1.f), {"onOpen", "onSpindleSpeed", "onDwell"}}};
+  const std::string x = packed(1.f, 0.f, 0.f), z = packed(0.f, 0.f, 1.f);
+  const std::string nextMoves[] = {record(107, 1.f, 2.f, 3.f), record(108, 1.f, 2.f, 3.f, x, z),
+                                   record(109, 1.f, 2.f, 3.f, z), record(110, 1.f, 2.f, 3.f, z, x, z)};
+  for (const auto& [opening, names] : openings) {
+    for (const std::string& move : nextMoves) {
+      ToolpathRecorder out;
+      EXPECT_FALSE(read<CompactRawToolpathReader>(opening + move + record(100, 1.f, 2.f, 3.f, 0) + record(11), out));
+      EXPECT_EQ(out.names(), names);
+    }
+  }
+}
+
+TEST(RawToolpathReaders, StopAtANumberThatIsNotFiniteOutsideAMove) {
+  for (const double bad : {Math::NOT_A_NUMBER, Math::INFINITE_VALUE, -Math::INFINITE_VALUE}) {
+    const float single = static_cast<float>(bad);
+    const std::string compact[] = {record(13, single),
+                                   record(118, single),
+                                   record(200, text("depth"), single),
+                                   record(203, text("depth"), single),
+                                   record(205, text("clearance"), 1.f, single, 3.f),
+                                   record(151, 2, 90., bad)};
+    for (const std::string& damaged : compact) {
+      ToolpathRecorder out;
+      EXPECT_FALSE(read<CompactRawToolpathReader>(record(10) + damaged + record(11), out));
+      EXPECT_THAT(out.texts(), ElementsAre("onOpen()"));
+    }
+    const std::string raw[] = {record(13, bad), record(200, text("depth"), single), record(203, text("depth"), bad),
+                               record(205, text("clearance"), 1., bad, 3.)};
+    for (const std::string& damaged : raw) {
+      ToolpathRecorder out;
+      EXPECT_FALSE(read<RawToolpathReader>(record(10) + damaged + record(11), out));
+      EXPECT_THAT(out.texts(), ElementsAre("onOpen()"));
     }
   }
 }

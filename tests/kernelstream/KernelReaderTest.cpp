@@ -214,14 +214,46 @@ TEST(KernelReader, StopsAtAMoveThatIsNotFinite) {
   }
 }
 
-TEST(KernelReader, NeverAcceptsADamagedStreamWithAValueThatIsNotFinite) {
-  for (const bool ucs4 : {false, true}) {
-    std::size_t unsound = 0;
-    forEachDamagedCopy(getJob(ucs4), [&](const std::string& bytes) {
+TEST(KernelReader, StopsAtANumberThatIsNotFiniteOutsideAMove) {
+  for (const double bad : {Math::NOT_A_NUMBER, Math::INFINITE_VALUE, -Math::INFINITE_VALUE}) {
+    const float single = static_cast<float>(bad);
+    const std::string records[] = {packed(41, single), packed(32, single), packed(27, bad), packed(44, 2, 90., bad),
+                                   packed(28, std::uint64_t{1}, bad, std::uint64_t{2}, std::uint64_t{3})};
+    for (const std::string& record : records) {
       Host host;
-      FiniteToolpathCheck check(host.session.log);
-      host.session.setStream(&check);
-      unsound += !check.allows(host.read(bytes));
+      EXPECT_FALSE(host.read(START + packed(13, 0, 0) + record + END)) << testing::PrintToString(record);
+      EXPECT_THAT(host.take(), ElementsAre("onOpen()")) << testing::PrintToString(record);
+    }
+  }
+}
+
+/// A session that notes a progress that is not finite.
+struct ProgressCheck : Session {
+  bool onProgress(const Progress& progress) override {
+    finite = finite && std::isfinite(progress.progress);
+    return Session::onProgress(progress);
+  }
+
+  bool finite = true;
+};
+
+// NaN, infinity and 1e300 are written in turn into every field of every kind of record, the older ones too.
+TEST(KernelReader, NeverAcceptsADamagedStreamWithAValueThatIsNotFinite) {
+  const std::string olderRecords = packed(13, 0, 0, 18, 1., 2., 3., 2, 19, 1., 2., 3., 0., 0., 1., 2, 20, 1., 2., 3.,
+                                          4., 5., 6., 0., 0., 1., 2, 27, 0.5, 14);
+  for (const bool ucs4 : {false, true}) {
+    std::string job = getJob(ucs4);
+    job.insert(job.size() - END.size(), olderRecords);
+    std::size_t unsound = 0;
+    forEachDamagedCopy(job, [&](const std::string& bytes) {
+      ProgressCheck session;
+      FiniteToolpathCheck check(session.log);
+      session.setStream(&check);
+      KernelReader reader(&session);
+      MemoryInputStream input(bytes);
+      reader.setInputStream(&input);
+      const bool complete = reader.read();
+      unsound += !check.allows(complete) || (complete && !session.finite);
     });
     EXPECT_EQ(unsound, 0u) << ucs4;
   }

@@ -69,6 +69,11 @@ class ImportState {
   auto read(const Encoding& encoding) -> decltype(encoding.read(std::declval<BufferedInputStream&>())) {
     return encoding.read(m_input);
   }
+  /// Throws IOException for NaN or infinity, which only damage puts into a number of an event.
+  template <typename Encoding>
+  auto readFinite(const Encoding& encoding) {
+    return requireFinite(read(encoding));
+  }
 
   bool sendPendingTool() { return !m_tool.isPending() || m_tool.sendTo(m_target); }
 
@@ -105,7 +110,7 @@ bool ImportState::sendOtherRecord(CompactNCIRecordCode code) {
     case RECORD_PARAMETER_DOUBLE: return sendParameter(code);
     case RECORD_PARAMETER_POINT: {
       const std::string name = read(STRING);
-      return m_target.onParameter(name.c_str(), Point3D(read(EXACT_VECTOR)));
+      return m_target.onParameter(name.c_str(), Point3D(readFinite(EXACT_VECTOR)));
     }
 
     case RECORD_CONTEXT_V20:
@@ -151,7 +156,7 @@ bool ImportState::sendOtherRecord(CompactNCIRecordCode code) {
     case RECORD_TOOL_CHANGE: return m_target.onToolChange();
     case RECORD_GROUP: return m_target.onGroup(read(STRING).c_str());
     case RECORD_GROUP_END: return m_target.onGroupEnd();
-    case RECORD_SPINDLE_SPEED: return m_target.onSpindleSpeed(read(F32));
+    case RECORD_SPINDLE_SPEED: return m_target.onSpindleSpeed(readFinite(F32));
     case RECORD_COMMAND: return m_target.onCommand(static_cast<NCStream::Command>(read(U32)));
     case RECORD_MACHINE_COMMAND: return m_target.onMachineCommand(read(U32));
     case RECORD_MACHINE_AXIS_ORDERING: return sendAxisOrdering();
@@ -162,11 +167,11 @@ bool ImportState::sendOtherRecord(CompactNCIRecordCode code) {
       return m_target.onFrame(TaggedFrame(std::move(tag), std::move(baseFrameTag), read(FRAME)));
     }
     case RECORD_STOCK: {
-      const Vector3D corner = read(VECTOR);
-      return m_target.onStock(corner, read(VECTOR));
+      const Vector3D corner = readFinite(VECTOR);
+      return m_target.onStock(corner, readFinite(VECTOR));
     }
     case RECORD_DWELL: {
-      const double time = read(F32);
+      const double time = readFinite(F32);
       return m_target.onDwell(time, read(U32));
     }
     case RECORD_COOLANT: {
@@ -188,8 +193,8 @@ bool ImportState::sendParameter(CompactNCIRecordCode code) {
     case RECORD_PARAMETER_STRING: return m_target.onParameter(name.c_str(), read(STRING).c_str());
     case RECORD_PARAMETER_WIDE_STRING: return m_target.onParameter(name.c_str(), read(WIDE_STRING).c_str());
     case RECORD_PARAMETER_INTEGER: return m_target.onParameter(name.c_str(), read(I32));
-    case RECORD_PARAMETER_FLOAT: return m_target.onParameter(name.c_str(), double{read(F32)});
-    default: return m_target.onParameter(name.c_str(), read(F64));
+    case RECORD_PARAMETER_FLOAT: return m_target.onParameter(name.c_str(), double{readFinite(F32)});
+    default: return m_target.onParameter(name.c_str(), readFinite(F64));
   }
 }
 
@@ -215,7 +220,7 @@ bool ImportState::sendAxisOrdering() {
 bool ImportState::sendAxisValues() {
   std::vector<AxisValue> values;  // Not reserved: the count may be a lie.
   for (std::uint32_t left = read(U32); left > 0; --left) {
-    values.emplace_back(read(F64));
+    values.emplace_back(readFinite(F64));
   }
   return m_target.onMachineAxisValues(AxisValues(std::move(values)));
 }

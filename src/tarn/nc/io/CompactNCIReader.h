@@ -14,20 +14,22 @@ class BufferedInputStream;
 /// `import` answers false:
 ///
 /// - before any event, when the header is cut short, of another format or of a newer version;
-/// - after `onClose`, when the data ends inside a record or inside a section, a text or frame is broken, a move, a
-///   frame, a context or a tool holds NaN or infinity, or the input or an event throws;
+/// - after `onClose`, when the data ends inside a record or inside a section, a text or frame is broken, any number of
+///   an event is NaN or infinity (of a move, a frame, a context, a tool, the stock, a dwell, a spindle speed, a
+///   parameter or a machine axis value), or the input or an event throws;
 /// - at once and WITHOUT `onClose`, at an unknown record, a value out of its range or an event that answers false.
 ///
 /// The format has no end mark, so a file that is cut exactly between two records outside a section reads as a shorter
-/// program. A context's axis substitution radius may be infinite, for none.
+/// program. A context's axis substitution radius may be infinite, for none: no other number that is not finite reaches
+/// the target, and no parameter keeps NaN as a marker.
 ///
 /// Only a file that cannot be opened, a missing target, `onOpen` and `onClose` let an exception out. Comments are
 /// always passed on, line numbers never, and `abort` has no effect.
 ///
 /// A context gets the inverse of its WCS plane, and its negated WCS origin, as its model frame. A mill without a
 /// shoulder diameter gets the one that follows from its shape. A tool written without an id gets "T" and its number,
-/// or "0" where the file holds the id as a number. A spindle speed below 0 takes its magnitude, and one that is no
-/// number becomes 0.
+/// or "0" where the file holds the id as a number. A tool's spindle speed below 0 takes its magnitude, and a NaN one,
+/// as older writers left it, becomes 0; an infinite one is damage.
 class TARN_API CompactNCIReader : public NCReader {
  public:
   struct Version {

@@ -71,9 +71,14 @@ void writeToolAttributes(BufferedOutputStream& output, const NCTool& tool) {
   }
 }
 
-/// Whether the records of a tool hold its values: all of it is written, or nothing.
+/// Whether the records of a tool, its attributes among them, hold its values: all of it is written, or nothing.
 bool toolFits(const NCTool& tool, CompactNCIRecordCode code) {
-  return layoutFits([&](auto field) { listTool(field, tool, code); });
+  return layoutFits([&](auto field) {
+    for (std::uint32_t attribute = RECORD_TOOL_GAUGE_LENGTHS; attribute <= RECORD_TOOL_CHAMFER; ++attribute) {
+      listToolAttribute(field, tool, static_cast<CompactNCIRecordCode>(attribute));
+    }
+    listTool(field, tool, code);
+  });
 }
 
 }  // namespace
@@ -237,6 +242,9 @@ bool CompactNCIWriter::onMachineAxisOrdering(const AxisOrdering& ordering) {
 }
 
 bool CompactNCIWriter::onMachineAxisValues(const AxisValues& values) {
+  if (!axisValuesFit(values)) {
+    return false;
+  }
   writeRecord(m_output, RECORD_MACHINE_AXIS_VALUES, U32, values.size());
   for (int i = 0; i < values.size(); ++i) {
     F64.write(m_output, values[i].value());

@@ -25,9 +25,10 @@ namespace Tarn {
 ///
 /// The writer checks no order and no value, but a text of more than 131072 bytes or UTF-16 units throws IOException
 /// and leaves its record unfinished, and an event with a finite value beyond the range of a 32-bit float answers false
-/// and writes nothing: it would read back as infinity. NaN and infinity are written as they are. Only `onClose`
-/// flushes. The stream stays the caller's, to keep alive and to close, and what it throws reaches the caller of the
-/// event.
+/// and writes nothing: it would read back as infinity. So does an event with NaN or infinity in any of its numbers,
+/// which the reader takes for damage; only a context without an axis substitution radius is written with an infinite
+/// one. Only `onClose` flushes. The stream stays the caller's, to keep alive and to close, and what it throws reaches
+/// the caller of the event.
 class TARN_API CompactNCIWriter : public NCMoveStream<NCStreamDefaultImpl> {
  public:
   explicit CompactNCIWriter(OutputStream* stream) : m_output(stream) {}

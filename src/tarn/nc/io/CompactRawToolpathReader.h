@@ -16,10 +16,11 @@ class TARN_API CompactRawToolpathReader {
 
   /// Reads up to the first close record and returns the answer of `onClose`. Bytes that begin no record are skipped.
   ///
-  /// Answers false when the data does not begin as a toolpath, a move carries a value that is no movement, a move, a
-  /// feed, a tool axis or a contact normal holds NaN or infinity, or the target refuses an event, and throws
-  /// EndOfStreamException when the data ends early. The target is then not closed. A move that takes its height from
-  /// the one before, before any move has given one, is damage too.
+  /// Answers false when the data does not begin as a toolpath, a move carries a value that is no movement, any number
+  /// of an event is NaN or infinity (of a move, a feed, a tool axis, a contact normal, a dwell, a spindle speed, a
+  /// parameter or a machine axis value), or the target refuses an event, and throws EndOfStreamException when the data
+  /// ends early. The target is then not closed. A move that takes its movement or its height from the one before,
+  /// before any move has given one, is damage too.
   bool import(BufferedInputStream& input);
   /// May read beyond the close record.
   bool import(InputStream* input);

@@ -152,6 +152,9 @@ bool CompactRawToolpathWriter::onMachineAxisOrdering(const AxisOrdering& orderin
 }
 
 bool CompactRawToolpathWriter::onMachineAxisValues(const AxisValues& values) {
+  if (!axisValuesFit(values)) {
+    return false;
+  }
   writeRecord(MACHINE_AXIS_VALUES, U32, values.size());
   for (int i = 0; i < values.size(); ++i) {
     F64.write(m_output, values[i].value());

@@ -10,11 +10,11 @@ namespace Tarn {
 /// Writes a toolpath in few bytes, for CompactRawToolpathReader: in single precision, and without a movement or a
 /// height that has not changed.
 ///
-/// Every event is accepted, except one with a finite value beyond the range of a 32-bit float: it would read back as
-/// infinity, so it answers false and writes nothing. NaN and infinity are written as they are. Extrusions are not
-/// written, nor are entity indices, progress and the expansion brackets. The last bytes reach the stream in `onClose`,
-/// and what the stream throws reaches the caller. Without a stream, or given a null URI or parameter name, an event
-/// that has a record throws NullPointerException and writes nothing.
+/// Every event is accepted, except one with a finite value beyond the range of a 32-bit float, which would read back as
+/// infinity, or with NaN or infinity in any of its numbers, which the reader takes for damage: it answers false and
+/// writes nothing. Extrusions are not written, nor are entity indices, progress and the expansion brackets. The last
+/// bytes reach the stream in `onClose`, and what the stream throws reaches the caller. Without a stream, or given a
+/// null URI or parameter name, an event that has a record throws NullPointerException and writes nothing.
 class TARN_API CompactRawToolpathWriter : public ToolpathStream {
  public:
   CompactRawToolpathWriter() = default;

@@ -18,9 +18,9 @@ namespace Tarn {
 ///
 /// The writer checks no order and no value, but a text of more than 65536 bytes or UTF-16 units throws IOException
 /// and leaves its record unfinished, and an event with a finite value beyond the range of a 32-bit float answers false
-/// and writes nothing: it would read back as infinity. NaN and infinity are written as they are. Only `onClose`
-/// flushes. The stream stays the caller's, to keep alive and to close, and what it throws reaches the caller of the
-/// event.
+/// and writes nothing: it would read back as infinity. So does an event with NaN or infinity in a number that the
+/// format holds, which the reader takes for damage. Only `onClose` flushes. The stream stays the caller's, to keep
+/// alive and to close, and what it throws reaches the caller of the event.
 class TARN_API CutterLocationDataWriter : public NCMoveStream<NCStreamDefaultImpl> {
  public:
   explicit CutterLocationDataWriter(OutputStream* stream) : m_output(stream) {}

@@ -16,8 +16,8 @@ class TARN_API RawToolpathReader {
 
   /// Reads up to the first close record and returns the answer of `onClose`. Bytes that begin no record are skipped.
   ///
-  /// Answers false when the data does not begin as a toolpath, a move carries a value that is no movement, a move holds
-  /// NaN or infinity, or the target refuses an event, and throws
+  /// Answers false when the data does not begin as a toolpath, a move carries a value that is no movement, a move, a
+  /// dwell or a parameter holds NaN or infinity, or the target refuses an event, and throws
   /// EndOfStreamException when the data ends early. The target is then not closed.
   bool import(BufferedInputStream& input);
   /// May read beyond the close record.

@@ -41,7 +41,10 @@ class Decoder {
     switch (code) {
       case OPEN: return m_target.onOpen();
       case TOOL_CHANGE: return m_target.onToolChange();
-      case DWELL: return m_target.onDwell(readReal());
+      case DWELL: {
+        const double time = readReal();
+        return std::isfinite(time) && m_target.onDwell(time);
+      }
       case GROUP: return m_target.onGroup(readText().c_str());
       case GROUP_END: return m_target.onGroupEnd();
       case BREAK: return m_target.onBreak();
@@ -81,24 +84,33 @@ class Decoder {
       }
       case MARKING: return m_target.onMarking(NCStream::MarkingFlags{m_input.readLE<std::uint8_t>()});
       case FEED: m_feed = readReal(); return std::isfinite(*m_feed);
-      case SPINDLE_SPEED: return m_target.onSpindleSpeed(readReal());
+      case SPINDLE_SPEED: {
+        const double speed = readReal();
+        return std::isfinite(speed) && m_target.onSpindleSpeed(speed);
+      }
       case MACHINE_AXIS_ORDERING: return m_target.onMachineAxisOrdering(readAxisOrdering());
-      case MACHINE_AXIS_VALUES: return m_target.onMachineAxisValues(readAxisValues());
+      case MACHINE_AXIS_VALUES: return sendAxisValues();
       default: return true;
     }
   }
 
+  /// A number that is not finite comes only from damaged data, which is not played on.
   bool sendParameter(Code code) {
     std::string text = readText();
     NCStream::remapNamespace(text);
     const char* name = text.c_str();
     switch (code) {
-      case FLOAT_PARAMETER: return m_target.onParameter(name, double{F32.read(m_input)});
       case INTEGER_PARAMETER: return m_target.onParameter(name, I32.read(m_input));
       case TEXT_PARAMETER: return m_target.onParameter(name, readText().c_str());
       case WIDE_TEXT_PARAMETER: return m_target.onParameter(name, WIDE_TEXT.read(m_input).c_str());
-      case POINT_PARAMETER: return m_target.onParameter(name, Point3D(readVector()));
-      default: return m_target.onParameter(name, readReal());
+      case POINT_PARAMETER: {
+        const Vector3D point = readVector();
+        return point.isFinite() && m_target.onParameter(name, Point3D(point));
+      }
+      default: {
+        const double value = code == FLOAT_PARAMETER ? F32.read(m_input) : readReal();
+        return std::isfinite(value) && m_target.onParameter(name, value);
+      }
     }
   }
 
@@ -135,7 +147,8 @@ class Decoder {
 
   /// Reads the movement if the record has one, and calls `send` with the pending feed, if any, and the movement.
   /// A value that is no movement, or a vector of the move that is not finite, comes only from damaged data, which is
-  /// not played on. A move that takes its height from the one before has none before the first full position.
+  /// not played on. A move that takes its movement or its height from the one before has none before the first move
+  /// that states it.
   template <typename Send>
   bool finishMove(Code code, Send send, const auto&... vectors) {
     if (code < NEXT_LINEAR) {
@@ -164,12 +177,15 @@ class Decoder {
     return ordering;
   }
 
-  AxisValues readAxisValues() {
+  bool sendAxisValues() {
     std::vector<AxisValue> values;
+    bool finite = true;
     for (std::uint32_t left = U32.read(m_input); left > 0; --left) {
-      values.emplace_back(F64.read(m_input));
+      const double value = F64.read(m_input);
+      finite = finite && std::isfinite(value);
+      values.emplace_back(value);
     }
-    return AxisValues(std::move(values));
+    return finite && m_target.onMachineAxisValues(AxisValues(std::move(values)));
   }
 
   double readReal() { return m_input.readLE<Real>(); }
@@ -180,7 +196,8 @@ class Decoder {
   BufferedInputStream& m_input;
   ToolpathStream& m_target;
   std::optional<double> m_feed;
-  NCStream::Movement m_movement = NCStream::MOVEMENT_RAPID;
+  /// No movement until a move states one.
+  NCStream::Movement m_movement = static_cast<NCStream::Movement>(NCStream::NUMBER_OF_MOVEMENTS);
   double m_height = Math::INFINITE_VALUE;
 };
 

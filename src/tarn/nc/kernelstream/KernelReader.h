@@ -25,9 +25,9 @@ class TARN_API KernelReader : public BufferedInputStream {
   ///
   /// A failure, of the input or of the session, is put into words for the session's `onError`. There is no such text
   /// when the session answers false, the data breaks off, the kernel sends an error code, or a record, a movement or a
-  /// parameter has no place in the stream. A move, tool axis or contact normal with NaN or infinity is such damage. A
-  /// toolpath that is open when the reading stops is not closed. `totalBytesRead` is brought up to date after each
-  /// accepted record.
+  /// parameter has no place in the stream. NaN or infinity in any number is such damage: in a move, a tool axis, a
+  /// contact normal, a dwell, a progress, a machine axis value or the processor usage. A toolpath that is open when the
+  /// reading stops is not closed. `totalBytesRead` is brought up to date after each accepted record.
   bool read(std::uint64_t* totalBytesRead = nullptr);
   using BufferedInputStream::read;
 
@@ -136,6 +136,8 @@ class TARN_API KernelReader : public BufferedInputStream {
   bool readOutOfMemory();
   template <typename Value>
   bool readModule();
+  /// A progress that is not finite is damage.
+  bool sendProgress(double progress);
   bool readVersion();
   bool readToolpathOpen();
   bool readParameter();

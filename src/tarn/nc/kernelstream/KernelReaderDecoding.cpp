@@ -6,6 +6,7 @@
 #include <tarn/utils/diagnostics/Exception.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Tarn {
@@ -123,6 +124,10 @@ bool KernelReader::readModule() {
   return onModule(name, first, readLE<Value>());
 }
 
+bool KernelReader::sendProgress(double progress) {
+  return std::isfinite(progress) && m_session->onProgress({progress});
+}
+
 bool KernelReader::readVersion() {
   const std::uint32_t parts[] = {readInt(), readInt(), readInt(), readInt()};
   return onVersion(parts[0], parts[1], parts[2], parts[3]);
@@ -151,7 +156,7 @@ bool KernelReader::readProcessInfo() {
   const double processorUsage = readDouble();
   const std::uint64_t memoryUsage = readInt64();
   const std::uint64_t peakMemoryUsage = readInt64();
-  return m_session->onParameter("cpuUsage", processorUsage) &&
+  return std::isfinite(processorUsage) && m_session->onParameter("cpuUsage", processorUsage) &&
          m_session->onParameter("processingTime", saturate(processingTime / PROCESSING_TIME_DIVISOR)) &&
          m_session->onParameter("memoryUsage", saturate(memoryUsage / BYTES_PER_KIB)) &&
          m_session->onParameter("peakMemoryUsage", saturate(peakMemoryUsage / BYTES_PER_KIB));
@@ -170,10 +175,13 @@ bool KernelReader::readMachineAxisOrdering() {
 
 bool KernelReader::readMachineAxisValues() {
   std::vector<AxisValue> values;
+  bool finite = true;
   for (std::uint32_t left = readInt(); left > 0; --left) {
-    values.emplace_back(readDouble());
+    const double value = readDouble();
+    finite = finite && std::isfinite(value);
+    values.emplace_back(value);
   }
-  return onMachineAxisValues(AxisValues(std::move(values)));
+  return finite && onMachineAxisValues(AxisValues(std::move(values)));
 }
 
 void KernelReader::keepUnknownRecord(std::uint32_t code) {
@@ -201,8 +209,8 @@ bool KernelReader::readEntity() {
     case OUT_OF_MEMORY: return readOutOfMemory<std::uint64_t>();
     case OLD_MODULE: return readModule<std::uint32_t>();
     case MODULE: return readModule<std::uint64_t>();
-    case OLD_PROGRESS: return m_session->onProgress({readDouble()});
-    case PROGRESS: return m_session->onProgress({readFloat()});
+    case OLD_PROGRESS: return sendProgress(readDouble());
+    case PROGRESS: return sendProgress(readFloat());
     case PROCESS_INFO: return readProcessInfo();
     case TASK_ID: return onTaskId(readText());
     case PARAMETER: return readParameter();
@@ -238,7 +246,10 @@ bool KernelReader::readEntity() {
     case TURN_GROUP_END: return onTurnGroupEnd();
     case GROUP_BEGIN: return onGroup((std::string(NCStream::DEFAULT_NAMESPACE) + '/' + readNarrowText()).c_str());
     case GROUP_END: return onGroupEnd();
-    case DWELL: return onDwell(readFloat());
+    case DWELL: {
+      const double seconds = readFloat();
+      return std::isfinite(seconds) && onDwell(seconds);
+    }
     case COMMAND: return onCommand(readInt());
     case MACHINE_AXIS_ORDERING: return readMachineAxisOrdering();
     case MACHINE_AXIS_VALUES: return readMachineAxisValues();

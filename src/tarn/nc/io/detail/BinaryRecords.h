@@ -23,14 +23,13 @@
 
 namespace Tarn::detail {
 
-/// Whether a 32-bit float holds `value` as a number near it. A finite value beyond its range would become infinity;
-/// NaN and infinity stay what they are.
-inline bool fitsSingle(double value) {
-  return !std::isfinite(value) || std::abs(value) <= std::numeric_limits<float>::max();
-}
+/// Whether a 32-bit float holds `value` as a finite number near it. A finite value beyond its range would become
+/// infinity. False for NaN and infinity, which a reader takes for damage.
+inline bool fitsSingle(double value) { return std::abs(value) <= std::numeric_limits<float>::max(); }
 
 // An encoding says how one field lies in a file. It has `write(output, value)` and `read(input)`, and may have
-// `holds(value)`, false for a value that it cannot write as itself.
+// `holds(value)`, false for a value that it cannot write as itself or that a reader would refuse. Every encoding of a
+// real number refuses NaN and infinity, which a reader takes for damage, unless the field says otherwise.
 
 template <typename Stored>
 struct NumberEncoding {
@@ -39,6 +38,8 @@ struct NumberEncoding {
   static bool holds(auto value) {
     if constexpr (std::is_same_v<Stored, float>) {
       return fitsSingle(static_cast<double>(value));
+    } else if constexpr (std::is_floating_point_v<Stored>) {
+      return std::isfinite(static_cast<double>(value));
     } else {
       return true;
     }
@@ -119,6 +120,16 @@ bool fieldsFit(const auto& encoding, const auto& value, const auto&... rest) {
   }
 }
 
+/// Whether each of a list of machine axis values is finite, as the readers take only such.
+bool axisValuesFit(const auto& values) {
+  for (int i = 0; i < values.size(); ++i) {
+    if (!F64.holds(values[i].value())) {
+      return false;
+    }
+  }
+  return true;
+}
+
 /// Takes pairs of an encoding and a value.
 void writeFields(BufferedOutputStream& output, const auto& encoding, const auto& value, const auto&... rest) {
   encoding.write(output, value);
@@ -173,7 +184,8 @@ T requireFinite(T value) {
   return value;
 }
 
-/// For a field that the reader checks itself, where a value that is no number has a meaning.
+/// For a field that the reader checks itself, where a value that is no number has a meaning. What the writer takes is
+/// up to the encoding inside.
 template <typename Encoding>
 struct AnyNumber {
   Encoding encoding;

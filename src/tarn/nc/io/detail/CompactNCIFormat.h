@@ -132,6 +132,9 @@ inline constexpr struct FrameEncoding {
   static void write(BufferedOutputStream& output, const Frame& frame) {
     writeFields(output, EXACT_VECTOR, frame.origin(), EXACT_VECTOR, frame.xAxis(), EXACT_VECTOR, frame.zAxis());
   }
+  static bool holds(const Frame& frame) {
+    return EXACT_VECTOR.holds(frame.origin()) && EXACT_VECTOR.holds(frame.xAxis()) && EXACT_VECTOR.holds(frame.zAxis());
+  }
   static Frame read(BufferedInputStream& input) {
     const Point3D origin(requireFinite(EXACT_VECTOR.read(input)));
     const Vector3D xAxis = EXACT_VECTOR.read(input);
@@ -161,6 +164,7 @@ inline constexpr struct AngleEncoding {
     return Math::toDegrees(radians < 0 ? radians + Math::TWO_PI : radians);
   }
   static void write(BufferedOutputStream& output, const Angle& angle) { F64.write(output, getDegrees(angle)); }
+  static bool holds(const Angle& angle) { return F64.holds(getDegrees(angle)); }
   static Angle read(BufferedInputStream& input) { return Angle::fromDegrees(F64.read(input)); }
 } ANGLE;
 
@@ -180,7 +184,7 @@ struct RealEncoding {
     single ? F32.write(output, value) : F64.write(output, value);
   }
   double read(BufferedInputStream& input) const { return single ? F32.read(input) : F64.read(input); }
-  bool holds(double value) const { return !single || fitsSingle(value); }
+  bool holds(double value) const { return single ? F32.holds(value) : F64.holds(value); }
 };
 
 /// f32 offset and f32 diameter for each section of a shaft or holder. Their number stands earlier in the record.
@@ -270,6 +274,14 @@ void listMove(auto field, auto& move) {
 
 // Contexts.
 
+/// An f32 that is infinite for a context without an axis substitution radius: the one number that is not finite that a
+/// file holds on purpose.
+inline constexpr struct RadiusEncoding {
+  static void write(BufferedOutputStream& output, double radius) { F32.write(output, radius); }
+  static float read(BufferedInputStream& input) { return F32.read(input); }
+  static bool holds(double radius) { return radius == Math::INFINITE_VALUE || F32.holds(radius); }
+} RADIUS;
+
 inline void setRadiusIfPositive(NCContext& context, double radius) {
   if (radius > 0) {
     context.setAxisSubstitutionRadius(radius);
@@ -294,7 +306,7 @@ void listContext(auto field, auto& context, CompactNCIRecordCode code) {
   if (code >= RECORD_CONTEXT_V28) {
     field(U32, context, &C::isAxisSubstitution, &C::setAxisSubstitution);
     // Infinite where there is no radius.
-    field(AnyNumber{F32}, context, &C::getAxisSubstitutionRadius, setRadiusIfPositive);
+    field(AnyNumber{RADIUS}, context, &C::getAxisSubstitutionRadius, setRadiusIfPositive);
   }
   if (code >= RECORD_CONTEXT_V29) {
     field(U32, context, &C::getType, &C::setType);
@@ -330,8 +342,9 @@ void listContext(auto field, auto& context, CompactNCIRecordCode code) {
 
 // Tools.
 
-/// A speed from a file, where a sign or a NaN is damage: the tool takes no speed below 0.
-inline double getSpeedFromFile(double speed) { return std::isnan(speed) ? 0 : std::abs(speed); }
+/// A speed of a tool record, where older writers left a sign or a NaN: the tool takes no speed below 0, and a NaN
+/// becomes 0. An infinite speed is damage, and throws IOException.
+inline double getSpeedFromFile(double speed) { return std::isnan(speed) ? 0 : std::abs(requireFinite(speed)); }
 inline void setSpindleSpeedFromFile(NCTool& tool, double speed) { tool.setSpindleRPM(getSpeedFromFile(speed)); }
 inline void setRampingSpindleSpeedFromFile(NCTool& tool, double speed) {
   tool.setRampingSpindleRPM(getSpeedFromFile(speed));
