@@ -70,7 +70,49 @@ TEST(NCLinearize, StartsAnArcWhereAnyMoveEnded) {
   EXPECT_FALSE(filter.onCCWArc(X, X * 2, Z, 100, 0));
   EXPECT_FALSE(filter.onCCWArc(Vector3D::getNaN(), X * 2, Z, 100, 0));
   EXPECT_EQ(filter.out.count("onLinear"), 2u);
+  filter.onOpen();
+  filter.onSection();
   expectStart(O);
+}
+
+TEST(NCLinearize, StartsASectionsFirstArcWhereTheToolStands) {
+  // The tool ends the first section at (50, 0, 0) in millimetres. Each next section opens with a quarter arc of radius
+  // 10 from where it stands, given in that section's frame and unit.
+  const struct {
+    NCContext context;
+    Vector3D start;  // of the arc, in the section's own terms
+  } sections[] = {{frameAt(O), {50, 0, 0}},
+                  {frameAt({10, 0, 0}), {40, 0, 0}},
+                  {frameAt({0, 50, 0}, turn(Z, 90)), {-50, -50, 0}},
+                  {[] {
+                     NCContext inches = frameAt(O);
+                     inches.setUnit(NCUnit::UNIT_INCHES);
+                     return inches;
+                   }(),
+                   {50 / 25.4, 0, 0}}};
+  for (const auto& [context, start] : sections) {
+    Recording<NCLinearize> filter;
+    filter.setTolerance(TOLERANCE);
+    ASSERT_TRUE(filter.onOpen() && filter.onContext(frameAt(O)) && filter.onSection());
+    ASSERT_TRUE(filter.onRapid({50, 0, 0}, 0) && filter.onSectionEnd());
+    ASSERT_TRUE(filter.onContext(context) && filter.onSection());
+    filter.out = {};
+    const Vector3D center = start - X * 10, end = center + Y * 10;
+    ASSERT_TRUE(filter.onCCWArc(center, end, Z, 100, 0));
+    const std::vector<NCMove> lines = filter.takeMoves();
+    const auto arc = [&](double t) { return center + turn(Z, 90 * t) * X * 10; };
+    EXPECT_LE(getDeviation(arc, lines, RESOLUTION), TOLERANCE) << start;
+    EXPECT_EQ(lines.back().end, end);
+  }
+  // A disjoint section leaves the tool where nothing tells, and its first arc starts at the origin.
+  Recording<NCLinearize> filter;
+  NCContext disjoint = frameAt(O);
+  disjoint.setDisjoint(true);
+  ASSERT_TRUE(filter.onOpen() && filter.onContext(disjoint) && filter.onSection());
+  ASSERT_TRUE(filter.onRapid({50, 0, 0}, 0) && filter.onSectionEnd() && filter.onSection());
+  filter.out = {};
+  ASSERT_TRUE(filter.onCCWArc(X * 10, X * 10 + Y * 10, Z, 100, 0));
+  EXPECT_THAT(filter.takeMoves().front().end, IsNear(X * 10 - turn(Z, 1) * X * 10));
 }
 
 /// Counts the lines that reach it.
