@@ -243,10 +243,13 @@ TEST(NCAxisSubstitution, SplitsRapidsAndStartsWhereAnyMoveEnded) {
     EXPECT_EQ(std::tie(pieces[0].kind, pieces[0].flags, pieces[1].flags),
               std::tuple(NCMove::RAPID, BREAK | START | END | INTERPOLATED, START | END));
   }
-  ExpectedReports reports;
-  filter.onRapid5D(X, Z, 0);
-  EXPECT_EQ(filter.lastMove().end, X);
-  EXPECT_THAT(reports.take(), ElementsAre("!currentContext.isAxisSubstitution()"));
+  // Five-axis moves pass unchanged, and the next line starts where they ended.
+  filter.out = {};
+  EXPECT_TRUE(filter.onRapid5D(X, Z, 0) && filter.onLinear5D(Z, X, 100, 0));
+  EXPECT_TRUE(filter.onLinear(Z * 2, 100, 0));
+  EXPECT_THAT(filter.takeTexts(),
+              ElementsAre("onRapid5D((1, 0, 0), (0, 0, 1), 0x0)", "onLinear5D((0, 0, 1), (1, 0, 0), 100, 0x0)",
+                          "onLinear((2, 0, 0), 100, 0x0)"));
 }
 
 TEST(NCAxisSubstitution, FollowsTheContextAndRefusesWhatItCannotWrap) {

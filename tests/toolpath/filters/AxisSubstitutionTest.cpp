@@ -139,11 +139,9 @@ TEST(ToolpathAxisSubstitution, PassesEverythingWhileOffAndFiveAxisEventsAlways) 
   EXPECT_EQ(filter.out.events, everyToolpathEvent());
 
   Wrapping wrapping(1, 0.01);
-  ExpectedReports reports;
-  EXPECT_TRUE(wrapping.onLinear5DMove(Y, Z, CUTTING) && wrapping.onToolAxis(Y));
-  EXPECT_THAT(reports.take(), ElementsAre("!isAxisSubstitution()", "!isAxisSubstitution()"));
-  EXPECT_THAT(wrapping.out.texts(),
-              ElementsAre("onLinear5DMove((0, 1, 0), (0, 0, 1), cutting)", "onToolAxis((0, 1, 0))"));
+  EXPECT_TRUE(wrapping.onLinear5DMove(Y, Z, CUTTING) && wrapping.onToolAxis(Y) && wrapping.onContactNormal(X));
+  EXPECT_THAT(wrapping.out.texts(), ElementsAre("onLinear5DMove((0, 1, 0), (0, 0, 1), cutting)",
+                                                "onToolAxis((0, 1, 0))", "onContactNormal((1, 0, 0))"));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <tarn/nc/filters/NCAxisSubstitution.h>
 #include <tarn/nc/filters/detail/LineWrapper.h>
 #include <tarn/nc/filters/detail/Moves.h>
-#include <tarn/utils/diagnostics/Contract.h>
 
 #include <cmath>
 
@@ -31,7 +30,6 @@ bool NCAxisSubstitution::onSection() {
 
 bool NCAxisSubstitution::onMove(const NCMove& move) {
   if (m_currentContext.isAxisSubstitution() && Moves::isPlain(move)) {
-    TARN_CHECK(!move.isFiveAxis(), "!currentContext.isAxisSubstitution()");
     if (!move.isFiveAxis()) {
       return move.isCircular() ? wrapArc(move) : wrapLine(move);
     }

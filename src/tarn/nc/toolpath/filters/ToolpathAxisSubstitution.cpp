@@ -1,6 +1,5 @@
 #include <tarn/nc/filters/detail/LineWrapper.h>
 #include <tarn/nc/toolpath/filters/ToolpathAxisSubstitution.h>
-#include <tarn/utils/diagnostics/Contract.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,15 +21,9 @@ bool ToolpathAxisSubstitution::onBreak() {
   return next().onBreak();
 }
 
-bool ToolpathAxisSubstitution::onToolAxis(const Vector3D& direction) {
-  TARN_ASSERT(!isAxisSubstitution());
-  return next().onToolAxis(direction);
-}
+bool ToolpathAxisSubstitution::onToolAxis(const Vector3D& direction) { return next().onToolAxis(direction); }
 
-bool ToolpathAxisSubstitution::onContactNormal(const Vector3D& direction) {
-  TARN_ASSERT(!isAxisSubstitution());
-  return next().onContactNormal(direction);
-}
+bool ToolpathAxisSubstitution::onContactNormal(const Vector3D& direction) { return next().onContactNormal(direction); }
 
 bool ToolpathAxisSubstitution::onMove(const ToolpathMove& move) {
   if (isAxisSubstitution() && move.kind == ToolpathMove::LINEAR) {
@@ -40,7 +33,6 @@ bool ToolpathAxisSubstitution::onMove(const ToolpathMove& move) {
     return wrapArc(move);
   }
   if (move.kind == ToolpathMove::LINEAR || move.kind == ToolpathMove::LINEAR_5D) {
-    TARN_ASSERT(!isAxisSubstitution());
     m_lastPosition = move.end.isFinite() ? std::optional(move.end) : std::nullopt;
   }
   return move.sendTo(next());
