@@ -151,7 +151,8 @@ NCContext onCylinder(double radius) {
   return context;
 }
 
-/// Each move of each kind, also with an absolute direction, and with each number in turn not finite or huge.
+/// Each move of each kind, also with an absolute direction, with each number in turn not finite or huge, and with each
+/// vector in turn zero.
 std::vector<NCMove> hostileMoves() {
   std::vector<NCMove> moves;
   for (const NCEvent& event : everyEvent()) {
@@ -170,6 +171,8 @@ std::vector<NCMove> hostileMoves() {
           (moves.back().*field)[i] = number;
         }
       }
+      moves.push_back(move);
+      moves.back().*field = Vector3D();
     }
     for (double NCMove::*field : {&NCMove::sweep, &NCMove::feedrate, &NCMove::extrusion}) {
       for (const double number : NUMBERS) {
@@ -314,6 +317,8 @@ std::vector<ToolpathMove> hostileToolpathMoves() {
           (moves.back().*field)[i] = number;
         }
       }
+      moves.push_back(move);
+      moves.back().*field = Vector3D();
     }
     for (const double number : NUMBERS) {
       moves.push_back(move);
