@@ -3,6 +3,8 @@
 #include <tarn/nc/filters/NCNormalize.h>
 #include <tarn/nc/stream/NCStreamDefaultImpl.h>
 
+#include <bit>
+
 #include "Filters.h"
 
 namespace Tarn::Testing {
@@ -178,6 +180,52 @@ struct Wrapping : Recording<NCAxisSubstitution> {
 
   double radius;
 };
+
+/// The halvings that a line at the constant distance z from the axis takes on a cylinder of the radius: until no piece
+/// goes more than a quarter turn, nor more than that far round, and each keeps the tolerance. Over the angle a the
+/// middle of a chord lies z (1 - cos(a / 2)) inside the middle of the wound path, since x changes steadily.
+int getHalvings(double way, double radius, double z, double tolerance) {
+  for (int depth = 0;; ++depth) {
+    const double step = way / std::ldexp(1.0, depth), angle = step / radius;
+    if (step <= Math::HALF_PI && angle <= Math::HALF_PI && z * (1 - std::cos(angle / 2)) <= tolerance) {
+      return depth;
+    }
+  }
+}
+
+TEST(NCAxisSubstitution, RefusesALineOrArcThatTheCapWouldLeaveOutsideTheTolerance) {
+  const int mostHalvings = std::countr_zero(Helix::MAXIMUM_SEGMENTS);
+  const struct {
+    double radius, z, way;
+  } lines[] = {{20, 20, 2e4}, {20, 20, 1e7}, {20, 20, 1e8}, {1e-4, 10, 1}, {1e-4, 10, 10}, {1, 1, 2e5}, {1, 1, 4e5}};
+  for (const auto& [radius, z, way] : lines) {
+    CountingLines sink;
+    NCAxisSubstitution wrap(&sink);
+    wrap.setTolerance(TOLERANCE);
+    ASSERT_TRUE(wrap.onContext(cylinder(radius)) && wrap.onSection() && wrap.onRapid({0, 0, z}, 0));
+    sink.lines = 0;
+    const int halvings = getHalvings(way, radius, z, TOLERANCE);
+    EXPECT_EQ(wrap.onLinear({1, way, z}, 100, 0), halvings <= mostHalvings) << way;
+    EXPECT_EQ(sink.lines, halvings <= mostHalvings ? 1u << halvings : 0) << way;
+  }
+
+  // Without a tolerance a line is halved 16 times, however far it strays.
+  CountingLines sink;
+  NCAxisSubstitution wrap(&sink);
+  ASSERT_TRUE(wrap.onContext(cylinder(20)) && wrap.onSection() && wrap.onRapid({0, 0, 20}, 0));
+  EXPECT_TRUE(wrap.onLinear({1, 1e7, 20}, 100, 0));
+  EXPECT_EQ(sink.lines, 1u << 16);
+
+  // A half circle of a few hundred chords on the unrolled cylinder, which goes 2e5 radians round it at 10 from the
+  // axis: its lines, of at most 2 acos(1 - 0.001) = 0.0894 radians each, would be more than the cap.
+  CountingLines arcSink;
+  NCAxisSubstitution arcWrap(&arcSink);
+  arcWrap.setTolerance(TOLERANCE);
+  ASSERT_TRUE(arcWrap.onContext(cylinder(0.01)) && arcWrap.onSection() && arcWrap.onRapid({0, 0, 10}, 0));
+  arcSink.lines = 0;
+  EXPECT_FALSE(arcWrap.onCCWArc({1000, 0, 10}, {2000, 0, 10}, Z, 100, 0));
+  EXPECT_EQ(arcSink.lines, 0u);
+}
 
 TEST(NCAxisSubstitution, WrapsLinesWithinTheTolerance) {
   const struct {

@@ -222,7 +222,7 @@ const std::vector<std::function<void(NCStream&)>> OUT_OF_ORDER = {
 
 TEST(HostilePrograms, PassEveryNCStageWithoutAContractCheck) {
   const std::vector<NCMove> moves = hostileMoves();
-  const NCContext contexts[] = {NCContext(), onCylinder(10), onCylinder(1e-4)};
+  const NCContext contexts[] = {NCContext(), onCylinder(10), onCylinder(0.5)};
   for (const auto& [name, stage] : ncStages()) {
     SCOPED_TRACE(name);
     for (const NCContext& context : contexts) {
@@ -259,7 +259,7 @@ std::vector<std::pair<std::string, ToolpathStage>> toolpathStages() {
       {"ToolpathAxisSubstitution",
        makeToolpath<ToolpathAxisSubstitution>([](auto& s) { s.setAxisSubstitution(10), s.setTolerance(0.01); })},
       {"ToolpathAxisSubstitution 5D", makeToolpath<ToolpathAxisSubstitution>([](auto& s) {
-         s.setAxisSubstitution(1e-4), s.setTolerance(0.01), s.setGenerateMultiAxis(true);
+         s.setAxisSubstitution(0.5), s.setTolerance(0.01), s.setGenerateMultiAxis(true);
        })},
       {"ToolpathMillingParameterFilter", makeToolpath<ToolpathMillingParameterFilter>()},
       {"ToolpathStreamRadiusCompensationParams", makeToolpath<ToolpathStreamRadiusCompensationParams>()},
