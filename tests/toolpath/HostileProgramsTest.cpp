@@ -267,8 +267,9 @@ std::vector<std::pair<std::string, ToolpathStage>> toolpathStages() {
       {"ToolpathStreamFeedOptimization", makeToolpath<ToolpathStreamFeedOptimization>([](auto& s) {
          s.setResolution(0.01), s.setMaximumAngularChange(0.5), s.setMinimumRadius(1), s.setSlowdownDistance(2);
        })},
-      {"ToolpathStreamOptimizationFilter",
-       makeToolpath<ToolpathStreamOptimizationFilter>([](auto& s) { s.setMaximumError(0.01); })},
+      {"ToolpathStreamOptimizationFilter", makeToolpath<ToolpathStreamOptimizationFilter>([](auto& s) {
+         s.setMaximumError(0.01), s.setMaximumSweep(Math::PI / 4);
+       })},
       {"ToolpathStreamValidator", makeToolpath<Validator>([](auto& s) { s.setUseLog(true); })},
       {"ToolpathReplaceMoveFilter",
        [](ToolpathSink& sink, const auto& path) {
@@ -348,6 +349,14 @@ const std::vector<std::function<void(ToolpathStream&)>> TOOLPATHS_OUT_OF_ORDER =
       s.onGroup("g"), s.onGroup("h");
       s.onLinearMove(Vector3D::Y, NCStream::MOVEMENT_CUTTING);
       s.onClose(), s.onClose();
+    },
+    [](ToolpathStream& s) {  // extruding arcs whose extrusion stays or falls
+      s.onOpen();
+      s.onLinearExtrude({10, 0, 0}, 100, 5);
+      s.onCircularExtrude({}, {-10, 0, 0}, Vector3D::Z, 100, 5);
+      s.onCircularExtrude({}, {10, 0, 0}, Vector3D::Z, 100, 2);
+      s.onCircularExtrude({}, {0, 10, 0}, Vector3D::Z, 100, -Math::INFINITE_VALUE);
+      s.onClose();
     },
 };
 
