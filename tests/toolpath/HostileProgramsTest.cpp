@@ -350,6 +350,18 @@ const std::vector<std::function<void(ToolpathStream&)>> TOOLPATHS_OUT_OF_ORDER =
       s.onLinearMove(Vector3D::Y, NCStream::MOVEMENT_CUTTING);
       s.onClose(), s.onClose();
     },
+    [](ToolpathStream& s) {  // arcs without a feed that are not finite
+      s.onOpen();
+      s.onLinearMove(Vector3D::X, NCStream::MOVEMENT_CUTTING);
+      for (const double number : NUMBERS) {
+        s.onCircularMove({number, 0, 0}, Vector3D::Y, Vector3D::Z, NCStream::MOVEMENT_CUTTING);
+        s.onCircularMove({}, {0, number, 0}, Vector3D::Z, NCStream::MOVEMENT_CUTTING);
+        s.onCircularMove({}, Vector3D::X, {0, 0, number}, NCStream::MOVEMENT_CUTTING);
+        s.onLinearMove({number, 0, 0}, NCStream::MOVEMENT_CUTTING);
+        s.onCircularMove({}, Vector3D::Y, Vector3D::Z, NCStream::MOVEMENT_CUTTING);
+      }
+      s.onClose();
+    },
     [](ToolpathStream& s) {  // extruding arcs whose extrusion stays or falls
       s.onOpen();
       s.onLinearExtrude({10, 0, 0}, 100, 5);
