@@ -167,6 +167,91 @@ TEST(NCBoundingBox, HelicesEqualDenseSamplingInAnyFrameViewAndUnit) {
   }
 }
 
+/// A circular move of a random kind whose radius changes steadily as it turns, in a main plane or any other, often
+/// rising; and dense samples of it, written out in closed form.
+struct RandomSpiral {
+  RandomSpiral(Random& random, const Matrix3x3& axes) {
+    const NCMove::Kind kinds[] = {NCMove::CW_ARC, NCMove::CCW_ARC, NCMove::CIRCULAR, NCMove::CW_CIRCLE,
+                                  NCMove::CCW_CIRCLE};
+    const int kind = random.below(5);
+    const double sweeps[] = {-random.real(0.05, 2 * PI - 0.05), random.real(0.05, 2 * PI - 0.05), random.real(-20, 20),
+                             -2 * PI, 2 * PI};
+    const double sweep = sweeps[kind];
+    const double startRadius = std::exp(random.real(std::log(0.05), std::log(30)));
+    const double endRadius = random.chance(0.2) ? startRadius : std::exp(random.real(std::log(0.05), std::log(30)));
+    const double rise = random.chance(0.5) ? 0 : random.real(-15, 15);
+    const double first = random.real(0, 2 * PI);
+    const Vector3D center = random.position(50);
+    for (int i = 0; i <= SAMPLES; ++i) {
+      const double t = static_cast<double>(i) / SAMPLES;
+      const Vector2D polar = Vector2D::getPolar(startRadius + (endRadius - startRadius) * t, first + sweep * t);
+      samples.push_back(center + axes * Vector3D(polar.x, polar.y, rise * t));
+    }
+    move = {.kind = kinds[kind],
+            .end = samples.back(),
+            .center = center,
+            .normal = axes.getForward(),
+            .sweep = sweep,
+            .feedrate = 100,
+            .flags = START};
+  }
+
+  void sendTo(NCStream& stream) const {
+    stream.onRapid(samples.front(), 0);
+    move.sendTo(stream);
+  }
+
+  static constexpr int SAMPLES = 40000;
+  NCMove move;
+  std::vector<Vector3D> samples;
+};
+
+/// Expects the box to hold every sample, and to reach no further than the samples do by more than `slack`.
+void expectAround(const BoundingBox3D& box, const std::vector<Vector3D>& samples, double slack) {
+  BoundingBox3D sampled;
+  for (const Vector3D& sample : samples) {
+    sampled.expandTo(sample);
+  }
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    EXPECT_LE(box.getLower()[axis], sampled.getLower()[axis] + 1e-9) << axis;
+    EXPECT_GE(box.getUpper()[axis], sampled.getUpper()[axis] - 1e-9) << axis;
+    EXPECT_GE(box.getLower()[axis], sampled.getLower()[axis] - slack) << axis;
+    EXPECT_LE(box.getUpper()[axis], sampled.getUpper()[axis] + slack) << axis;
+  }
+}
+
+TEST(Analysers, BoxesHoldSpiralsAndNoMore) {
+  // From radius 10 to 15 over 80 degrees clockwise: it rises above its start before it falls.
+  const NCMove outwards{.kind = NCMove::CW_ARC, .end = {15, 0, 0}, .normal = Vector3D::Z, .feedrate = 100};
+  const Vector3D start = Vector3D::getFromVector(Vector2D::getPolar(10, Math::toRadians(80)));
+  std::vector<Vector3D> samples;
+  for (int i = 0; i <= 40000; ++i) {
+    const double t = i / 40000.0;
+    samples.push_back(Vector3D::getFromVector(Vector2D::getPolar(10 + 5 * t, Math::toRadians(80 * (1 - t)))));
+  }
+  NCBoundingBox box;
+  section(box, [&](NCStream& s) { s.onRapid(start, 0), outwards.sendTo(s); });
+  expectAround(box.getBoundingBox(), samples, 1e-5);
+  EXPECT_GT(box.getBoundingBox().getUpper().y, start.y + 0.1);
+  const Stats stats = analyze([&](NCStream& s) { s.onRapid(start, 0), outwards.sendTo(s); });
+  expectAround(stats.getCuttingBoundingBox(), samples, 1e-5);
+
+  const Matrix3x3 planes[] = {
+      {}, Matrix3x3::getByXY(Vector3D::Z, Vector3D::X), Matrix3x3::getByXY(Vector3D::Z, Vector3D::Y)};
+  Random random(11);
+  for (int i = 0; i < 300; ++i) {
+    SCOPED_TRACE(testing::Message() << "case " << i);
+    const RandomSpiral spiral(random, i % 2 ? planes[i / 2 % 3] : random.rotation());
+    NCBoundingBox box;
+    section(box, [&](NCStream& s) { spiral.sendTo(s); });
+    expectAround(box.getBoundingBox(), spiral.samples, 1e-5);
+    // The analyser takes a full turn at the radius of its end, and is left out here.
+    if (spiral.move.kind != NCMove::CW_CIRCLE && spiral.move.kind != NCMove::CCW_CIRCLE) {
+      expectAround(analyze([&](NCStream& s) { spiral.sendTo(s); }).getCuttingBoundingBox(), spiral.samples, 1e-5);
+    }
+  }
+}
+
 // Several sections in any frame and unit, seen through any view, with rapids counted or not.
 TEST(NCBoundingBox, RandomProgramsEqualDenseSampling) {
   Random random(4);

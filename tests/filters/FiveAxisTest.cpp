@@ -283,9 +283,11 @@ TEST(NCABCInputRange, CollectsTheTravelOfEachSectionAndOfAll) {
   EXPECT_EQ(filter.getTotalRanges(), (ABC{{-20, 30}, {-5, 4}, {0, 90}}));
   EXPECT_EQ(filter.getNumberOfSections(), 2u);
 
-  ExpectedReports reports;
-  filter.onRapid5D(O, Z, DIRECTION);
-  EXPECT_THAT(reports.take(), ElementsAre("(flags & FLAG_ABSOLUTE_DIRECTION) == 0"));
+  // A move with an absolute direction is read as angles like any other, and no check fires on it.
+  filter.onSection();
+  EXPECT_TRUE(filter.onRapid5D(O, {7, 8, 9}, DIRECTION) && filter.onLinear5D(O, {1, 2, 3}, 100, DIRECTION));
+  EXPECT_EQ(filter.getARange(), Range<double>(1, 7));
+  EXPECT_EQ(filter.lastMove().flags, DIRECTION);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <tarn/nc/filters/NCNormalize.h>
 #include <tarn/nc/stream/NCStreamDefaultImpl.h>
 
+#include <bit>
+
 #include "Filters.h"
 
 namespace Tarn::Testing {
@@ -70,7 +72,49 @@ TEST(NCLinearize, StartsAnArcWhereAnyMoveEnded) {
   EXPECT_FALSE(filter.onCCWArc(X, X * 2, Z, 100, 0));
   EXPECT_FALSE(filter.onCCWArc(Vector3D::getNaN(), X * 2, Z, 100, 0));
   EXPECT_EQ(filter.out.count("onLinear"), 2u);
+  filter.onOpen();
+  filter.onSection();
   expectStart(O);
+}
+
+TEST(NCLinearize, StartsASectionsFirstArcWhereTheToolStands) {
+  // The tool ends the first section at (50, 0, 0) in millimetres. Each next section opens with a quarter arc of radius
+  // 10 from where it stands, given in that section's frame and unit.
+  const struct {
+    NCContext context;
+    Vector3D start;  // of the arc, in the section's own terms
+  } sections[] = {{frameAt(O), {50, 0, 0}},
+                  {frameAt({10, 0, 0}), {40, 0, 0}},
+                  {frameAt({0, 50, 0}, turn(Z, 90)), {-50, -50, 0}},
+                  {[] {
+                     NCContext inches = frameAt(O);
+                     inches.setUnit(NCUnit::UNIT_INCHES);
+                     return inches;
+                   }(),
+                   {50 / 25.4, 0, 0}}};
+  for (const auto& [context, start] : sections) {
+    Recording<NCLinearize> filter;
+    filter.setTolerance(TOLERANCE);
+    ASSERT_TRUE(filter.onOpen() && filter.onContext(frameAt(O)) && filter.onSection());
+    ASSERT_TRUE(filter.onRapid({50, 0, 0}, 0) && filter.onSectionEnd());
+    ASSERT_TRUE(filter.onContext(context) && filter.onSection());
+    filter.out = {};
+    const Vector3D center = start - X * 10, end = center + Y * 10;
+    ASSERT_TRUE(filter.onCCWArc(center, end, Z, 100, 0));
+    const std::vector<NCMove> lines = filter.takeMoves();
+    const auto arc = [&](double t) { return center + turn(Z, 90 * t) * X * 10; };
+    EXPECT_LE(getDeviation(arc, lines, RESOLUTION), TOLERANCE) << start;
+    EXPECT_EQ(lines.back().end, end);
+  }
+  // A disjoint section leaves the tool where nothing tells, and its first arc starts at the origin.
+  Recording<NCLinearize> filter;
+  NCContext disjoint = frameAt(O);
+  disjoint.setDisjoint(true);
+  ASSERT_TRUE(filter.onOpen() && filter.onContext(disjoint) && filter.onSection());
+  ASSERT_TRUE(filter.onRapid({50, 0, 0}, 0) && filter.onSectionEnd() && filter.onSection());
+  filter.out = {};
+  ASSERT_TRUE(filter.onCCWArc(X * 10, X * 10 + Y * 10, Z, 100, 0));
+  EXPECT_THAT(filter.takeMoves().front().end, IsNear(X * 10 - turn(Z, 1) * X * 10));
 }
 
 /// Counts the lines that reach it.
@@ -137,6 +181,52 @@ struct Wrapping : Recording<NCAxisSubstitution> {
   double radius;
 };
 
+/// The halvings that a line at the constant distance z from the axis takes on a cylinder of the radius: until no piece
+/// goes more than a quarter turn, nor more than that far round, and each keeps the tolerance. Over the angle a the
+/// middle of a chord lies z (1 - cos(a / 2)) inside the middle of the wound path, since x changes steadily.
+int getHalvings(double way, double radius, double z, double tolerance) {
+  for (int depth = 0;; ++depth) {
+    const double step = way / std::ldexp(1.0, depth), angle = step / radius;
+    if (step <= Math::HALF_PI && angle <= Math::HALF_PI && z * (1 - std::cos(angle / 2)) <= tolerance) {
+      return depth;
+    }
+  }
+}
+
+TEST(NCAxisSubstitution, RefusesALineOrArcThatTheCapWouldLeaveOutsideTheTolerance) {
+  const int mostHalvings = std::countr_zero(Helix::MAXIMUM_SEGMENTS);
+  const struct {
+    double radius, z, way;
+  } lines[] = {{20, 20, 2e4}, {20, 20, 1e7}, {20, 20, 1e8}, {1e-4, 10, 1}, {1e-4, 10, 10}, {1, 1, 2e5}, {1, 1, 4e5}};
+  for (const auto& [radius, z, way] : lines) {
+    CountingLines sink;
+    NCAxisSubstitution wrap(&sink);
+    wrap.setTolerance(TOLERANCE);
+    ASSERT_TRUE(wrap.onContext(cylinder(radius)) && wrap.onSection() && wrap.onRapid({0, 0, z}, 0));
+    sink.lines = 0;
+    const int halvings = getHalvings(way, radius, z, TOLERANCE);
+    EXPECT_EQ(wrap.onLinear({1, way, z}, 100, 0), halvings <= mostHalvings) << way;
+    EXPECT_EQ(sink.lines, halvings <= mostHalvings ? 1u << halvings : 0) << way;
+  }
+
+  // Without a tolerance a line is halved 16 times, however far it strays.
+  CountingLines sink;
+  NCAxisSubstitution wrap(&sink);
+  ASSERT_TRUE(wrap.onContext(cylinder(20)) && wrap.onSection() && wrap.onRapid({0, 0, 20}, 0));
+  EXPECT_TRUE(wrap.onLinear({1, 1e7, 20}, 100, 0));
+  EXPECT_EQ(sink.lines, 1u << 16);
+
+  // A half circle of a few hundred chords on the unrolled cylinder, which goes 2e5 radians round it at 10 from the
+  // axis: its lines, of at most 2 acos(1 - 0.001) = 0.0894 radians each, would be more than the cap.
+  CountingLines arcSink;
+  NCAxisSubstitution arcWrap(&arcSink);
+  arcWrap.setTolerance(TOLERANCE);
+  ASSERT_TRUE(arcWrap.onContext(cylinder(0.01)) && arcWrap.onSection() && arcWrap.onRapid({0, 0, 10}, 0));
+  arcSink.lines = 0;
+  EXPECT_FALSE(arcWrap.onCCWArc({1000, 0, 10}, {2000, 0, 10}, Z, 100, 0));
+  EXPECT_EQ(arcSink.lines, 0u);
+}
+
 TEST(NCAxisSubstitution, WrapsLinesWithinTheTolerance) {
   const struct {
     double radius;
@@ -201,10 +291,13 @@ TEST(NCAxisSubstitution, SplitsRapidsAndStartsWhereAnyMoveEnded) {
     EXPECT_EQ(std::tie(pieces[0].kind, pieces[0].flags, pieces[1].flags),
               std::tuple(NCMove::RAPID, BREAK | START | END | INTERPOLATED, START | END));
   }
-  ExpectedReports reports;
-  filter.onRapid5D(X, Z, 0);
-  EXPECT_EQ(filter.lastMove().end, X);
-  EXPECT_THAT(reports.take(), ElementsAre("!currentContext.isAxisSubstitution()"));
+  // Five-axis moves pass unchanged, and the next line starts where they ended.
+  filter.out = {};
+  EXPECT_TRUE(filter.onRapid5D(X, Z, 0) && filter.onLinear5D(Z, X, 100, 0));
+  EXPECT_TRUE(filter.onLinear(Z * 2, 100, 0));
+  EXPECT_THAT(filter.takeTexts(),
+              ElementsAre("onRapid5D((1, 0, 0), (0, 0, 1), 0x0)", "onLinear5D((0, 0, 1), (1, 0, 0), 100, 0x0)",
+                          "onLinear((2, 0, 0), 100, 0x0)"));
 }
 
 TEST(NCAxisSubstitution, FollowsTheContextAndRefusesWhatItCannotWrap) {

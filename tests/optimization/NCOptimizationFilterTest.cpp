@@ -102,11 +102,7 @@ TEST(NCOptimizationFilter, RefusesWhatItCannotDo) {
   EXPECT_FALSE(chain.filter.onGroupEnd());
   EXPECT_TRUE(chain.filter.onGroup("a"));
   EXPECT_FALSE(chain.filter.onGroup("b"));
-  {
-    ExpectedReports reports;
-    chain.filter.onSectionEnd();
-    EXPECT_THAT(reports.take(), ElementsAre("!group"));
-  }
+  EXPECT_TRUE(chain.filter.onSectionEnd());
   EXPECT_TRUE(chain.filter.onGroupEnd());
   EXPECT_TRUE(chain.filter.onClose());
   EXPECT_FALSE(chain.filter.onLinear({}, FEED, 0));

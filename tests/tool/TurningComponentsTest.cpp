@@ -164,6 +164,16 @@ TEST(TurningComponents, MissingHolderHasFramesInMillimetresAndNothingElse) {
             "COMPONENT HOLDER_REFERENCE HOLDER_ATTACH_FOR_INSERT MACHINING_ORIENTATION HEAD_LEFT HEAD_RIGHT");
 }
 
+TEST(TurningComponents, ACustomTurningToolWithAHolderIsHeldWithoutAReport) {
+  // A file may hold a custom turning tool with any holder. It is held as a general one, whose frames it shares.
+  const P p = makeParameters(INSERT_ISO_C, HOLDER_ISO_L);
+  const NeverNull<ParameterizedHolder> custom =
+      ParameterizedHolderFactory::make(makeTool(TOOL_TURNING_CUSTOM, p), 0.01);
+  const GeneralParameterizedHolder general(makeTool(TOOL_TURNING_CUSTOM, p), 0.01);
+  EXPECT_EQ(custom->getInsertAttachFrame(true).frame().origin(), general.getInsertAttachFrame(true).frame().origin());
+  EXPECT_EQ(getFacets(*custom).size(), getFacets(general).size());
+}
+
 TEST(ToolFrame, NamesReadBackExactly) {
   EXPECT_EQ(ToolFrameUtils::fromString("REFERENCE_TIP"), ToolFrame::REFERENCE_TIP);
   EXPECT_EQ(ToolOrientationStateUtils::fromString("COMPENSATION"), State::COMPENSATION);

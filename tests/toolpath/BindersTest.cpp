@@ -306,12 +306,35 @@ TEST_F(ToolpathToNC, ARapidArcBecomesRapidsFromWhereTheToolStands) {
 }
 
 TEST_F(ToolpathToNC, RefusesAnOpeningArc) {
-  ExpectedReports reports;
   binder.onOpen();
   EXPECT_TRUE(binder.onCircularMove({}, Vector3D::X, Vector3D::Z, CUTTING));
   EXPECT_FALSE(binder.onClose());
-  EXPECT_THAT(reports.take(), ElementsAre("!firstIncomingEntity", testing::StartsWith("(ent.type == TYPE_LINEAR)")));
   EXPECT_THAT(out.names(), testing::IsEmpty());
+}
+
+TEST_F(ToolpathToNC, RefusesEventsWhileClosedAndStartsAfreshAtASecondOpen) {
+  // Before the first open, after a close, and a close without an open: refused, and nothing reaches the NC stream.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_FALSE(binder.onLinearMove(Vector3D::X, CUTTING));
+    EXPECT_FALSE(binder.onCircularMove({}, Vector3D::X, Vector3D::Z, CUTTING));
+    EXPECT_FALSE(binder.onSpindleSpeed(100));
+    EXPECT_FALSE(binder.onDwell(1));
+    EXPECT_FALSE(binder.onToolAxis(Vector3D::Z));
+    EXPECT_FALSE(binder.onToolpathEntityIndex({3}));
+    EXPECT_FALSE(binder.onParameter("real", 2.5));
+    EXPECT_FALSE(binder.onClose());
+    EXPECT_THAT(out.names(), testing::IsEmpty());
+    if (round == 0) {
+      EXPECT_TRUE(binder.onOpen() && binder.onClose());
+      out.events.clear();
+    }
+  }
+  // A second open drops what the first left held and opens a new section.
+  EXPECT_TRUE(binder.onOpen());
+  line(1, CUTTING);
+  EXPECT_TRUE(binder.onOpen());
+  line(2, CUTTING);
+  EXPECT_THAT(finish(), ElementsAre("onLinear((2, 0, 0), 9, 0x20003)"));
 }
 
 TEST_F(ToolpathToNC, BindsARapidWithFourVectorsAsTheFeedMoveIs) {

@@ -104,7 +104,7 @@ TEST(ToolpathTable, KeepsTheOrderOfBrackets) {
   EXPECT_FALSE(table.onClose());
   EXPECT_TRUE(table.onGroupEnd() && table.onClose());
   EXPECT_EQ(table.getNumberOfRecords(), 2u);
-  EXPECT_THAT(reports.take(), ElementsAre("open && !group", "object", "object", "open && !group"));
+  EXPECT_THAT(reports.take(), ElementsAre("object", "object"));
 }
 
 TEST(ToolpathTable, ClearForgetsEverything) {

@@ -163,5 +163,22 @@ TEST(ToolpathFrames, MapBothWaysAndWindASubstitutedAxis) {
   EXPECT_THAT(model.getGlobalToolAxis(quarterTurn), IsNear(Vector3D::Z));
 }
 
+TEST(ToolpathFrames, WindNothingOntoACylinderWithoutAFinitePositiveRadius) {
+  NCToolpath model;
+  NCToolpath::Section& section = addSection(model);
+  section.context.setAxisSubstitution(true);
+  for (const double radius : {Math::INFINITE_VALUE, 0.0, -2.0}) {
+    section.context.setAxisSubstitutionRadius(radius);
+    for (const Vector3D& position : {Vector3D(0, 50, 20), Vector3D(0, -50, 20), Vector3D()}) {
+      EXPECT_TRUE(std::isnan(model.getGlobalPosition(0, position).x)) << radius << " " << position;
+      EXPECT_TRUE(std::isnan(model.getGlobalToolAxis(0, position, Vector3D::Z).x)) << radius << " " << position;
+    }
+  }
+  // The context's radius until one is set is infinite too.
+  section.context = {};
+  section.context.setAxisSubstitution(true);
+  EXPECT_TRUE(std::isnan(model.getGlobalPosition(0, {0, 50, 20}).x));
+}
+
 }  // namespace
 }  // namespace Tarn::Testing

@@ -71,6 +71,11 @@ TEST(ToolpathAxisSubstitution, KeepsRandomLinesAndArcsWithinTheToleranceAtAnyDis
   }
 }
 
+struct Counter : ToolpathMoveStream<ToolpathStreamFilter> {
+  bool onMove(const ToolpathMove&) override { return ++moves; }
+  std::size_t moves = 0;
+};
+
 TEST(ToolpathAxisSubstitution, SplitsByWayAndAngleDownToALimit) {
   const struct {
     double radius, tolerance;
@@ -80,18 +85,47 @@ TEST(ToolpathAxisSubstitution, SplitsByWayAndAngleDownToALimit) {
                {10, 100, {0, 2, 1}, 2},
                {0.1, 0.5, {0, 0.4 * Math::PI - 1e-6, 1}, 8},
                {1, 0, {0, 1, 1}, 1u << 16},
-               {1, 1, {0, 1e300, 1}, 1u << 20}};
-  struct Counter : ToolpathMoveStream<ToolpathStreamFilter> {
-    bool onMove(const ToolpathMove&) override { return ++moves; }
-    std::size_t moves = 0;
-  };
+               {1, 1, {0, 1e300, 1}, 0}};
   for (const auto& [radius, tolerance, end, pieces] : cases) {
     Wrapping filter(radius, tolerance);
     Counter counter;
     filter.onLinearMove(Z, RAPID);
     filter.setStream(&counter);
-    EXPECT_TRUE(filter.onLinearMove(end, CUTTING));
+    EXPECT_EQ(filter.onLinearMove(end, CUTTING), pieces > 0) << end;
     EXPECT_EQ(counter.moves, pieces) << end;
+  }
+}
+
+TEST(ToolpathAxisSubstitution, RefusesALineOrArcThatTheCapWouldLeaveOutsideTheTolerance) {
+  // At a constant distance z from the axis the halving is even: the pieces of a line halved d times go (y1 - y0) / 2^d
+  // round, and over the angle a the middle of a chord lies z (1 - cos(a / 2)) inside the wound path. The first d that
+  // keeps 0.01 with steps of at most a quarter turn: 14 for 2e4 at radius and distance 20, 23 for 1e7; 17 for 1 at
+  // radius 1e-4 and distance 10, 21 for 10; 20 for 2e5 at radius and distance 1, 21 for 4e5.
+  const struct {
+    double radius, z, way;
+    int halvings;
+  } lines[] = {{20, 20, 2e4, 14},  {20, 20, 1e7, 23}, {20, 20, 1e8, 27}, {1e-4, 10, 1, 17},
+               {1e-4, 10, 10, 21}, {1, 1, 2e5, 20},   {1, 1, 4e5, 21}};
+  for (const auto& [radius, z, way, halvings] : lines) {
+    Wrapping filter(radius, 0.01);
+    Counter counter;
+    ASSERT_TRUE(filter.onLinearMove({0, 0, z}, RAPID));
+    filter.setStream(&counter);
+    const bool kept = halvings <= 20;
+    EXPECT_EQ(filter.onLinearMove({1, way, z}, 100, CUTTING), kept) << way;
+    EXPECT_EQ(counter.moves, kept ? std::size_t{1} << halvings : 0) << way;
+  }
+
+  // An arc whose end lies 1e6 off its circle, and a half circle that goes 2e5 radians round at 10 from the axis.
+  for (const auto& [radius, start, center, end] :
+       {std::tuple(10.0, Z * 10, Vector3D(0, 5, 10), Vector3D(0, 1e6, 10)),
+        std::tuple(0.01, Z * 10, Vector3D(1000, 0, 10), Vector3D(2000, 0, 10))}) {
+    Wrapping filter(radius, 0.01);
+    Counter counter;
+    ASSERT_TRUE(filter.onLinearMove(start, RAPID));
+    filter.setStream(&counter);
+    EXPECT_FALSE(filter.onCircularMove(center, end, Z, CUTTING)) << end;
+    EXPECT_EQ(counter.moves, 0u) << end;
   }
 }
 
@@ -114,7 +148,7 @@ TEST(ToolpathAxisSubstitution, StartsAnewAfterABreakAndRefusesWhatItCannotWrap) 
 
 TEST(ToolpathAxisSubstitution, RefusesEveryMoveWithoutARadiusItCanWrapWith) {
   // An infinite radius would put every point at angle 0: a move along y would leave as lines of no length.
-  for (const double radius : {Math::INFINITE_VALUE, -Math::INFINITE_VALUE, Math::NOT_A_NUMBER, 0.0, 1e-310}) {
+  for (const double radius : {Math::INFINITE_VALUE, -Math::INFINITE_VALUE, Math::NOT_A_NUMBER, 0.0, 1e-310, -10.0}) {
     Wrapping filter(radius, 0.01);
     EXPECT_TRUE(filter.isAxisSubstitution());
     EXPECT_FALSE(filter.onLinearMove({0, -50, 1}, RAPID)) << radius;
@@ -139,11 +173,9 @@ TEST(ToolpathAxisSubstitution, PassesEverythingWhileOffAndFiveAxisEventsAlways) 
   EXPECT_EQ(filter.out.events, everyToolpathEvent());
 
   Wrapping wrapping(1, 0.01);
-  ExpectedReports reports;
-  EXPECT_TRUE(wrapping.onLinear5DMove(Y, Z, CUTTING) && wrapping.onToolAxis(Y));
-  EXPECT_THAT(reports.take(), ElementsAre("!isAxisSubstitution()", "!isAxisSubstitution()"));
-  EXPECT_THAT(wrapping.out.texts(),
-              ElementsAre("onLinear5DMove((0, 1, 0), (0, 0, 1), cutting)", "onToolAxis((0, 1, 0))"));
+  EXPECT_TRUE(wrapping.onLinear5DMove(Y, Z, CUTTING) && wrapping.onToolAxis(Y) && wrapping.onContactNormal(X));
+  EXPECT_THAT(wrapping.out.texts(), ElementsAre("onLinear5DMove((0, 1, 0), (0, 0, 1), cutting)",
+                                                "onToolAxis((0, 1, 0))", "onContactNormal((1, 0, 0))"));
 }
 
 }  // namespace

@@ -135,6 +135,19 @@ TEST(ToolpathOptimization, SpreadsAnExtrusionOverThePiecesOfItsArc) {
   EXPECT_EQ(moves[1].extrusion, 12);
 }
 
+TEST(ToolpathOptimization, SpreadsAnExtrusionThatStaysOrFallsOverThePiecesOfItsArc) {
+  for (const double extrusion : {10.0, 6.0}) {
+    Fitting filter(O);
+    filter.setMaximumSweep(PI / 4);
+    EXPECT_TRUE(filter.onLinearExtrude(X, 50, 10) && filter.onCircularExtrude(O, -X, Z, 60, extrusion));
+    const std::vector<ToolpathMove> moves = filter.finish();
+    ASSERT_EQ(moves.size(), 5u);
+    for (int i = 1; i <= 4; ++i) {
+      EXPECT_EQ(moves[i].extrusion, 10 + (extrusion - 10) * i / 4) << extrusion;
+    }
+  }
+}
+
 TEST(ToolpathOptimization, KeepsARetractAndItsPrime) {
   Fitting filter(O);
   for (const auto& [end, extrusion] : {std::pair(X, 10), {X, 8}, {X, 10}, {X * 2, 20}}) {

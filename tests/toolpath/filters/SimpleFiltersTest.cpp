@@ -314,6 +314,37 @@ TEST(ToolpathBoundingBox, EqualsDenseSamplingOfHelicesInAnyPlane) {
   }
 }
 
+TEST(ToolpathBoundingBox, HoldsSpiralsInAnyPlaneAndNoMore) {
+  Random random(8);
+  Box box;
+  for (int i = 0; i < 200; ++i) {
+    const Vector3D normal = i % 4 == 0 ? Z : i % 4 == 1 ? -X : random.direction();
+    const Vector3D center = random.position(10);
+    const Vector3D across = Vector3D::cross(normal, random.direction()).getNormalized();
+    const double startRadius = random.real(0.1, 20), endRadius = random.real(0.1, 20);
+    const double rise = random.chance(0.3) ? 0 : random.real(-15, 15);
+    const double sweep = random.real(0.05, 2 * Math::PI - 0.05);
+    // Written out independently: it turns counter-clockwise about the normal, its radius and height changing steadily.
+    const auto at = [&](double t) {
+      return center +
+             Matrix3x3::getAxisRotation(normal, sweep * t) * across * (startRadius + (endRadius - startRadius) * t) +
+             normal * (rise * t);
+    };
+    ASSERT_TRUE(box.onOpen() && box.onLinearMove(at(0), CUTTING) && box.onCircularMove(center, at(1), normal, CUTTING));
+    BoundingBox3D sampled;
+    for (int k = 0; k <= 40000; ++k) {
+      sampled.expandTo(at(k / 40000.0));
+    }
+    const BoundingBox3D& found = box.getBoundingBox();
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      EXPECT_LE(found.getLower()[axis], sampled.getLower()[axis] + 1e-9) << i;
+      EXPECT_GE(found.getUpper()[axis], sampled.getUpper()[axis] - 1e-9) << i;
+      EXPECT_THAT(found.getLower()[axis], testing::DoubleNear(sampled.getLower()[axis], 1e-5)) << i;
+      EXPECT_THAT(found.getUpper()[axis], testing::DoubleNear(sampled.getUpper()[axis], 1e-5)) << i;
+    }
+  }
+}
+
 TEST(ToolpathBoundingBox, TakesOfAnExcludedRapidOnlyWhereTheNextMoveStarts) {
   Box box;
   box.setIncludeRapidMoves(false);

@@ -94,7 +94,7 @@ class TARN_API NCAnalyze : public NCMoveStream<NCStreamDefaultImpl> {
     double getDistancePerEntityDeviation() const { return std::sqrt(getDistancePerEntityVariance()); }
 
     /// Each box holds the whole of every move that it counts, from its start to its end: the cutting box every feed
-    /// move, lead or cut, with the extremes of arcs and helices in any plane (a spiral at its larger radius), and the
+    /// move, lead or cut, with the extremes of arcs, helices and spirals in any plane, and the
     /// rapid box every rapid. A section's boxes are in its work frame, the program's in global coordinates, where the
     /// cutting box joins every section that has feed moves, whatever their cutting flags. Each means something only
     /// when moves of its kind were counted.

@@ -11,9 +11,10 @@ namespace Tarn {
 /// Measures the box around the programmed path of a whole program, in one view and one unit.
 ///
 /// Straight and circular moves count with their start, their end and their extremes, those of a helix in any plane
-/// where it rises as it turns (a spiral at its larger radius). Four-vector moves, extrusion moves and curves are NOT
-/// measured: they only say where the next move starts. The first move of a section, or after a tool change, has no
-/// known start.
+/// where it rises as it turns, and of a spiral where its radius changes as it turns: the box holds the whole path, and
+/// lies beyond it by at most a ten-millionth of the arc's size and distance from the origin. Four-vector moves,
+/// extrusion moves and curves are NOT measured: they only say where the next move starts. The first move of a section,
+/// or after a tool change, has no known start.
 class TARN_API NCBoundingBox : public NCMoveStream<NCStreamDefaultImpl> {
  public:
   /// Empty until a move is measured, and again after `onOpen`.

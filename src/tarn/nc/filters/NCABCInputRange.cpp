@@ -1,6 +1,5 @@
 #include <tarn/nc/filters/NCABCInputRange.h>
 #include <tarn/nc/filters/detail/Moves.h>
-#include <tarn/utils/diagnostics/Contract.h>
 
 namespace Tarn {
 namespace {
@@ -45,7 +44,6 @@ bool NCABCInputRange::onSectionEnd() {
 bool NCABCInputRange::onMove(const NCMove& move) {
   if (Moves::isPlain(move)) {
     if (move.isFiveAxis()) {
-      TARN_CHECK(!(move.flags & FLAG_ABSOLUTE_DIRECTION), "(flags & FLAG_ABSOLUTE_DIRECTION) == 0");
       const auto [a, b, c] = move.direction;
       take(m_current, {{a, a}, {b, b}, {c, c}}, m_startPending);
     }

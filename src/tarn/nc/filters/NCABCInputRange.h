@@ -10,8 +10,10 @@ namespace Tarn {
 
 /// Finds the rotary travel that a program written in the angles A, B and C needs. Passes every event on unchanged.
 ///
-/// The angles are the second vector of the five-axis moves, the four-vector forms aside. A section that begins with a
-/// three-axis line or an arc has been at 0 too, and one without five-axis moves has the ranges (0, 0).
+/// The angles are the second vector of the five-axis moves, the four-vector forms aside; one that carries
+/// FLAG_ABSOLUTE_DIRECTION is read the same way, so a program that mixes directions in is the host's to keep out. A
+/// section that begins with a three-axis line or an arc has been at 0 too, and one without five-axis moves has the
+/// ranges (0, 0).
 class TARN_API NCABCInputRange : public NCMoveStream<FilterNCStream> {
  public:
   struct ABC {

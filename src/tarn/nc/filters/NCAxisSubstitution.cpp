@@ -1,7 +1,6 @@
 #include <tarn/nc/filters/NCAxisSubstitution.h>
 #include <tarn/nc/filters/detail/LineWrapper.h>
 #include <tarn/nc/filters/detail/Moves.h>
-#include <tarn/utils/diagnostics/Contract.h>
 
 #include <cmath>
 
@@ -31,7 +30,6 @@ bool NCAxisSubstitution::onSection() {
 
 bool NCAxisSubstitution::onMove(const NCMove& move) {
   if (m_currentContext.isAxisSubstitution() && Moves::isPlain(move)) {
-    TARN_CHECK(!move.isFiveAxis(), "!currentContext.isAxisSubstitution()");
     if (!move.isFiveAxis()) {
       return move.isCircular() ? wrapArc(move) : wrapLine(move);
     }
@@ -43,11 +41,23 @@ bool NCAxisSubstitution::onMove(const NCMove& move) {
 }
 
 bool NCAxisSubstitution::wrapArc(const NCMove& arc) {
+  if (!m_lastPosition) {
+    return false;
+  }
+  const Helix helix = arc.getHelix(*m_lastPosition);
+  const auto throughChords = [&](const auto& visit) {
+    return Moves::forEachChord(helix, arc.end, m_tolerance,
+                               [&](const Vector3D& end, bool, bool) { return visit(end); });
+  };
+  // The whole arc is refused before its first line if all its lines would not keep the tolerance within the cap.
+  if (!LineWrapper(m_lastPosition, 1 / m_currentContext.getAxisSubstitutionRadius(), m_tolerance).fits(throughChords)) {
+    return false;
+  }
   const auto lineTo = [&](const Vector3D& end, bool first, bool last) {
     const unsigned flags = Moves::getInterpolatedFlags(arc.flags, first, last);
     return wrapLine({.kind = NCMove::LINEAR, .end = end, .feedrate = arc.feedrate, .flags = flags});
   };
-  return m_lastPosition && Moves::forEachChord(arc.getHelix(*m_lastPosition), arc.end, m_tolerance, lineTo);
+  return Moves::forEachChord(helix, arc.end, m_tolerance, lineTo);
 }
 
 bool NCAxisSubstitution::wrapLine(const NCMove& line) {

@@ -33,9 +33,10 @@ class TARN_API NCAxisSubstitution : public NCMoveStream<FilterNCStream> {
   bool getGenerateMultiAxis() const { return m_generateMultiAxis; }
   void setGenerateMultiAxis(bool generate) { m_generateMultiAxis = generate; }
 
-  /// How far a line may stray from the wrapped path. Set it: at 0, a move may become 65536 lines.
-  /// An arc is first cut into chords on the unrolled cylinder, which spends the tolerance a second time; one that would
-  /// need more than `Helix::MAXIMUM_SEGMENTS` of them is refused.
+  /// How far a line may stray from the wrapped path. Set it: at 0, a line becomes up to 65536 lines, however far they
+  /// stray. Above 0, a line or an arc that would need more than `Helix::MAXIMUM_SEGMENTS` lines in all to keep it is
+  /// refused before its first line. An arc is first cut into chords on the unrolled cylinder, which spends the
+  /// tolerance a second time; one that would need more than `Helix::MAXIMUM_SEGMENTS` of them is refused too.
   double getTolerance() const { return m_tolerance; }
   void setTolerance(double tolerance) { m_tolerance = tolerance; }
 

@@ -3,19 +3,11 @@
 
 namespace Tarn {
 
-bool NCLinearize::onSection() {
-  m_position = {};
-  return next().onSection();
-}
-
 bool NCLinearize::onMove(const NCMove& move) {
   if (move.isCircular() && !move.isExtrusion()) {
-    return onHelix(move.getHelix(m_position), move.end, move.feedrate, move.flags);
+    return onHelix(move.getHelix(m_currentPosition), move.end, move.feedrate, move.flags);
   }
-  if (move.hasEnd()) {
-    m_position = move.end;
-  }
-  return move.sendTo(next());
+  return StateFilterNCStream::onMove(move);
 }
 
 bool NCLinearize::onHelix(const Helix& helix, const Vector3D& end, double feedrate, unsigned flags) {
@@ -25,7 +17,7 @@ bool NCLinearize::onHelix(const Helix& helix, const Vector3D& end, double feedra
   if (!Moves::forEachChord(helix, end, m_tolerance, lineTo)) {
     return false;
   }
-  m_position = end;
+  m_currentPosition = end;
   return true;
 }
 

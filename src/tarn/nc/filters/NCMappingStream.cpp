@@ -1,6 +1,5 @@
 #include <tarn/nc/filters/NCMappingStream.h>
 #include <tarn/nc/filters/detail/Moves.h>
-#include <tarn/utils/diagnostics/Contract.h>
 
 #include <functional>
 
@@ -15,11 +14,8 @@ constexpr unsigned Stats::*PLANE_COUNTERS[] = {&Stats::numberOfYZArcs, &Stats::n
 /// These say how to read a move's vectors, so they hold at any feed.
 constexpr unsigned VECTOR_FLAGS = NCStream::FLAG_MACHINE_COORDINATES | NCStream::FLAG_ABSOLUTE_DIRECTION;
 
-bool isWorthAnArc(double radius, double sweep) {
-  const bool proper = sweep * radius > Math::EPSILON && sweep < Math::TWO_PI;
-  TARN_CHECK(proper, "((sweep * radius) > 1e-9) && (sweep < (2 * Math::getPi()))");
-  return proper;
-}
+/// Not one that is not finite, either.
+bool isWorthAnArc(double radius, double sweep) { return sweep * radius > Math::EPSILON && sweep < Math::TWO_PI; }
 
 }  // namespace
 
@@ -77,8 +73,8 @@ bool NCMappingStream::mapRapid(const NCMove& rapid) {
 bool NCMappingStream::mapLine(const NCMove& line) {
   m_cutting = m_cutting || (line.flags & FLAG_START_CUTTING);
   if (const Vector3D way = getDisplacement(line); !m_cutting && way.z < 0) {
+    // NaN across a way that is not finite, which leaves the maximum as it was.
     const double slope = Math::toDegrees(std::atan2(-way.z, way.getXY().getModulus()));
-    TARN_ASSERT((slope >= 0) && (slope <= 90));
     m_stats.maximumSlope = std::max(m_stats.maximumSlope, slope);
   }
   ++m_stats.numberOfLinearMoves;

@@ -1,5 +1,4 @@
 #include <tarn/nc/optimization/NCOptimizationFilter.h>
-#include <tarn/utils/diagnostics/Contract.h>
 
 #include <cmath>
 #include <utility>
@@ -34,7 +33,6 @@ bool NCOptimizationFilter::onOpen() {
 }
 
 bool NCOptimizationFilter::onClose() {
-  TARN_CHECK(!m_group, "!group");
   if (!flush(true)) {
     return false;
   }
@@ -64,10 +62,7 @@ bool NCOptimizationFilter::onSection() {
   return next().onSection();
 }
 
-bool NCOptimizationFilter::onSectionEnd() {
-  TARN_CHECK(!m_group, "!group");
-  return flush(true) && next().onSectionEnd();
-}
+bool NCOptimizationFilter::onSectionEnd() { return flush(true) && next().onSectionEnd(); }
 
 bool NCOptimizationFilter::onGroup(const char* uri) {
   return !std::exchange(m_group, true) && flushBeforeEvent() && next().onGroup(uri);

@@ -28,10 +28,7 @@ bool ToolpathTable::onContext(const NCContext& context) {
 
 bool ToolpathTable::onOpen() { return !std::exchange(m_open, true); }
 
-bool ToolpathTable::onClose() {
-  TARN_CHECK(m_open && !m_insideGroup, "open && !group");
-  return !m_insideGroup && std::exchange(m_open, false);
-}
+bool ToolpathTable::onClose() { return !m_insideGroup && std::exchange(m_open, false); }
 
 bool ToolpathTable::onDwell(double time) {
   append(TYPE_DWELL).dwellTime = time;

@@ -31,10 +31,7 @@ NCStream::Movement getNCMovement(Binder::Type type, NCStream::Movement movement)
 
 }  // namespace
 
-bool ToolpathToNCStreamBinder::expectOpen() const {
-  TARN_ASSERT(isOpen());
-  return true;
-}
+bool ToolpathToNCStreamBinder::expectOpen() const { return isOpen(); }
 
 bool ToolpathToNCStreamBinder::startSection() {
   if (m_path.sectionPending && !m_target->onSection()) {
@@ -49,9 +46,6 @@ bool ToolpathToNCStreamBinder::isProcessMovement(const Entity& entity) {
 }
 
 bool ToolpathToNCStreamBinder::push(const Entity& entity) {
-  TARN_CHECK(isStraight(entity.type) || entity.type == TYPE_SPINDLE_SPEED || !m_path.firstIncomingEntity,
-             "!firstIncomingEntity");
-  m_path.firstIncomingEntity = false;
   if (!flush(isProcessMovement(entity))) {
     return false;
   }
@@ -77,9 +71,6 @@ bool ToolpathToNCStreamBinder::dispatch(const Entity& entity, bool nextIsProcess
     return startSection() && m_target->onSpindleSpeed(entity.spindleSpeed);
   }
   if (m_path.sectionPending && !isStraight(entity.type)) {
-    TARN_CHECK(false,
-               "(ent.type == TYPE_LINEAR) || (ent.type == TYPE_LINEAR_5D) || (ent.type == TYPE_LINEAR_ZXN) || "
-               "(ent.type == TYPE_LINEAR_EXTRUDE)");
     return false;
   }
   TARN_CHECK(isProcessMovement(entity) || !m_path.cuttingMode, "cuttingMode == false");
@@ -159,7 +150,6 @@ bool ToolpathToNCStreamBinder::sendRapidArc(const ToolpathMove& arc) {
 }
 
 bool ToolpathToNCStreamBinder::onOpen() {
-  TARN_ASSERT(!isOpen());
   m_path = {.open = true};
   return !m_outputMovementType || announceFeedrates();
 }
@@ -195,8 +185,11 @@ bool ToolpathToNCStreamBinder::onSpindleSpeed(double speed) {
 }
 
 bool ToolpathToNCStreamBinder::onToolpathEntityIndex(const ToolpathEntityIndex& index) {
+  if (!expectOpen()) {
+    return false;
+  }
   m_pendingIndex = index;
-  return expectOpen();
+  return true;
 }
 
 bool ToolpathToNCStreamBinder::onBreak() {

@@ -18,6 +18,9 @@ namespace Tarn {
 /// A spindle speed keeps its place among the moves: one set before the first move opens the section and comes before
 /// that move. A rapid with four vectors goes on as `onRapid5D` with the same four vectors. Refused is a section that
 /// would begin with an arc.
+///
+/// Every event but `onOpen` is refused, and sends nothing, while the binder is not open: before the first `onOpen` and
+/// after an accepted `onClose`. An `onOpen` while open starts the toolpath afresh, dropping a move that was held.
 class TARN_API ToolpathToNCStreamBinder : public ToolpathMoveStream<ToolpathStream> {
  public:
   enum Type : std::uint32_t {
@@ -98,7 +101,6 @@ class TARN_API ToolpathToNCStreamBinder : public ToolpathMoveStream<ToolpathStre
   struct Path {
     bool open = false;
     bool sectionPending = true;
-    bool firstIncomingEntity = true;
     bool insideGroup = false;
     bool cuttingMode = false;
     Movement lastMovement = NCStream::MOVEMENT_RAPID;
@@ -108,7 +110,7 @@ class TARN_API ToolpathToNCStreamBinder : public ToolpathMoveStream<ToolpathStre
 
   bool onMove(const ToolpathMove& move) override;
 
-  /// Answers true.
+  /// Whether the binder is open, for the events that need it to be.
   bool expectOpen() const;
   /// Before any event that is not held back.
   bool endRun() { return expectOpen() && flush(false); }

@@ -1,6 +1,7 @@
 #include <tarn/nc/visualization/NCToolpath.h>
 #include <tarn/nc/visualization/detail/Model.h>
 
+#include <cmath>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -157,6 +158,17 @@ const Fragment* NCToolpath::getPreviousFragment(const Fragment* fragment) const 
   return found == fragments.begin() ? nullptr : &*std::prev(found);
 }
 
+namespace {
+
+/// A cylinder without a radius that is finite and positive winds nothing: an infinite one would put every point at
+/// angle 0.
+bool canWrap(const NCContext& context) {
+  const double radius = context.getAxisSubstitutionRadius();
+  return radius > 0 && std::isfinite(radius);
+}
+
+}  // namespace
+
 Vector3D NCToolpath::getGlobalPosition(unsigned sectionId, const Vector3D& position) const {
   TARN_ASSERT(sectionId < sections.size());
   if (sectionId >= sections.size()) {
@@ -164,8 +176,11 @@ Vector3D NCToolpath::getGlobalPosition(unsigned sectionId, const Vector3D& posit
   }
   const Section& section = sections[sectionId];
   const NCContext& context = section.context;
-  return section.localToGlobal *
-         (context.isAxisSubstitution() ? context.cylindricalToRectangular(position).first : position);
+  if (!context.isAxisSubstitution()) {
+    return section.localToGlobal * position;
+  }
+  return canWrap(context) ? section.localToGlobal * context.cylindricalToRectangular(position).first
+                          : Vector3D::getNaN();
 }
 
 Vector3D NCToolpath::getGlobalToolAxis(unsigned sectionId, const Vector3D& position, const Vector3D& toolAxis) const {
@@ -175,8 +190,11 @@ Vector3D NCToolpath::getGlobalToolAxis(unsigned sectionId, const Vector3D& posit
   }
   const Section& section = sections[sectionId];
   const NCContext& context = section.context;
-  return section.localToGlobal.rotate(context.isAxisSubstitution() ? context.cylindricalToRectangular(position).second
-                                                                   : toolAxis);
+  if (!context.isAxisSubstitution()) {
+    return section.localToGlobal.rotate(toolAxis);
+  }
+  return canWrap(context) ? section.localToGlobal.rotate(context.cylindricalToRectangular(position).second)
+                          : Vector3D::getNaN();
 }
 
 Vector3D NCToolpath::getLocalPosition(unsigned sectionId, const Vector3D& globalPosition) const {

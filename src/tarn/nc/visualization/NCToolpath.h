@@ -462,7 +462,8 @@ class TARN_API NCToolpath : public NCStreamExporter {
 
   // Frames. An unknown section gives the origin, or +Z.
 
-  /// Under axis substitution the position is wound onto its cylinder, and the tool points at the cylinder's axis.
+  /// Under axis substitution the position is wound onto its cylinder, and the tool points at the cylinder's axis. Both
+  /// are NaN for a cylinder whose radius is not finite and positive, which winds nothing.
   Vector3D getGlobalPosition(unsigned sectionId, const Vector3D& position) const;
   Vector3D getGlobalPosition(const PositionContext& p) const { return getGlobalPosition(p.sectionId, p.position); }
   Vector3D getGlobalToolAxis(unsigned sectionId, const Vector3D& position, const Vector3D& toolAxis) const;

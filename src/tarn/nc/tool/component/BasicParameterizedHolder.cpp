@@ -160,7 +160,9 @@ BoringParameterizedHolder::BoringParameterizedHolder(const ToolGeometry& tool, d
 GeneralParameterizedHolder::GeneralParameterizedHolder(const ToolGeometry& tool, double tolerance)
     : BasicParameterizedHolder(tool, tolerance,
                                [](const ToolGeometry& drawn) { return calculateShankProperties(drawn); }) {
-  TARN_EXPECTS(tool.getType() == ToolGeometry::Type::TOOL_TURNING_GENERAL);
+  // A custom turning tool, which a file may hold, is held as a general one.
+  TARN_EXPECTS(tool.getType() == ToolGeometry::Type::TOOL_TURNING_GENERAL ||
+               tool.getType() == ToolGeometry::Type::TOOL_TURNING_CUSTOM);
 }
 
 GroovingParameterizedHolder::GroovingParameterizedHolder(const ToolGeometry& tool, double tolerance)
@@ -202,9 +204,7 @@ NeverNull<ParameterizedHolder> ParameterizedHolderFactory::make(const ToolGeomet
     case ToolGeometry::TOOL_TURNING_THREADING: return std::make_shared<ThreadingParameterizedHolder>(tool, tolerance);
     case ToolGeometry::TOOL_TURNING_GROOVING: return std::make_shared<GroovingParameterizedHolder>(tool, tolerance);
     case ToolGeometry::TOOL_TURNING_BORING: return std::make_shared<BoringParameterizedHolder>(tool, tolerance);
-    default:
-      TARN_CHECK(tool.getType() == ToolGeometry::TOOL_TURNING_GENERAL, "Unhandled tool type");
-      return std::make_shared<GeneralParameterizedHolder>(tool, tolerance);
+    default: return std::make_shared<GeneralParameterizedHolder>(tool, tolerance);
   }
 }
 

@@ -1,6 +1,5 @@
 #include <tarn/nc/filters/detail/LineWrapper.h>
 #include <tarn/nc/toolpath/filters/ToolpathAxisSubstitution.h>
-#include <tarn/utils/diagnostics/Contract.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +8,7 @@ namespace Tarn {
 
 void ToolpathAxisSubstitution::setAxisSubstitution(double radius) {
   // Without an inverse that is finite, no point wraps, and the move is refused.
-  m_inverseRadius = std::isfinite(radius) ? 1 / radius : Math::NOT_A_NUMBER;
+  m_inverseRadius = radius > 0 && std::isfinite(radius) ? 1 / radius : Math::NOT_A_NUMBER;
 }
 
 bool ToolpathAxisSubstitution::onOpen() {
@@ -22,15 +21,9 @@ bool ToolpathAxisSubstitution::onBreak() {
   return next().onBreak();
 }
 
-bool ToolpathAxisSubstitution::onToolAxis(const Vector3D& direction) {
-  TARN_ASSERT(!isAxisSubstitution());
-  return next().onToolAxis(direction);
-}
+bool ToolpathAxisSubstitution::onToolAxis(const Vector3D& direction) { return next().onToolAxis(direction); }
 
-bool ToolpathAxisSubstitution::onContactNormal(const Vector3D& direction) {
-  TARN_ASSERT(!isAxisSubstitution());
-  return next().onContactNormal(direction);
-}
+bool ToolpathAxisSubstitution::onContactNormal(const Vector3D& direction) { return next().onContactNormal(direction); }
 
 bool ToolpathAxisSubstitution::onMove(const ToolpathMove& move) {
   if (isAxisSubstitution() && move.kind == ToolpathMove::LINEAR) {
@@ -40,7 +33,6 @@ bool ToolpathAxisSubstitution::onMove(const ToolpathMove& move) {
     return wrapArc(move);
   }
   if (move.kind == ToolpathMove::LINEAR || move.kind == ToolpathMove::LINEAR_5D) {
-    TARN_ASSERT(!isAxisSubstitution());
     m_lastPosition = move.end.isFinite() ? std::optional(move.end) : std::nullopt;
   }
   return move.sendTo(next());
@@ -55,7 +47,21 @@ bool ToolpathAxisSubstitution::wrapArc(const ToolpathMove& arc) {
   // unrolled arc strays.
   const double farthest = std::max(std::abs(helix.getC(0).z), std::abs(helix.getC(1).z)) + helix.getMaximumRadius();
   const double stretch = std::max(1.0, farthest * std::abs(*m_inverseRadius));
-  const unsigned count = helix.getNumberOfSegments(m_tolerance / stretch);
+  const double tolerance = m_tolerance / stretch;
+  const unsigned count = helix.getNumberOfSegments(tolerance);
+  const auto throughPieces = [&](const auto& visit) {
+    for (unsigned i = 1; i <= count; ++i) {
+      if (!visit(helix.getP(static_cast<double>(i) / count))) {
+        return false;
+      }
+    }
+    return true;
+  };
+  // The whole arc is refused before its first line if all its lines would not keep the tolerance within the cap.
+  if ((m_tolerance > 0 && !helix.hasEnoughSegments(tolerance)) ||
+      !LineWrapper(m_lastPosition, *m_inverseRadius, m_tolerance).fits(throughPieces)) {
+    return false;
+  }
   for (unsigned i = 1; i <= count; ++i) {
     if (!wrapLine(arc, helix.getP(static_cast<double>(i) / count))) {
       return false;

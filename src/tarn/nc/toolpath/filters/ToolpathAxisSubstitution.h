@@ -18,11 +18,14 @@ class TARN_API ToolpathAxisSubstitution : public ToolpathMoveStream<ToolpathStre
   explicit ToolpathAxisSubstitution(SafePointer<ToolpathStream> next) : ToolpathMoveStream(next) {}
 
   /// Switches wrapping on, for good. Until then every event passes unchanged. With a radius that is infinite, not a
-  /// number, 0 or too small to invert, every line and arc is refused: an infinite one would put all points at angle 0.
+  /// number, 0, negative or too small to invert, every line and arc is refused: an infinite one would put all points
+  /// at angle 0, and a negative one would mirror them.
   void setAxisSubstitution(double radius);
   bool isAxisSubstitution() const { return m_inverseRadius.has_value(); }
 
-  /// How far the middle of a line may lie from the wrapped path. Set it: at 0, a move may become 65536 lines.
+  /// How far the middle of a line may lie from the wrapped path. Set it: at 0, a line becomes up to 65536 lines,
+  /// however far they stray. Above 0, a line or an arc that would need more than `Helix::MAXIMUM_SEGMENTS` lines in all
+  /// to keep it is refused before its first line.
   double getTolerance() const { return m_tolerance; }
   void setTolerance(double tolerance) { m_tolerance = tolerance; }
 

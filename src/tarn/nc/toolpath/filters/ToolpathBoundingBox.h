@@ -7,8 +7,9 @@ namespace Tarn {
 
 /// Collects the box around a toolpath, from the end of its first included move on. Extrusions are ignored.
 ///
-/// The box fits lines, arcs and helices in any plane: a helix counts where it reaches furthest as it turns and rises
-/// at once. A spiral is measured at its larger radius, so its box may be wider than its path.
+/// The box fits lines, arcs, helices and spirals in any plane: a helix counts where it reaches furthest as it turns and
+/// rises at once, and a spiral where it does so as its radius changes. The box holds the whole path, and lies beyond it
+/// by at most a ten-millionth of the arc's size and distance from the origin.
 ///
 /// An arc as the first included move is refused. The moves that carry a feed are left to a derived class, which will
 /// usually hand them to the forms here.

@@ -1,5 +1,4 @@
 #include <tarn/nc/toolpath/filters/ToolpathStreamOptimizationFilter.h>
-#include <tarn/utils/diagnostics/Contract.h>
 
 #include <utility>
 
@@ -206,7 +205,7 @@ bool ToolpathStreamOptimizationFilter::dispatchArc(const ToolpathMove& arc, cons
   if (!asLines && count == 1) {
     return send(arc);
   }
-  TARN_CHECK(!arc.isExtrusion() || arc.extrusion > startExtrusion, "extrusionLength > 0");
+  // An extrusion that stays or falls, as on a retract, is spread over the pieces as one that rises.
   return forEachPiece(asLines ? getChord(arc) : arc, helix, startExtrusion, count,
                       [&](const ToolpathMove& piece) { return send(piece); });
 }
