@@ -29,7 +29,8 @@ struct Piece;
 /// From there on the cutter stays a radius from the contour: it rolls around outside corners, and inside corners and
 /// features that are too small for it are trimmed away, together with a dwell that lies in them. A move that changes
 /// height is never trimmed away: it keeps its place as a move along the tool axis at the point where the corner is
-/// cut, and the run goes on from its end, so a retract or a plunge in a trimmed corner happens there. A helix too
+/// cut, and the run goes on from its end, so a retract or a plunge in a trimmed corner happens there. Having no length
+/// in the plane, such moves and dwells leave the corner to be trimmed as if they were not there. A helix too
 /// tight for the cutter is left out, but its change of height is not: that too becomes a move along the tool axis,
 /// where the cutter is. A move without a side ends the run, as do an arc outside the plane, an extrusion, a curve and
 /// a four-vector move. Five-axis moves with a side lose their tool axis, and `onCircular` always leaves as arcs.
@@ -341,12 +342,12 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
 
   // Trimming
   void postTrim();
-  Trim tryToTrim(std::size_t index, bool adjoins);
+  Trim tryToTrim(std::size_t& index, bool adjoins, bool follows);
   bool leavesLoop(const EntityGeometry::Crossing& crossing, bool bothLines) const;
   std::size_t findEarliestCrossing(std::size_t index, EntityGeometry::Crossing& crossing);
   bool isCrossedEarlierByNext(std::size_t index, double sourceU);
   bool isLoopTooLong(std::size_t index, double sourceU, double candidateU);
-  void removeTrimmedEntities(std::size_t index, const Vector2D* cut = nullptr);
+  std::size_t removeTrimmedEntities(std::size_t index, const Vector2D* cut = nullptr);
 
   // Output
   bool flush();

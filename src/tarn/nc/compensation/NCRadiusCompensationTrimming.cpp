@@ -25,6 +25,10 @@ double getJointTolerance(double radius) { return std::min(1e-3, 5e-4 * radius); 
 /// Such a move is never trimmed away: a retract or a plunge must happen, wherever the corner is cut.
 bool changesHeight(const Entity& e) { return !e.ignore && e.type != Entity::ENTITY_DWELL && e.begin.z != e.end.z; }
 
+/// A plunge, a retract, a dwell or a move without length stays where the cutter is: a corner that holds one is
+/// trimmed as if it were not there.
+bool staysInPlace(const Entity& e) { return !isArc(e) && e.begin.x == e.end.x && e.begin.y == e.end.y; }
+
 /// Sums the lengths of the held entities from one on, each only once a search reaches the entity after it, so that
 /// most entities cost a look at their box alone; and tells where the sum has passed the window.
 template <typename Entities>
@@ -61,9 +65,11 @@ void NCRadiusCompensationStream::postTrim() {
     return;
   }
   const Box source = getBox(m_entities[0]);
-  // The entity right after the source is joined to it already.
+  // The entity right after the source is joined to it already. Up to the first candidate that has a length in the
+  // plane, the candidates follow the source as closely.
   const Buffer::Summary& next = m_entities.getSummary(1);
-  bool adjoins = next.ignore;
+  bool follows = next.ignore;
+  bool adjoins = next.ignore || staysInPlace(m_entities[1]);
   WindowWalk walk(m_entities, 2, next.ignore ? 0 : next.length, WINDOW * m_radius);
 
   for (std::size_t i = 2; i < m_entities.size(); ++i) {
@@ -75,36 +81,42 @@ void NCRadiusCompensationStream::postTrim() {
     if (candidate.ignore) {
       continue;
     }
+    if (adjoins && staysInPlace(m_entities[i])) {
+      follows = false;
+      continue;
+    }
     const bool isTried = adjoins || source.overlaps(candidate.path);
     if (isTried && walk.isBeyond(i)) {
       return;
     }
-    const Trim outcome = isTried ? tryToTrim(i, adjoins) : Trim::NONE;
-    adjoins = false;
+    const Trim outcome = isTried ? tryToTrim(i, adjoins, follows) : Trim::NONE;
+    adjoins = follows = false;
     if (outcome == Trim::DONE) {
       return;
     }
     if (outcome == Trim::PASSED_OVER) {
-      i = 1;  // where the candidate is now; its length is not counted
-      walk.resumeAt(2);
+      // The scan goes on after the candidate, from where it is now, without counting its length. The moves that
+      // stay between it and the source were looked at already.
+      walk.resumeAt(i + 1);
     }
   }
 }
 
-/// `adjoins` says that nothing but ignored entities lies between the source and the candidate.
-auto NCRadiusCompensationStream::tryToTrim(std::size_t index, bool adjoins) -> Trim {
+/// `adjoins` says that nothing with a length in the plane lies between the source and the candidate, and `follows`
+/// that nothing lies between them but ignored entities. On `PASSED_OVER`, `index` is where the candidate is now.
+auto NCRadiusCompensationStream::tryToTrim(std::size_t& index, bool adjoins, bool follows) -> Trim {
   Entity& source = m_entities[0];
   Entity& candidate = m_entities[index];
   const bool bothLines = !isArc(source) && !isArc(candidate);
   const Crossings crossings = findCrossings(source, candidate, getJointTolerance(m_radius));
 
-  if (crossings.count == 0 && adjoins && source.first && isArc(candidate)) {
+  if (crossings.count == 0 && follows && source.first && isArc(candidate)) {
     source.end = candidate.begin;
     return Trim::DONE;
   }
   for (const Crossing& crossing : crossings) {
     if (bothLines && isCrossedEarlierByNext(index, crossing.firstU)) {
-      removeTrimmedEntities(index);
+      index = removeTrimmedEntities(index);
       return Trim::PASSED_OVER;
     }
     if (leavesLoop(crossing, bothLines) && (adjoins || !isLoopTooLong(index, crossing.firstU, crossing.secondU))) {
@@ -185,8 +197,8 @@ bool NCRadiusCompensationStream::isLoopTooLong(std::size_t index, double sourceU
 /// along the tool axis at `cut`, the point where the source now ends, so that no retract or plunge is lost and the
 /// candidate goes on from the height where the last of them ends. Without a cut such moves stay as they are. What the
 /// removed entities carried goes to the nearest survivor before them: their commands, and the cutting that they end.
-/// Cutting that they start is started by the candidate.
-void NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index, const Vector2D* cut) {
+/// Cutting that they start is started by the candidate. Answers where the candidate is now.
+std::size_t NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index, const Vector2D* cut) {
   // Survivors move up to the slots just before the candidate, in their order; the source goes before them.
   std::size_t kept = 0;
   bool started = false;
@@ -224,6 +236,7 @@ void NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index, const 
     m_entities[index].begin.z = height;
   }
   m_entities.dropOldest(slot);
+  return index - slot;
 }
 
 }  // namespace Tarn
