@@ -4,6 +4,9 @@ namespace Tarn::Testing {
 namespace {
 
 NCMove line(const Vector3D& end) { return {.kind = NCMove::LINEAR, .end = end, .feedrate = 100}; }
+NCMove arc(NCMove::Kind kind, const Vector3D& center, const Vector3D& end) {
+  return {.kind = kind, .end = end, .center = center, .normal = Vector3D::Z, .feedrate = 100};
+}
 
 Program makeProgram(double radius, const Vector3D& start, std::vector<NCMove> moves, unsigned side = LEFT) {
   Program program;
@@ -39,6 +42,29 @@ TEST(RadiusCompensation, EndsOnAPlungeInATrimmedCorner) {
       {line({0, 0, 0}), line({0.51, 0, 0}), line({0.51, 0, -1}), line({1.373, 1.78, -1}), line({-0.268, 3.477, -1})});
   const std::optional<Outcome> outcome = compensateWithin(plunging);
   ASSERT_TRUE(isSound(plunging, outcome));
+}
+
+TEST(RadiusCompensation, TakesAnArcWhoseEndsAreRoundedDifferently) {
+  // The arc's end lies 1.4e-4 nearer to its centre than its start, as in a program written to four decimals: more
+  // than the margin of a small cutter. The trimmed corner must lie as far from the arc as the rest of the path.
+  for (const double radius : {0.05, 0.125, 0.2, 1.0}) {
+    for (const double rounding : {-1.4e-4, 1.4e-4}) {
+      for (const unsigned side : {LEFT, RIGHT}) {
+        for (const double mirror : {1, -1}) {
+          SCOPED_TRACE(testing::Message() << radius << " " << rounding << " " << side << " " << mirror);
+          const double top = (10 - rounding) * mirror;
+          const Program program = makeProgram(
+              radius, {-5, 0, 0},
+              {line({0, 0, 0}), line({10, 0, 0}),
+               arc(mirror > 0 ? NCMove::CW_ARC : NCMove::CCW_ARC, {20, 0, 0}, {20, top, 0}), line({30, top, 0})},
+              side);
+          const std::optional<Outcome> outcome = compensateWithin(program);
+          ASSERT_TRUE(isSound(program, outcome));
+          EXPECT_TRUE(outcome->accepted);
+        }
+      }
+    }
+  }
 }
 
 TEST(RadiusCompensation, TrimsASharpCornerWithARetractInItAsIfItWereFlat) {

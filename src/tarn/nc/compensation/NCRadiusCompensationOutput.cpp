@@ -19,11 +19,6 @@ constexpr double COINCIDENT = 1e-6;
 /// tangential accounts for less than a third of this on a gentle arc.
 constexpr double RADIUS_MISMATCH = 5e-4;
 
-/// How much closer than its radius the cutter may come to the contour before that counts as a gouge: a share of the
-/// radius, but no less than a length. Both lie well above the 1.5e-4 radius that a turn under a degree takes off.
-constexpr double GOUGE_SHARE = 1e-3;
-constexpr double GOUGE_LENGTH = 1e-4;
-
 }  // namespace
 
 void NCRadiusCompensationStream::sendOnToolpathEntityIndex() {
@@ -75,7 +70,7 @@ bool NCRadiusCompensationStream::writeEntity(const Entity& entity) {
 /// Past the approach, a move that would take the cutter closer than its radius to a programmed move that is still
 /// held back is reported and refused.
 bool NCRadiusCompensationStream::isClearOfContour(const Entity& entity, const Clearance::Piece& move) {
-  const double limit = m_radius - std::max(GOUGE_SHARE * m_radius, GOUGE_LENGTH);
+  const double limit = m_radius - Clearance::getMargin(m_radius);
   if (entity.first || !(limit > 0)) {
     return true;
   }

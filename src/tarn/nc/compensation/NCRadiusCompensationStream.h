@@ -47,8 +47,11 @@ struct Piece;
 /// of path, as when the sides of a wedge end before their offsets meet; crossings in the gap that a kink of less than a
 /// degree leaves between two offsets; and a run that passes close to a part of the contour ahead of it. The distance is
 /// taken in the plane, whatever the heights. An arc whose ends lie at different distances from its centre, as in
-/// programs written to a few decimals, is measured against a radius that runs evenly from one to the other. The 1.5e-4
-/// of the radius by which the path cuts inside a turn of less than a degree lies within the margin.
+/// programs written to a few decimals, is measured against a radius that runs evenly from one to the other. Trimming
+/// reads it so too where the two differ by more than half the margin, so that a corner trimmed on such an arc keeps
+/// its distance from it; a smaller difference leaves the path within the margin, and trimming reads that arc at its
+/// end radius. The 1.5e-4 of the radius by which the path cuts inside a turn of less than a degree lies within the
+/// margin.
 ///
 /// It STILL GOUGES, without a word, where what it would cut into is no longer held back, so that it cannot check:
 ///  - the contour of moves already written, as at the seam of a closed contour, where a full circle passes the line

@@ -1,8 +1,8 @@
 // Where the contour has a feature too small for the cutter, the offset path crosses itself. Just before the oldest
 // entity, the source, is written, the path ahead is searched for such a crossing and the loop is cut out.
 
+#include <tarn/nc/compensation/detail/Clearance.h>
 #include <tarn/nc/compensation/detail/DeferredCommands.h>
-#include <tarn/nc/compensation/detail/EntityGeometry.h>
 
 #include <algorithm>
 #include <utility>
@@ -21,6 +21,11 @@ constexpr double LOOP_LIMIT = 6;
 /// How close to the ends of two entities a crossing is taken for their joint: a thousandth, or for a small cutter
 /// its share of the radius, so that a feature that is as small beside the cutter is trimmed alike.
 double getJointTolerance(double radius) { return std::min(1e-3, 5e-4 * radius); }
+
+/// An arc whose radius runs by more than half the gouge margin from its begin to its end is read as the gouge check
+/// reads it, so that a trimmed corner on it keeps its distance from the arc; the rounding of any other arc leaves the
+/// path within the margin, read at its end radius.
+double getUnevenRadius(double radius) { return Clearance::getMargin(radius) / 2; }
 
 /// Such a move is never trimmed away: a retract or a plunge must happen, wherever the corner is cut.
 bool changesHeight(const Entity& e) { return !e.ignore && e.type != Entity::ENTITY_DWELL && e.begin.z != e.end.z; }
@@ -108,7 +113,7 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t& index, bool adjoins, boo
   Entity& source = m_entities[0];
   Entity& candidate = m_entities[index];
   const bool bothLines = !isArc(source) && !isArc(candidate);
-  const Crossings crossings = findCrossings(source, candidate, getJointTolerance(m_radius));
+  const Crossings crossings = findCrossings(source, candidate, getJointTolerance(m_radius), getUnevenRadius(m_radius));
 
   if (crossings.count == 0 && follows && source.first && isArc(candidate)) {
     source.end = candidate.begin;
@@ -162,7 +167,8 @@ std::size_t NCRadiusCompensationStream::findEarliestCrossing(std::size_t index, 
       break;
     }
     const bool bothLines = !isArc(m_entities[0]) && !isArc(m_entities[i]);
-    for (const Crossing& other : findCrossings(m_entities[0], m_entities[i], getJointTolerance(m_radius))) {
+    for (const Crossing& other :
+         findCrossings(m_entities[0], m_entities[i], getJointTolerance(m_radius), getUnevenRadius(m_radius))) {
       if (other.firstU + Math::EPSILON < crossing.firstU && leavesLoop(other, bothLines) &&
           !isLoopTooLong(i, other.firstU, other.secondU)) {
         earliest = i;
@@ -181,7 +187,8 @@ bool NCRadiusCompensationStream::isCrossedEarlierByNext(std::size_t index, doubl
   if (index == m_entities.size() || isArc(m_entities[index])) {
     return false;
   }
-  const Crossings crossings = findCrossings(m_entities[0], m_entities[index], getJointTolerance(m_radius));
+  const Crossings crossings =
+      findCrossings(m_entities[0], m_entities[index], getJointTolerance(m_radius), getUnevenRadius(m_radius));
   return crossings.count > 0 && crossings.at[0].firstU + Math::EPSILON < sourceU;
 }
 

@@ -8,6 +8,10 @@
 /// How close the cutter's path comes to the programmed contour, in the plane of compensation.
 namespace Tarn::Clearance {
 
+/// How much closer than its radius the cutter may come to the contour before that counts as a gouge: a thousandth of
+/// the radius, but no less than 1e-4. Both lie well above the 1.5e-4 radius that a turn under a degree takes off.
+inline double getMargin(double radius) { return std::max(1e-3 * radius, 1e-4); }
+
 /// A line, or an arc whose radius runs evenly from that at its begin to that at its end, as a control takes an arc
 /// whose ends lie at different distances from its centre.
 struct Piece {
