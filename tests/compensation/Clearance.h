@@ -2,11 +2,7 @@
 
 #include <tarn/nc/compensation/NCRadiusCompensationStream.h>
 
-#include <chrono>
-#include <future>
-#include <memory>
 #include <optional>
-#include <thread>
 
 #include "Contours.h"
 #include "support/Reports.h"
@@ -125,43 +121,30 @@ struct Outcome {
   std::vector<NCMove> output;
 };
 
-/// Runs the program through the filter in a thread of its own, and gives up after `limit`: a run that has not ended
-/// by then is left behind, so that a hang fails the test instead of stalling it.
-inline std::optional<Outcome> compensateWithin(const Program& program,
-                                               std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-  struct Run {
-    Program program;
-    Outcome outcome;
-    std::promise<void> ended;
-  };
-  auto run = std::make_shared<Run>(program);
-  std::future<void> ended = run->ended.get_future();
-  std::thread([run] {
-    ExpectedReports reports;
-    NCRecorder out;
-    NCRadiusCompensationStream filter(&out);
-    const Program& p = run->program;
-    bool accepted = filter.onOpen() && filter.onContext(p.context) && filter.onTool(p.tool) && filter.onSection() &&
-                    filter.onRapid(p.start, 0);
-    out.events.clear();
-    for (std::size_t i = 0; i < p.moves.size() && accepted; ++i) {
-      NCMove move = p.moves[i];
-      move.flags |= p.side;
-      accepted = filter.onLineNumber(static_cast<unsigned>(i + 1)) && move.sendTo(filter);
-    }
-    const Vector3D away = (p.moves.empty() ? p.start : p.moves.back().end) + Vector3D(0, 0, 10);
-    accepted = accepted && filter.onRapid(away, 0) && filter.onSectionEnd();
-    std::vector<NCMove> output = out.moves();
-    if (!output.empty() && output.back().end == away) {
-      output.pop_back();
-    }
-    run->outcome = {accepted, reports.take(), std::move(output)};
-    run->ended.set_value();
-  }).detach();
-  if (ended.wait_for(limit) != std::future_status::ready) {
-    return std::nullopt;
+/// Runs the program through the filter. Its reports are collected until it returns.
+inline Outcome compensate(const Program& p) {
+  ExpectedReports reports;
+  NCRecorder out;
+  NCRadiusCompensationStream filter(&out);
+  bool accepted = filter.onOpen() && filter.onContext(p.context) && filter.onTool(p.tool) && filter.onSection() &&
+                  filter.onRapid(p.start, 0);
+  out.events.clear();
+  for (std::size_t i = 0; i < p.moves.size() && accepted; ++i) {
+    NCMove move = p.moves[i];
+    move.flags |= p.side;
+    accepted = filter.onLineNumber(static_cast<unsigned>(i + 1)) && move.sendTo(filter);
   }
-  return run->outcome;
+  const Vector3D away = (p.moves.empty() ? p.start : p.moves.back().end) + Vector3D(0, 0, 10);
+  accepted = accepted && filter.onRapid(away, 0) && filter.onSectionEnd();
+  std::vector<NCMove> output = out.moves();
+  if (!output.empty() && output.back().end == away) {
+    output.pop_back();
+  }
+  return {accepted, reports.take(), std::move(output)};
+}
+
+inline std::optional<Outcome> compensateWithin(const Program& program, std::chrono::milliseconds limit = TIME_LIMIT) {
+  return runWithin(limit, [program] { return compensate(program); });
 }
 
 /// Whether the outcome is sound: a path that keeps its radius from the contour, less the margin, or a refusal.

@@ -111,6 +111,16 @@ TEST(RadiusCompensation, ChecksEachMoveAgainstTheMovesWrittenBeforeIt) {
   ASSERT_TRUE(isSound(pocket, taken));
   EXPECT_TRUE(taken->accepted);
 
+  // Spiralling in, the last wall comes back beside the first one, a unit below it: the cutter beside it would cut
+  // the first wall, written before it, though the first one keeps its distance from the last.
+  const Program spiral = makeProgram(
+      2, {0, 5, 0},
+      {line({0, 0, 0}), line({10, 0, 0}), line({10, 8, 0}), line({-5, 8, 0}), line({-5, -1, 0}), line({15, -1, 0})});
+  const std::optional<Outcome> crossing = compensateWithin(spiral);
+  ASSERT_TRUE(crossing);
+  EXPECT_FALSE(crossing->accepted);
+  EXPECT_EQ(crossing->reports, std::vector<std::string>({"Gouge at line 6."}));
+
   // With a look-ahead too short to trim an inside corner, the move after it would cut into both walls.
   ExpectedReports reports;
   NCRecorder out;
