@@ -87,11 +87,11 @@ bool NCRadiusCompensationStream::isClearOfContour(const Entity& entity, const Cl
   const double inverse = along.getSquareModulus() > 0 ? 1 / along.getSquareModulus() : 0;
   const auto isNear = [&](const Vector2D& middle, double radius) {
     const double apart = radius + limit;
-    if (move.arc) {
-      return (middle - disc.center).getSquareModulus() < (apart + disc.radius) * (apart + disc.radius);
+    if ((middle - disc.center).getSquareModulus() >= (apart + disc.radius) * (apart + disc.radius)) {
+      return false;
     }
     const double u = std::clamp(Vector2D::dot(middle - move.begin, along) * inverse, 0.0, 1.0);
-    return (middle - move.begin - along * u).getSquareModulus() < apart * apart;
+    return move.arc || (middle - move.begin - along * u).getSquareModulus() < apart * apart;
   };
   const bool gouges = m_history.findNear(box, isNear, [&](const History::Contour& c) {
     const Clearance::Piece contour{c.contour.begin, c.contour.end, c.center, c.contour.sweep, c.contour.arc, c.ccw};

@@ -341,15 +341,11 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
       m_next = slot + 1 < m_contours.size() ? slot + 1 : 0;
       m_size = std::min(m_size + 1, m_contours.size());
       m_contours[slot] = {entity.contour, entity.center.getXY(), entity.ccw};
-      Box& block = m_blocks[slot / BLOCK];
-      if (slot % BLOCK == 0) {
-        // The block is being filled anew: its box need hold only the contours not yet replaced.
-        block = {};
-        for (std::size_t k = slot + 1; k < std::min(slot + BLOCK, m_size); ++k) {
-          block.add(getBox(m_contours[k].contour));
-        }
+      // The box of the block is taken afresh, so that it no longer holds the contour replaced.
+      Box& block = m_blocks[slot / BLOCK] = {};
+      for (std::size_t k = slot - slot % BLOCK; k < std::min(slot - slot % BLOCK + BLOCK, m_size); ++k) {
+        block.add(getBox(m_contours[k].contour));
       }
-      block.add(getBox(entity.contour));
     }
 
     /// As `Buffer::findNear`, with `visit(contour)`.
