@@ -30,13 +30,15 @@ struct Piece;
 /// features that are too small for it are trimmed away, together with a dwell that lies in them. A move that changes
 /// height is never trimmed away: it keeps its place as a move along the tool axis at the point where the corner is
 /// cut, and the run goes on from its end, so a retract or a plunge in a trimmed corner happens there. Having no length
-/// in the plane, such moves and dwells leave the corner to be trimmed as if they were not there. A helix too
-/// tight for the cutter is left out, but its change of height is not: that too becomes a move along the tool axis,
-/// where the cutter is. A move without a side ends the run, as do an arc outside the plane, an extrusion, a curve and
-/// a four-vector move. Five-axis moves with a side lose their tool axis, and `onCircular` always leaves as arcs.
+/// in the plane, such moves and dwells leave the corner to be trimmed as if they were not there, however sharp it is.
+/// A helix too tight for the cutter is left out, but its change of height is not: that too becomes a move along the
+/// tool axis, where the cutter is. A move without a side ends the run, as do an arc outside the plane, an extrusion, a
+/// curve and a four-vector move. Five-axis moves with a side lose their tool axis, and `onCircular` always leaves as
+/// arcs.
 ///
 /// Where the offsets of several moves cross, the loop is cut at the crossing that comes first along the path, so a
-/// notch or a facetted corner that is too small for the cutter is bridged whole.
+/// notch or a facetted corner that is too small for the cutter is bridged whole. Before each move is written, trimming
+/// looks at each move held back at most once, so that it ends whatever the moves are.
 ///
 /// Where it cannot trim, it refuses rather than gouge. Past the approach, each move is checked before it is written
 /// against every programmed move of its run but the approach, within the reach of the look-ahead: those still held
