@@ -38,7 +38,8 @@ struct Piece;
 ///
 /// Where the offsets of several moves cross, the loop is cut at the crossing that comes first along the path, so a
 /// notch or a facetted corner that is too small for the cutter is bridged whole. Before each move is written, trimming
-/// looks at each move held back at most once, so that it ends whatever the moves are.
+/// passes once over the moves held back, and once more from a crossing that it cuts, so that it ends whatever the
+/// moves are.
 ///
 /// Where it cannot trim, it refuses rather than gouge. Past the approach, each move is checked before it is written
 /// against every programmed move of its run but the approach, within the reach of the look-ahead: those still held
