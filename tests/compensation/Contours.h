@@ -3,6 +3,12 @@
 #include <tarn/nc/compensation/NCRadiusCompensationStream.h>
 #include <tarn/utils/math/Line.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
+#include <thread>
+
 #include "support/Geometry.h"
 #include "support/NCRecorder.h"
 
@@ -86,5 +92,29 @@ class Contour {
   Vector3D m_at;
   double m_heading = 0;
 };
+
+/// Runs `work`, which owns what it works on, in a thread of its own, and gives up after `limit`: a run that has not
+/// ended by then is left behind, so that a hang fails the test instead of stalling it.
+template <typename Work>
+auto runWithin(std::chrono::milliseconds limit, Work work) -> std::optional<decltype(work())> {
+  struct Run {
+    Work work;
+    std::optional<decltype(work())> result;
+    std::promise<void> ended;
+  };
+  auto run = std::make_shared<Run>(Run{std::move(work), std::nullopt, {}});
+  std::future<void> ended = run->ended.get_future();
+  std::thread([run] {
+    run->result = run->work();
+    run->ended.set_value();
+  }).detach();
+  if (ended.wait_for(limit) != std::future_status::ready) {
+    return std::nullopt;
+  }
+  return std::move(run->result);
+}
+
+/// A run is given this long.
+inline constexpr std::chrono::seconds TIME_LIMIT{10};
 
 }  // namespace Tarn::Testing

@@ -38,12 +38,22 @@ TEST(RadiusCompensation, ARunGoesOnAcrossAFlush) {
   run.filter.onCommand(NCStream::STOP);
   run.lines({{20, 0, -1}, {20, -10, -1}});
   run.filter.onSkip();
-  run.filter.onCCWArc({20, 0, -1}, {30, 0, -1}, Vector3D::Z, 100, LEFT);
+  run.filter.onCWArc({20, 0, -1}, {10, 0, -1}, Vector3D::Z, 100, LEFT);
   EXPECT_THAT(run.finish(),
               ElementsAre("onLinear((10, 2, 0), 100, 0x0)", "onLinear((20, 2, 0), 100, 0x0)", "onCommand(1)",
                           "onLinear((20, 2, -1), 100, 0x0)", "onCWArc((20, 0, -1), (22, 0, -1), (0, 0, 1), 100, 0x0)",
-                          "onLinear((22, -10, -1), 100, 0x0)", "onSkip()", "onLinear((20, -8, -1), 100, 0x0)",
-                          "onCCWArc((20, 0, -1), (28, 0, -1), (0, 0, 1), 100, 0x0)"));
+                          "onLinear((22, -10, -1), 100, 0x0)", "onSkip()",
+                          "onCWArc((20, -10, -1), (20, -12, -1), (0, 0, 1), 100, 0x0)",
+                          "onCWArc((20, 0, -1), (8, 0, -1), (0, 0, 1), 100, 0x0)"));
+
+  // An inside corner turned across a flush is not trimmed, and the move that would cut into its wall is refused.
+  ExpectedReports reports;
+  Compensating inside;
+  inside.lines({{10, 0, 0}, {20, 0, 0}});
+  inside.filter.onSkip();
+  EXPECT_TRUE(inside.filter.onLinear({20, 10, 0}, 100, LEFT));
+  EXPECT_FALSE(inside.filter.onSectionEnd());
+  EXPECT_THAT(reports.take(), ElementsAre("Gouge at line 0."));
 }
 
 TEST(RadiusCompensation, APlungeOnAWallIsNotTrimmedAway) {
@@ -276,8 +286,8 @@ TEST(RadiusCompensation, StopsAtEveryRefusal) {
   const auto send = [](NCStream& filter) {
     return filter.onLinear({10, 0, 0}, 100, LEFT) && filter.onLineNumber(7) && filter.onCommand(NCStream::POWER_ON) &&
            filter.onLinear({20, 0, 0}, 100, LEFT) && filter.onDwell(1, 0) && filter.onLinear({20, -10, 0}, 100, LEFT) &&
-           filter.onTool(cutter(1)) && filter.onLinear({20, -20, 0}, 100, LEFT) && filter.onSkip() &&
-           filter.onCCWArc({20, 0, 0}, {30, 0, 0}, Vector3D::Z, 100, LEFT) && filter.onCommand(NCStream::POWER_OFF) &&
+           filter.onTool(cutter(1)) && filter.onSkip() &&
+           filter.onCWArc({20, 0, 0}, {10, 0, 0}, Vector3D::Z, 100, LEFT) && filter.onCommand(NCStream::POWER_OFF) &&
            filter.onRapid({40, 0, 0}, 0);
   };
   for (const unsigned lookAhead : {2, 100}) {

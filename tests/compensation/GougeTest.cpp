@@ -7,26 +7,38 @@ namespace {
 
 constexpr double TOLERANCE = RADIUS / 1000;
 
+/// Runs a case under the time limit; one that does not end fails, with an empty result.
+template <typename Work>
+auto withinTimeLimit(Work work) {
+  auto result = runWithin(TIME_LIMIT, std::move(work));
+  if (!result) {
+    ADD_FAILURE() << "did not end";
+  }
+  return result.value_or(decltype(work()){});
+}
+
 /// Compensates moves given in XY, as seen through a map of the axes, and maps the result back.
 std::vector<NCMove> compensate(const std::vector<NCMove>& moves, unsigned side, const Matrix3x3& axes = {},
                                const NCContext& context = {}) {
-  const auto mapped = [](NCMove move, const Matrix3x3& m) {
-    move.end = m * move.end;
-    move.center = m * move.center;
-    move.normal = m * move.normal * m.getDeterminant();
-    return move;
-  };
-  Compensating run(context);
-  for (NCMove move : moves) {
-    move.flags |= side;
-    EXPECT_TRUE(mapped(move, axes).sendTo(run.filter));
-  }
-  run.finish();
-  std::vector<NCMove> result = run.out.moves();
-  for (NCMove& move : result) {
-    move = mapped(move, axes.getTranspose());
-  }
-  return result;
+  return withinTimeLimit([=] {
+    const auto mapped = [](NCMove move, const Matrix3x3& m) {
+      move.end = m * move.end;
+      move.center = m * move.center;
+      move.normal = m * move.normal * m.getDeterminant();
+      return move;
+    };
+    Compensating run(context);
+    for (NCMove move : moves) {
+      move.flags |= side;
+      EXPECT_TRUE(mapped(move, axes).sendTo(run.filter));
+    }
+    run.finish();
+    std::vector<NCMove> result = run.out.moves();
+    for (NCMove& move : result) {
+      move = mapped(move, axes.getTranspose());
+    }
+    return result;
+  });
 }
 
 /// Points along everything after the first move.
@@ -210,15 +222,18 @@ TEST(RadiusCompensation, TreatsASmallCutterAsALargeOne) {
     const unsigned side = i % 2 ? LEFT : RIGHT;
     const Contour contour = smallFeatures(random);
     const std::vector<Vector3D> expected = samplePastApproach(compensate(contour.moves, side), 2);
-    Compensating small({}, cutter(RADIUS / SHRINK));
-    for (NCMove move : contour.moves) {
-      move.end = move.end / SHRINK;
-      move.center = move.center / SHRINK;
-      move.flags |= side;
-      EXPECT_TRUE(move.sendTo(small.filter));
-    }
-    small.finish();
-    const std::vector<Vector3D> points = samplePastApproach(small.out.moves(), 2);
+    const std::vector<NCMove> output = withinTimeLimit([=] {
+      Compensating small({}, cutter(RADIUS / SHRINK));
+      for (NCMove move : contour.moves) {
+        move.end = move.end / SHRINK;
+        move.center = move.center / SHRINK;
+        move.flags |= side;
+        EXPECT_TRUE(move.sendTo(small.filter));
+      }
+      small.finish();
+      return small.out.moves();
+    });
+    const std::vector<Vector3D> points = samplePastApproach(output, 2);
     ASSERT_EQ(points.size(), expected.size());
     for (std::size_t k = 0; k < points.size(); ++k) {
       ASSERT_THAT(points[k] * SHRINK, IsNear(expected[k], 1e-6));
@@ -229,16 +244,18 @@ TEST(RadiusCompensation, TreatsASmallCutterAsALargeOne) {
 /// Sends the contour with a line number before each move, and answers whether every event was taken, with the
 /// reports that came of it.
 std::pair<bool, std::vector<std::string>> compensateReporting(const Contour& contour, unsigned side) {
-  ExpectedReports reports;
-  Compensating run;
-  bool accepted = true;
-  for (std::size_t i = 0; i < contour.moves.size() && accepted; ++i) {
-    NCMove move = contour.moves[i];
-    move.flags |= side;
-    accepted = run.filter.onLineNumber(static_cast<unsigned>(i + 1)) && move.sendTo(run.filter);
-  }
-  accepted = accepted && run.filter.onSectionEnd();
-  return {accepted, reports.take()};
+  return withinTimeLimit([=] {
+    ExpectedReports reports;
+    Compensating run;
+    bool accepted = true;
+    for (std::size_t i = 0; i < contour.moves.size() && accepted; ++i) {
+      NCMove move = contour.moves[i];
+      move.flags |= side;
+      accepted = run.filter.onLineNumber(static_cast<unsigned>(i + 1)) && move.sendTo(run.filter);
+    }
+    accepted = accepted && run.filter.onSectionEnd();
+    return std::pair(accepted, reports.take());
+  });
 }
 
 TEST(RadiusCompensation, RefusesAPathThatCutsIntoTheContour) {
@@ -399,26 +416,34 @@ TEST(RadiusCompensation, KeepsItsTrackWhateverHappensAtTheCorners) {
     const unsigned side = i % 2 ? LEFT : RIGHT;
     const Contour contour = randomContour(random);
     const std::vector<NCMove> expected = compensate(contour.moves, side);
-    Compensating run;
-    double depth = 0;
-    for (NCMove move : contour.moves) {
-      move.flags |= side;
-      move.end.z = move.center.z = depth;
-      EXPECT_TRUE(move.sendTo(run.filter));
-      switch (random.below(6)) {
-        case 0: EXPECT_TRUE(run.filter.onDwell(1, 0)); break;
-        case 1:
-          EXPECT_TRUE(run.filter.onLinear(Vector3D::getFromVector(move.end.getXY(), depth -= 1), 50, side));
-          break;
-        case 2: depth -= 0.5; break;
-        case 3:
-          EXPECT_TRUE(run.filter.onComment("between") && run.filter.onSpindleSpeed(1000) &&
-                      run.filter.onLineNumber(i) && run.filter.onCommand(NCStream::START_SPINDLE));
-          break;
-      }
+    std::vector<unsigned> choices;
+    for (std::size_t k = 0; k < contour.moves.size(); ++k) {
+      choices.push_back(random.below(6));
     }
-    run.finish();
-    EXPECT_LT(SampledPath::getDistanceBothWays(getTrackInPlane(expected), getTrackInPlane(run.out.moves())), 1e-3);
+    const std::vector<NCMove> output = withinTimeLimit([=] {
+      Compensating run;
+      double depth = 0;
+      for (std::size_t k = 0; k < contour.moves.size(); ++k) {
+        NCMove move = contour.moves[k];
+        move.flags |= side;
+        move.end.z = move.center.z = depth;
+        EXPECT_TRUE(move.sendTo(run.filter));
+        switch (choices[k]) {
+          case 0: EXPECT_TRUE(run.filter.onDwell(1, 0)); break;
+          case 1:
+            EXPECT_TRUE(run.filter.onLinear(Vector3D::getFromVector(move.end.getXY(), depth -= 1), 50, side));
+            break;
+          case 2: depth -= 0.5; break;
+          case 3:
+            EXPECT_TRUE(run.filter.onComment("between") && run.filter.onSpindleSpeed(1000) &&
+                        run.filter.onLineNumber(i) && run.filter.onCommand(NCStream::START_SPINDLE));
+            break;
+        }
+      }
+      run.finish();
+      return run.out.moves();
+    });
+    EXPECT_LT(SampledPath::getDistanceBothWays(getTrackInPlane(expected), getTrackInPlane(output)), 1e-3);
   }
 }
 
@@ -442,7 +467,6 @@ TEST(RadiusCompensation, KeepsEveryHeightChangeInTrimmedCorners) {
     SCOPED_TRACE(i);
     const unsigned side = i % 2 ? LEFT : RIGHT;
     const Contour contour = randomContour(random);
-    Compensating run;
     std::vector<NCMove> program;
     double depth = 0;
     for (NCMove move : contour.moves) {
@@ -461,12 +485,15 @@ TEST(RadiusCompensation, KeepsEveryHeightChangeInTrimmedCorners) {
             {.kind = NCMove::LINEAR, .end = Vector3D::getFromVector(move.end.getXY(), depth), .feedrate = 50});
       }
     }
-    for (NCMove move : program) {
-      move.flags |= side;
-      EXPECT_TRUE(move.sendTo(run.filter));
-    }
-    run.finish();
-    const std::vector<NCMove> output = run.out.moves();
+    const std::vector<NCMove> output = withinTimeLimit([=] {
+      Compensating run;
+      for (NCMove move : program) {
+        move.flags |= side;
+        EXPECT_TRUE(move.sendTo(run.filter));
+      }
+      run.finish();
+      return run.out.moves();
+    });
     const std::vector<double> heights = getHeightsInTurn(0, program);
     changes += static_cast<int>(heights.size());
     EXPECT_EQ(getHeightsInTurn(0, output), heights);

@@ -35,6 +35,9 @@ bool NCRadiusCompensationStream::pushEntity(Entity entity) {
   entity.length = getLength(entity);
 
   const bool isApproach = std::exchange(m_approachPending, false);
+  if (isApproach) {
+    m_history.clear();
+  }
   if (isApproach && !isArc(entity)) {
     return pushApproach(entity);
   }

@@ -19,11 +19,6 @@ constexpr double COINCIDENT = 1e-6;
 /// tangential accounts for less than a third of this on a gentle arc.
 constexpr double RADIUS_MISMATCH = 5e-4;
 
-/// How much closer than its radius the cutter may come to the contour before that counts as a gouge: a share of the
-/// radius, but no less than a length. Both lie well above the 1.5e-4 radius that a turn under a degree takes off.
-constexpr double GOUGE_SHARE = 1e-3;
-constexpr double GOUGE_LENGTH = 1e-4;
-
 }  // namespace
 
 void NCRadiusCompensationStream::sendOnToolpathEntityIndex() {
@@ -53,6 +48,7 @@ bool NCRadiusCompensationStream::writeNextEntity() {
   }
   const Entity& oldest = m_entities[0];
   m_entities.dropOldest(1);
+  m_history.add(oldest);
   return writeEntity(oldest);
 }
 
@@ -72,15 +68,35 @@ bool NCRadiusCompensationStream::writeEntity(const Entity& entity) {
   return isArc(entity) ? writeArc(entity) : writeLine(entity, entity.end, entity.flags);
 }
 
-/// Past the approach, a move that would take the cutter closer than its radius to a programmed move that is still
-/// held back is reported and refused.
+/// Past the approach, a move that would take the cutter closer than its radius to a programmed move of the run is
+/// reported and refused: to one that is still held back, to its own, or to one that has left the buffer, written or
+/// trimmed away, as far back as the buffer reaches.
 bool NCRadiusCompensationStream::isClearOfContour(const Entity& entity, const Clearance::Piece& move) {
-  const double limit = m_radius - std::max(GOUGE_SHARE * m_radius, GOUGE_LENGTH);
+  const double limit = m_radius - Clearance::getMargin(m_radius);
   if (entity.first || !(limit > 0)) {
     return true;
   }
+  // A contour within its disc can come that near to a line only where the disc does.
   const Clearance::Disc disc = Clearance::getDisc(move);
-  const bool gouges = m_entities.findNear(disc.center, disc.radius + limit, [&](std::size_t i) {
+  const Vector2D reach = move.arc ? Vector2D(disc.radius + limit, disc.radius + limit) : Vector2D(limit, limit);
+  const Box box = move.arc
+                      ? Box{disc.center - reach, disc.center + reach}
+                      : Box{Vector2D(std::min(move.begin.x, move.end.x), std::min(move.begin.y, move.end.y)) - reach,
+                            Vector2D(std::max(move.begin.x, move.end.x), std::max(move.begin.y, move.end.y)) + reach};
+  const Vector2D along = move.end - move.begin;
+  const double inverse = along.getSquareModulus() > 0 ? 1 / along.getSquareModulus() : 0;
+  const auto isNear = [&](const Vector2D& middle, double radius) {
+    const double apart = radius + limit;
+    if ((middle - disc.center).getSquareModulus() >= (apart + disc.radius) * (apart + disc.radius)) {
+      return false;
+    }
+    const double u = std::clamp(Vector2D::dot(middle - move.begin, along) * inverse, 0.0, 1.0);
+    return move.arc || (middle - move.begin - along * u).getSquareModulus() < apart * apart;
+  };
+  const bool gouges = m_history.findNear(box, isNear, [&](const History::Contour& c) {
+    const Clearance::Piece contour{c.contour.begin, c.contour.end, c.center, c.contour.sweep, c.contour.arc, c.ccw};
+    return Clearance::comesWithin(move, contour, limit);
+  }) || m_entities.findNear(box, isNear, [&](std::size_t i) {
     return Clearance::comesWithin(move, Clearance::getContour(m_entities[i]), limit);
   });
   if (gouges) {

@@ -29,31 +29,41 @@ struct Piece;
 /// From there on the cutter stays a radius from the contour: it rolls around outside corners, and inside corners and
 /// features that are too small for it are trimmed away, together with a dwell that lies in them. A move that changes
 /// height is never trimmed away: it keeps its place as a move along the tool axis at the point where the corner is
-/// cut, and the run goes on from its end, so a retract or a plunge in a trimmed corner happens there. A helix too
-/// tight for the cutter is left out, but its change of height is not: that too becomes a move along the tool axis,
-/// where the cutter is. A move without a side ends the run, as do an arc outside the plane, an extrusion, a curve and
-/// a four-vector move. Five-axis moves with a side lose their tool axis, and `onCircular` always leaves as arcs.
+/// cut, and the run goes on from its end, so a retract or a plunge in a trimmed corner happens there. Having no length
+/// in the plane, such moves and dwells leave the corner to be trimmed as if they were not there, however sharp it is.
+/// A helix too tight for the cutter is left out, but its change of height is not: that too becomes a move along the
+/// tool axis, where the cutter is. A move without a side ends the run, as do an arc outside the plane, an extrusion, a
+/// curve and a four-vector move. Five-axis moves with a side lose their tool axis, and `onCircular` always leaves as
+/// arcs.
 ///
 /// Where the offsets of several moves cross, the loop is cut at the crossing that comes first along the path, so a
-/// notch or a facetted corner that is too small for the cutter is bridged whole.
+/// notch or a facetted corner that is too small for the cutter is bridged whole. Before each move is written, trimming
+/// passes once over the moves held back, and once more from a crossing that it cuts, so that it ends whatever the
+/// moves are.
 ///
 /// Where it cannot trim, it refuses rather than gouge. Past the approach, each move is checked before it is written
-/// against the programmed moves that are still held back. One that comes closer to them than the radius, by more
-/// than a thousandth of the radius or 1e-4 in the section's unit, whichever is larger, is not written: each time, the
-/// internal-error handler hears "Gouge at line N." (with the move's line, a registered message), and the event that
-/// led to the move answers false. That is what becomes of deep narrow slots, thin wedges and necks between pockets,
-/// where the loop to be cut out is longer than six radii; inside corners whose offsets do not cross within twelve radii
-/// of path, as when the sides of a wedge end before their offsets meet; crossings in the gap that a kink of less than a
-/// degree leaves between two offsets; and a run that passes close to a part of the contour ahead of it. The distance is
-/// taken in the plane, whatever the heights. An arc whose ends lie at different distances from its centre, as in
-/// programs written to a few decimals, is measured against a radius that runs evenly from one to the other. The 1.5e-4
-/// of the radius by which the path cuts inside a turn of less than a degree lies within the margin.
+/// against every programmed move of its run but the approach, within the reach of the look-ahead: those still held
+/// back, its own, and the newest of those that have left, written or trimmed away, as many as the look-ahead holds.
+/// One that comes closer to them than the radius, by more than a thousandth of the radius or 1e-4 in the section's
+/// unit, whichever is larger, is not written: each time, the internal-error handler hears "Gouge at line N." (with the
+/// move's line, a registered message), and the event that led to the move answers false. That is what becomes of deep
+/// narrow slots, thin wedges and necks between pockets, where the loop to be cut out is longer than six radii; inside
+/// corners whose offsets do not cross within twelve radii of path, as when the sides of a wedge end before their
+/// offsets meet; an inside corner that is turned across a flush (see below), or with a look-ahead too short to span
+/// it; the seam of a closed contour that ends in an inside corner; crossings in the gap that a kink of less than a
+/// degree leaves between two offsets; a bridge across a loop that cuts into a move that it leaves out; and a run that
+/// passes close to a part of the contour ahead of it or behind it. The distance is taken in the plane, whatever the
+/// heights. An arc whose ends lie at different distances from its centre, as in
+/// programs written to a few decimals, is measured against a radius that runs evenly from one to the other. Trimming
+/// reads it so too where the two differ by more than half the margin, so that a corner trimmed on such an arc keeps
+/// its distance from it; a smaller difference leaves the path within the margin, and trimming reads that arc at its
+/// end radius. The 1.5e-4 of the radius by which the path cuts inside a turn of less than a degree lies within the
+/// margin.
 ///
-/// It STILL GOUGES, without a word, where what it would cut into is no longer held back, so that it cannot check:
-///  - the contour of moves already written, as at the seam of a closed contour, where a full circle passes the line
-///    that it starts from, or where a run comes back close to a part that it has left behind;
-///  - at a corner that is turned across a flush (see below) or a change of side, or with a look-ahead too short to
-///    span it, where the move before the corner has been written.
+/// It STILL GOUGES, without a word, where what it would cut into lies beyond that reach, so that it cannot check:
+///  - a part of the contour that the run comes back to more than a look-ahead of moves after it left it, as at the
+///    seam of a long closed contour;
+///  - the moves of an earlier run, before a change of side or a move without one, since its approach is not checked.
 ///
 /// Moves are held back. Parameters, a tool, groups, pass-through texts, skips, the stock, machine commands and most
 /// commands flush them. Spindle, synchronisation, lock and power commands travel with the next move instead. Comments,
@@ -269,11 +279,10 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     /// Whether the paths of the block of entity `i` may overlap the box.
     bool mayHavePathIn(std::size_t i, const Box& box) const { return m_blocks[getSlot(i) / BLOCK].path.overlaps(box); }
 
-    /// Calls `visit(i)`, in order, for every entity whose contour may come closer to a point than `distance`, until
-    /// it answers true.
-    template <typename Visit>
-    bool findNear(const Vector2D& point, double distance, Visit visit) {
-      const Box box{point - Vector2D(distance, distance), point + Vector2D(distance, distance)};
+    /// Calls `visit(i)`, in order, for every entity whose contour may come near a place, until it answers true: the
+    /// place lies within `box`, and `isNear(middle, reach)` says whether it may come near a disc.
+    template <typename Near, typename Visit>
+    bool findNear(const Box& box, Near isNear, Visit visit) {
       for (std::size_t i = 0; i < m_size;) {
         const std::size_t last = getBlockEnd(i);
         if (!m_blocks[getSlot(i) / BLOCK].contour.overlaps(box)) {
@@ -282,8 +291,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
         }
         for (; i < last; ++i) {
           const Summary& summary = m_summaries[getSlot(i)];
-          const double apart = distance + summary.reach;
-          if (summary.reach >= 0 && (point - summary.middle).getSquareModulus() < apart * apart && visit(i)) {
+          if (summary.reach >= 0 && isNear(summary.middle, summary.reach) && visit(i)) {
             return true;
           }
         }
@@ -315,6 +323,72 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     std::vector<Summary> m_summaries;
     std::vector<Block> m_blocks;
     std::size_t m_tail = 0;
+    std::size_t m_size = 0;
+  };
+
+  /// The programmed moves of the run that have left the buffer, written or trimmed away: as many of the newest as the
+  /// buffer holds. Blocks of a few have a box that holds their contours, as in `Buffer`.
+  class History {
+   public:
+    struct Contour {
+      Entity::Contour contour;
+      Vector2D center;
+      bool ccw = true;
+    };
+
+    void reset(std::size_t capacity) {
+      m_contours.assign(capacity, {});
+      m_blocks.assign((capacity + BLOCK - 1) / BLOCK, {});
+      m_next = m_size = 0;
+    }
+    void clear() {
+      std::fill(m_blocks.begin(), m_blocks.end(), Box());
+      m_next = m_size = 0;
+    }
+
+    /// Keeps the contour of an entity that has one, in place of the oldest kept when there is no room.
+    void add(const Entity& entity) {
+      if (entity.contour.reach < 0 || m_contours.empty()) {
+        return;
+      }
+      const std::size_t slot = m_next;
+      m_next = slot + 1 < m_contours.size() ? slot + 1 : 0;
+      m_size = std::min(m_size + 1, m_contours.size());
+      m_contours[slot] = {entity.contour, entity.center.getXY(), entity.ccw};
+      // The box of the block is taken afresh, so that it no longer holds the contour replaced.
+      Box& block = m_blocks[slot / BLOCK] = {};
+      for (std::size_t k = slot - slot % BLOCK; k < std::min(slot - slot % BLOCK + BLOCK, m_size); ++k) {
+        block.add(getBox(m_contours[k].contour));
+      }
+    }
+
+    /// As `Buffer::findNear`, with `visit(contour)`.
+    template <typename Near, typename Visit>
+    bool findNear(const Box& box, Near isNear, Visit visit) const {
+      for (std::size_t first = 0; first < m_size; first += BLOCK) {
+        if (!m_blocks[first / BLOCK].overlaps(box)) {
+          continue;
+        }
+        for (std::size_t k = first; k < std::min(first + BLOCK, m_size); ++k) {
+          if (isNear(m_contours[k].contour.middle, m_contours[k].contour.reach) && visit(m_contours[k])) {
+            return true;
+          }
+        }
+      }
+      return false;
+    }
+
+   private:
+    static constexpr std::size_t BLOCK = 4;
+
+    static Box getBox(const Entity::Contour& contour) {
+      const Vector2D reach{contour.reach, contour.reach};
+      return {contour.middle - reach, contour.middle + reach};
+    }
+
+    std::vector<Contour> m_contours;
+    std::vector<Box> m_blocks;
+    std::size_t m_next = 0;
     std::size_t m_size = 0;
   };
 
@@ -354,12 +428,12 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
 
   // Trimming
   void postTrim();
-  Trim tryToTrim(std::size_t index, bool adjoins);
+  Trim tryToTrim(std::size_t& index, bool adjoins, bool follows);
   bool leavesLoop(const EntityGeometry::Crossing& crossing, bool bothLines) const;
   std::size_t findEarliestCrossing(std::size_t index, EntityGeometry::Crossing& crossing);
   bool isCrossedEarlierByNext(std::size_t index, double sourceU);
   bool isLoopTooLong(std::size_t index, double sourceU, double candidateU);
-  void removeTrimmedEntities(std::size_t index, const Vector2D* cut = nullptr);
+  std::size_t removeTrimmedEntities(std::size_t index, const Vector2D* cut = nullptr);
 
   // Output
   bool flush();
@@ -398,6 +472,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   double m_lastFeed = 0;
 
   Buffer m_entities;
+  History m_history;
   unsigned m_pendingCommands = 0;
   std::optional<ToolpathEntityIndex> m_pendingIndex;
   unsigned m_currentLineNumber = 0;

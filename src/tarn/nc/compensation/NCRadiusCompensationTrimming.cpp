@@ -1,8 +1,8 @@
 // Where the contour has a feature too small for the cutter, the offset path crosses itself. Just before the oldest
 // entity, the source, is written, the path ahead is searched for such a crossing and the loop is cut out.
 
+#include <tarn/nc/compensation/detail/Clearance.h>
 #include <tarn/nc/compensation/detail/DeferredCommands.h>
-#include <tarn/nc/compensation/detail/EntityGeometry.h>
 
 #include <algorithm>
 #include <utility>
@@ -22,8 +22,17 @@ constexpr double LOOP_LIMIT = 6;
 /// its share of the radius, so that a feature that is as small beside the cutter is trimmed alike.
 double getJointTolerance(double radius) { return std::min(1e-3, 5e-4 * radius); }
 
+/// An arc whose radius runs by more than half the gouge margin from its begin to its end is read as the gouge check
+/// reads it, so that a trimmed corner on it keeps its distance from the arc; the rounding of any other arc leaves the
+/// path within the margin, read at its end radius.
+double getUnevenRadius(double radius) { return Clearance::getMargin(radius) / 2; }
+
 /// Such a move is never trimmed away: a retract or a plunge must happen, wherever the corner is cut.
 bool changesHeight(const Entity& e) { return !e.ignore && e.type != Entity::ENTITY_DWELL && e.begin.z != e.end.z; }
+
+/// A plunge, a retract, a dwell or a move without length stays where the cutter is: a corner that holds one is
+/// trimmed as if it were not there.
+bool staysInPlace(const Entity& e) { return !isArc(e) && e.begin.x == e.end.x && e.begin.y == e.end.y; }
 
 /// Sums the lengths of the held entities from one on, each only once a search reaches the entity after it, so that
 /// most entities cost a look at their box alone; and tells where the sum has passed the window.
@@ -61,9 +70,11 @@ void NCRadiusCompensationStream::postTrim() {
     return;
   }
   const Box source = getBox(m_entities[0]);
-  // The entity right after the source is joined to it already.
+  // The entity right after the source is joined to it already. Up to the first candidate that has a length in the
+  // plane, the candidates follow the source as closely.
   const Buffer::Summary& next = m_entities.getSummary(1);
-  bool adjoins = next.ignore;
+  bool follows = next.ignore;
+  bool adjoins = next.ignore || staysInPlace(m_entities[1]);
   WindowWalk walk(m_entities, 2, next.ignore ? 0 : next.length, WINDOW * m_radius);
 
   for (std::size_t i = 2; i < m_entities.size(); ++i) {
@@ -75,36 +86,42 @@ void NCRadiusCompensationStream::postTrim() {
     if (candidate.ignore) {
       continue;
     }
+    if (adjoins && staysInPlace(m_entities[i])) {
+      follows = false;
+      continue;
+    }
     const bool isTried = adjoins || source.overlaps(candidate.path);
     if (isTried && walk.isBeyond(i)) {
       return;
     }
-    const Trim outcome = isTried ? tryToTrim(i, adjoins) : Trim::NONE;
-    adjoins = false;
+    const Trim outcome = isTried ? tryToTrim(i, adjoins, follows) : Trim::NONE;
+    adjoins = follows = false;
     if (outcome == Trim::DONE) {
       return;
     }
     if (outcome == Trim::PASSED_OVER) {
-      i = 1;  // where the candidate is now; its length is not counted
-      walk.resumeAt(2);
+      // The scan goes on after the candidate, from where it is now, without counting its length. The moves that
+      // stay between it and the source were looked at already.
+      walk.resumeAt(i + 1);
     }
   }
 }
 
-/// `adjoins` says that nothing but ignored entities lies between the source and the candidate.
-auto NCRadiusCompensationStream::tryToTrim(std::size_t index, bool adjoins) -> Trim {
+/// `adjoins` says that nothing with a length in the plane lies between the source and the candidate, and `follows`
+/// that nothing lies between them but ignored entities. On `PASSED_OVER`, `index` is where the candidate is now.
+auto NCRadiusCompensationStream::tryToTrim(std::size_t& index, bool adjoins, bool follows) -> Trim {
   Entity& source = m_entities[0];
   Entity& candidate = m_entities[index];
   const bool bothLines = !isArc(source) && !isArc(candidate);
-  const Crossings crossings = findCrossings(source, candidate, getJointTolerance(m_radius));
+  const Crossings crossings = findCrossings(source, candidate, getJointTolerance(m_radius), getUnevenRadius(m_radius));
 
-  if (crossings.count == 0 && adjoins && source.first && isArc(candidate)) {
+  if (crossings.count == 0 && follows && source.first && isArc(candidate)) {
     source.end = candidate.begin;
     return Trim::DONE;
   }
   for (const Crossing& crossing : crossings) {
     if (bothLines && isCrossedEarlierByNext(index, crossing.firstU)) {
-      removeTrimmedEntities(index);
+      index = removeTrimmedEntities(index);
       return Trim::PASSED_OVER;
     }
     if (leavesLoop(crossing, bothLines) && (adjoins || !isLoopTooLong(index, crossing.firstU, crossing.secondU))) {
@@ -150,7 +167,8 @@ std::size_t NCRadiusCompensationStream::findEarliestCrossing(std::size_t index, 
       break;
     }
     const bool bothLines = !isArc(m_entities[0]) && !isArc(m_entities[i]);
-    for (const Crossing& other : findCrossings(m_entities[0], m_entities[i], getJointTolerance(m_radius))) {
+    for (const Crossing& other :
+         findCrossings(m_entities[0], m_entities[i], getJointTolerance(m_radius), getUnevenRadius(m_radius))) {
       if (other.firstU + Math::EPSILON < crossing.firstU && leavesLoop(other, bothLines) &&
           !isLoopTooLong(i, other.firstU, other.secondU)) {
         earliest = i;
@@ -169,7 +187,8 @@ bool NCRadiusCompensationStream::isCrossedEarlierByNext(std::size_t index, doubl
   if (index == m_entities.size() || isArc(m_entities[index])) {
     return false;
   }
-  const Crossings crossings = findCrossings(m_entities[0], m_entities[index], getJointTolerance(m_radius));
+  const Crossings crossings =
+      findCrossings(m_entities[0], m_entities[index], getJointTolerance(m_radius), getUnevenRadius(m_radius));
   return crossings.count > 0 && crossings.at[0].firstU + Math::EPSILON < sourceU;
 }
 
@@ -185,8 +204,8 @@ bool NCRadiusCompensationStream::isLoopTooLong(std::size_t index, double sourceU
 /// along the tool axis at `cut`, the point where the source now ends, so that no retract or plunge is lost and the
 /// candidate goes on from the height where the last of them ends. Without a cut such moves stay as they are. What the
 /// removed entities carried goes to the nearest survivor before them: their commands, and the cutting that they end.
-/// Cutting that they start is started by the candidate.
-void NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index, const Vector2D* cut) {
+/// Cutting that they start is started by the candidate. Answers where the candidate is now.
+std::size_t NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index, const Vector2D* cut) {
   // Survivors move up to the slots just before the candidate, in their order; the source goes before them.
   std::size_t kept = 0;
   bool started = false;
@@ -198,6 +217,7 @@ void NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index, const 
       ++kept;
       continue;
     }
+    m_history.add(removed);
     owner->commands = DeferredCommands::merge(owner->commands, removed.commands);
     started = started || (removed.flags & FLAG_START_CUTTING);
     if ((removed.flags & FLAG_END_CUTTING) && !std::exchange(started, false)) {
@@ -224,6 +244,7 @@ void NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index, const 
     m_entities[index].begin.z = height;
   }
   m_entities.dropOldest(slot);
+  return index - slot;
 }
 
 }  // namespace Tarn

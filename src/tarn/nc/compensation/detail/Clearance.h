@@ -95,8 +95,21 @@ inline double getSquareDistance(const Vector2D& point, const Vector2D& begin, co
   return (point - (begin + along * u)).getSquareModulus();
 }
 
+/// Whether a segment lies wholly on one side of the line through another, `limit` or more from it, so that no point
+/// of either comes that close to the other. Most pieces beside a move are told apart so, without a division.
+inline bool liesBeyondLineOf(const Piece& line, const Piece& other, double limit) {
+  const Vector2D along = line.end - line.begin;
+  const double begin = Vector2D::cross(along, other.begin - line.begin);
+  const double end = Vector2D::cross(along, other.end - line.begin);
+  const double reach2 = limit * limit * along.getSquareModulus();
+  return begin * end > 0 && begin * begin >= reach2 && end * end >= reach2;
+}
+
 /// Two segments that do not cross are nearest at an end of one of them.
 inline bool comeWithin(const Piece& a, const Piece& b, double limit) {
+  if (liesBeyondLineOf(a, b, limit) || liesBeyondLineOf(b, a, limit)) {
+    return false;
+  }
   const auto side = [](const Vector2D& p, const Piece& line) {
     return Vector2D::cross(line.end - line.begin, p - line.begin);
   };

@@ -68,16 +68,63 @@ inline Points intersect(const Vector2D& center, double radius, const Vector2D& o
   return intersect(Line2D(foot, foot + between.getLeftNormal()), center, radius);
 }
 
-inline Points intersect(const Entity& a, const Entity& b) {
-  if (isArc(a) && isArc(b)) {
-    return intersect(a.center.getXY(), getRadius(a), b.center.getXY(), getRadius(b));
+/// Whether the ends of an arc lie further apart in their distances from its centre than `uneven`, as in a program
+/// written to a few decimals.
+inline bool hasRadiusThatRuns(const Entity& arc, double uneven) {
+  return isArc(arc) && !arc.fullCircle && arc.sweep > 0 &&
+         std::abs(getDistance(arc.begin, arc.center) - getRadius(arc)) > uneven;
+}
+
+/// The radius of an arc in the direction of a point. It runs evenly from that at the begin to that at the end, as a
+/// control takes such an arc, and as the gouge check reads it. Outside the arc, it is that of the nearer end.
+inline double getRadiusTowards(const Entity& arc, const Vector2D& point) {
+  const double start = getDistance(arc.begin, arc.center), end = getRadius(arc);
+  const double turn = getSweep(arc, arc.begin.getXY(), point);
+  const double u = turn <= arc.sweep ? turn / arc.sweep : turn - arc.sweep < Math::TWO_PI - turn ? 1 : 0;
+  return start + (end - start) * u;
+}
+
+/// An arc whose radius runs by more than `uneven` is read as `getRadiusTowards` says; any other at its end radius.
+inline Points intersect(const Entity& a, const Entity& b, double uneven) {
+  if (!isArc(a) && !isArc(b)) {
+    const Validified<Vector2D> point = Line2D::getIntersection(getLine(a), getLine(b));
+    return point ? Points{{point.get()}, 1} : Points();
   }
-  if (isArc(a) || isArc(b)) {
-    const Entity& arc = isArc(a) ? a : b;
-    return intersect(getLine(isArc(a) ? b : a), arc.center.getXY(), getRadius(arc));
+  const auto atRadii = [&](double radiusOfA, double radiusOfB) {
+    if (isArc(a) && isArc(b)) {
+      return intersect(a.center.getXY(), radiusOfA, b.center.getXY(), radiusOfB);
+    }
+    return isArc(a) ? intersect(getLine(b), a.center.getXY(), radiusOfA)
+                    : intersect(getLine(a), b.center.getXY(), radiusOfB);
+  };
+  Points points = atRadii(getRadius(a), getRadius(b));
+  const bool aRuns = hasRadiusThatRuns(a, uneven), bRuns = hasRadiusThatRuns(b, uneven);
+  if (!aRuns && !bRuns) {
+    return points;
   }
-  const Validified<Vector2D> point = Line2D::getIntersection(getLine(a), getLine(b));
-  return point ? Points{{point.get()}, 1} : Points();
+  // The radii change so little along an arc that the crossing settles within a few rounds, each of which crosses
+  // the circles of the radii at the crossing found before.
+  constexpr int ROUNDS = 4;
+  for (std::size_t i = 0; i < points.count; ++i) {
+    Vector2D& point = points.at[i];
+    for (int round = 0; round < ROUNDS; ++round) {
+      const Points again =
+          atRadii(aRuns ? getRadiusTowards(a, point) : getRadius(a), bRuns ? getRadiusTowards(b, point) : getRadius(b));
+      if (again.count == 0) {
+        break;
+      }
+      const Vector2D& nearer =
+          again.count == 2 && (again.at[1] - point).getSquareModulus() < (again.at[0] - point).getSquareModulus()
+              ? again.at[1]
+              : again.at[0];
+      const bool settled = (nearer - point).getSquareModulus() < Math::EPSILON * Math::EPSILON;
+      point = nearer;
+      if (settled) {
+        break;
+      }
+    }
+  }
+  return points;
 }
 
 inline bool isCloseToEndPoint(const Entity& e, const Vector2D& point, double close) {
@@ -103,9 +150,10 @@ struct Crossings {
 };
 
 /// Where an arc is involved, a point closer than `joint` to an end of both entities is their joint and no crossing.
-inline Crossings findCrossings(const Entity& first, const Entity& second, double joint) {
+/// Arcs are read as `intersect` says.
+inline Crossings findCrossings(const Entity& first, const Entity& second, double joint, double uneven) {
   const auto isOnEntity = [](double u) { return u >= -Math::EPSILON && u <= 1 + Math::EPSILON; };
-  const Points points = intersect(first, second);
+  const Points points = intersect(first, second, uneven);
   Crossings crossings;
   for (std::size_t i = 0; i < points.count; ++i) {
     const Vector2D& point = points.at[i];
