@@ -222,6 +222,9 @@ class TARN_API CommonOptimizationFilter {
   /// test of the move's own length, this does not let a chain of tiny moves vanish.
   bool isAlreadyAt(const Vector3D& end) const;
 
+  /// The latest entity that has not yet reached `dispatchEntity`, in the buffer or in the output stage; or none.
+  const Entity* getLastHeldEntity() const;
+
   /// Into how many equal arcs to split this sweep: none beyond the maximum sweep, and none a full turn.
   unsigned getNumberOfPieces(double sweep) const;
   double getEffectiveMaximumSweep() const { return m_maximumSweep > 0 ? m_maximumSweep : DEFAULT_MAXIMUM_SWEEP; }

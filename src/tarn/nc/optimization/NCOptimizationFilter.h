@@ -29,6 +29,9 @@ namespace Tarn {
 /// came) puts neither FLAG_END_CUTTING before it nor FLAG_START_CUTTING after it. The output's run ends where the
 /// input's does, and also at a section end, a section, a context, a tool, a tool change and the close. A run that
 /// the input leaves open up to such an event, and then ends with a rapid, leaves without FLAG_END_CUTTING, as it came.
+/// A cut that starts where the one before ends stays a cut of its own. A cutting move that goes nowhere is left out
+/// only while a held move of its cut takes its place; otherwise it leaves as a line, so that no cut loses its start or
+/// its end.
 class TARN_API NCOptimizationFilter : public NCMoveStream<FilterNCStream>, public CommonOptimizationFilter {
  public:
   /// The classes of moves that are kept apart.
@@ -110,8 +113,11 @@ class TARN_API NCOptimizationFilter : public NCMoveStream<FilterNCStream>, publi
   bool flushBefore(Movement following);
   /// Before an event that is no move: the cut goes on when the input's cutting run does.
   bool flushBeforeEvent() { return flushBefore(m_cuttingActive ? MOVE_CUTTING : MOVE_NON_CUTTING); }
-  /// The class of a move, from the input's cutting state, without changing that state.
-  Movement predictMovement(const NCMove& move, bool cuttingActive) const;
+  /// What a flush before this move tells the held moves of it: that it is a rapid, or whether their cut goes on.
+  Movement getFollowing(const NCMove& move, bool cutGoesOn) const;
+  /// Whether the latest held move cuts, and so can still take the end of its cut.
+  bool holdsCut() const;
+  bool dropMove(Entity move);
 
   bool beginMove(const NCMove& move);
   bool passOn(const NCMove& move);
