@@ -334,7 +334,8 @@ class TARN_API CommonOptimizationFilter {
   mutable LMFitCircleFixedStart m_fixedStartFitter;
   mutable LMFitCircleFixed m_fixedFitter;
   std::vector<Vector2D> m_points;
-  unsigned m_arcSearchPause = 0;  // entities that must leave the buffer before the next search
+  mutable std::vector<Vector2D> m_sample;  // the points that a fit takes of a long candidate
+  unsigned m_arcSearchPause = 0;           // entities that must leave the buffer before the next search
 
   // The output stage. Once the pending entity has left, its type is MOTION_NONE and its end is the merge point.
   Entity m_pendingOutputEntity;
