@@ -28,8 +28,11 @@ constexpr unsigned FIT_ITERATIONS = 20;
 constexpr unsigned FIT_SAMPLE = 16;
 constexpr double FIT_TOLERANCE = 0.05;  // of the maximum error
 
-/// The free search bears this many failures in a row, the search with a given radius this many in all.
+/// The free search bears this many failures in a row before the first candidate that fits, the search with a given
+/// radius this many in all.
 constexpr unsigned FREE_SEARCH_FAILURES = 5;
+/// Past the longest candidate that fits, the free search tries this many longer ones before it gives up.
+constexpr unsigned LONGER_TRIES = 2;
 constexpr unsigned EXACT_SEARCH_FAILURES = 1;
 
 /// A given radius is either met closely or not the right one: the points' distances from it count this many times.
@@ -100,8 +103,8 @@ class CommonOptimizationFilter::ArcSearch {
       }
       narrow(best, missed);
       const unsigned reached = best.size;
-      failures = 1;
-      for (unsigned size = missed + 1; best.size == reached && failures <= FREE_SEARCH_FAILURES && hasPoints(size);
+      failures = 0;
+      for (unsigned size = missed + 1; best.size == reached && failures < LONGER_TRIES && hasPoints(size);
            size += getStride(size)) {
         countFailure(tryFit(size, best), failures);
       }
