@@ -456,6 +456,8 @@ Circle2D CommonOptimizationFilter::fitPointsToCircle(const Vector2D* points, uns
     size = FIT_SAMPLE;
   }
   LMFitCircle& fitter = fixedEnds ? static_cast<LMFitCircle&>(m_fixedFitter) : m_fixedStartFitter;
+  // Only how near the circle runs to the points matters here, not where the centre of a flat arc lies.
+  fitter.setStopWhenResidualsSettle(true);
   fitter.fit(circle, points, size, FIT_TOLERANCE * m_maximumError, FIT_ITERATIONS);
   return circle;
 }
