@@ -4,6 +4,7 @@
 
 #include "support/Geometry.h"
 #include "support/NCRecorder.h"
+#include "support/PathDistance.h"
 #include "support/Reports.h"
 
 namespace Tarn::Testing {
@@ -416,6 +417,55 @@ TEST(NCOptimizationFilter, NoArcLeavesWithMoreThanATurn) {
     chain.filter.onLinear(onCircle(i * PI / 100), FEED, 0);
   }
   EXPECT_THAT(getSweeps(chain.finish()), AreNear({1.25 * PI, 1.25 * PI}));
+}
+
+TEST(NCOptimizationFilter, AlongSmoothCurvesKeepsWithinTheMaximumError) {
+  constexpr double ERROR = 0.01, RESOLUTION = ERROR / 200;
+  // A lap and a half of a seven-leaved curve, each lap lower, two rows of a gently curved surface, and a line with
+  // noise.
+  std::vector<Vector3D> rosette, raster, noisy;
+  for (int i = 0; i < 3000; ++i) {
+    const double t = i * 2 * PI / 2000, r = 40 + 8 * std::sin(7 * t);
+    rosette.emplace_back(r * std::cos(t), r * std::sin(t), -0.5 * (i / 2000));
+  }
+  for (int row = 0; row < 2; ++row) {
+    for (int step = 0; step <= 800; ++step) {
+      const double x = 0.05 * (row == 0 ? step : 800 - step), y = 0.5 * row;
+      raster.emplace_back(x, y, 0.3 * std::sin(x / 7) * std::cos(y / 11) + 0.002 * x * x);
+    }
+  }
+  Random random;
+  for (int i = 0; i < 3000; ++i) {
+    noisy.emplace_back(0.005 * i + random.real(-0.002, 0.002), random.real(-0.002, 0.002), 0);
+  }
+  for (const auto* points : {&rosette, &raster, &noisy}) {
+    NCRecorder out;
+    NCOptimizationFilter filter(&out);
+    filter.setMaximumError(ERROR);
+    filter.onOpen();
+    filter.onSection();
+    filter.onRapid(points->front(), 0);
+    SampledPath input(RESOLUTION), ends(RESOLUTION), output(RESOLUTION);
+    input.jumpTo(points->front());
+    for (std::size_t i = 1; i < points->size(); ++i) {
+      filter.onLinear((*points)[i], FEED, i == 1 ? START : i + 1 == points->size() ? END : 0);
+      input.lineTo((*points)[i]);
+      ends.jumpTo((*points)[i]);
+    }
+    filter.onSectionEnd();
+    const std::vector<NCMove> moves = out.moves();
+    ASSERT_LT(moves.size(), points->size() / 4);
+    output.jumpTo(moves.front().end);
+    for (std::size_t i = 1; i < moves.size(); ++i) {
+      if (moves[i].isCircular()) {
+        output.follow(moves[i].getHelix(output.getPosition()));
+      } else {
+        output.lineTo(moves[i].end);
+      }
+    }
+    EXPECT_LE(ends.getFarthestFrom(output), ERROR + RESOLUTION);
+    EXPECT_LE(output.getFarthestFrom(input), 1.03 * ERROR + RESOLUTION);
+  }
 }
 
 TEST(NCOptimizationFilter, UnwantedArcsBecomeLines) {

@@ -17,7 +17,9 @@ namespace Tarn {
 ///
 /// Every point of the input lies near the output, and every point of the output near the input: within twice the
 /// maximum error (a fit moves the end of its arc, and so the start of the next move), plus twice the maximum linear
-/// error, plus a thousandth of the maximum error for each move merged into the line that it continues.
+/// error, plus a thousandth of the maximum error for each move merged into the line that it continues. Along smooth
+/// curves the ends of the input lie within the maximum error of the output, and the output within 1.03 times it of
+/// the input.
 ///
 /// Lengths are in the unit of the moves and angles in radians. A call answers false when `dispatchEntity` refused; the
 /// caller then stops.
@@ -250,8 +252,8 @@ class TARN_API CommonOptimizationFilter {
   /// Outputs the longest arc that the buffer starts with, if it replaces four moves or more.
   Result optimizeArc();
 
-  /// The circle nearest to the points that passes through the first and, with `fixedEnds`, through the last. Its radius
-  /// is 0 when there is none.
+  /// The circle nearest to the points that passes through the first and, with `fixedEnds`, through the last; of many
+  /// points, nearest to an even spread of them. Its radius is 0 when there is none.
   Circle2D fitPointsToCircle(const Vector2D* points, unsigned size, bool fixedEnds) const;
 
   /// The largest square distance of the buffered ends, up to that of `last`, from the infinite line through two

@@ -13,7 +13,10 @@ namespace Tarn {
 /// Shortens an NC program by replacing runs of short moves with arcs and longer lines. Set the maximum error first.
 ///
 /// Input and output lie within twice the maximum error of each other, both ways, plus twice the maximum linear error,
-/// plus a thousandth of the maximum error for each move merged into the line that it continues.
+/// plus a thousandth of the maximum error for each move merged into the line that it continues. Along smooth curves, as
+/// finishing paths run, the ends of the input moves lie within the maximum error of the output, and the output within
+/// 1.03 times it of the input. The wider bound is for where an arc ends on its circle, off the input, and what follows
+/// starts there.
 ///
 /// Moves are held back until an event arrives that must keep its place among them, which is whatever acts on the
 /// machine or structures the program. Comments, line numbers, entity indices, stock, frames and skips pass at once.
