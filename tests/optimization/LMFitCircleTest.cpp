@@ -28,6 +28,26 @@ TEST(LMFitCircle, RecoversCirclesFromRoundToNearlyFlat) {
   }
 }
 
+TEST(LMFitCircle, StopsSoonerWhenOnlyTheResidualsMatter) {
+  // A tenth of a radian of a circle of radius 5000: its centre is ill-defined, its distance from the points is not.
+  const Vector2D center(300, -200);
+  std::vector<Vector2D> points;
+  for (int i = 0; i < 30; ++i) {
+    points.push_back(center + Vector2D::getPolar(5000, 1 + i * 0.1 / 29));
+  }
+  const Circle2D guess = Circle2D::getCircleBy3Points(points[0], points[15] + Vector2D(0.002, 0.002), points[29]);
+  LMFitCircleFixedStart fitter;
+  Circle2D exact = guess;
+  const unsigned exactSteps = fitter.fit(exact, points.data(), 30, 5e-5, 20);
+  fitter.setStopWhenResidualsSettle(true);
+  Circle2D settled = guess;
+  const unsigned settledSteps = fitter.fit(settled, points.data(), 30, 5e-5, 20);
+  EXPECT_LT(settledSteps, exactSteps);
+  for (const Vector2D& point : points) {
+    EXPECT_NEAR(distance(point, settled.getCenter()), settled.getRadius(), 1e-4);
+  }
+}
+
 TEST(LMFitCircle, ModelsHoldTheirEndsAndAgreeWithFiniteDifferences) {
   std::vector<Vector2D> points;
   for (int i = 0; i < 20; ++i) {

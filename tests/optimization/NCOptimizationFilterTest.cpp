@@ -4,6 +4,7 @@
 
 #include "support/Geometry.h"
 #include "support/NCRecorder.h"
+#include "support/PathDistance.h"
 #include "support/Reports.h"
 
 namespace Tarn::Testing {
@@ -203,6 +204,102 @@ TEST(NCOptimizationFilter, ACutOfArcsStaysOneCut) {
   }
 }
 
+MATCHER_P(PointsNear, tolerance, "") { return distance(std::get<0>(arg), std::get<1>(arg)) <= tolerance; }
+
+/// Where each cut ends, as a post that switches the tool on at a start and off at an end reads the moves. A cut that
+/// runs on into a rapid or into a start, and an end outside a cut, fail.
+std::vector<Vector3D> getCutEnds(const std::vector<NCMove>& moves) {
+  std::vector<Vector3D> ends;
+  bool cutting = false;
+  for (const NCMove& move : moves) {
+    const bool starts = !move.isRapid() && (move.flags & START);
+    EXPECT_FALSE(cutting && (starts || move.isRapid())) << "a cut runs on to " << move.end;
+    EXPECT_TRUE(cutting || starts || !(move.flags & END)) << "an end outside a cut at " << move.end;
+    cutting = cutting || starts;
+    if (cutting && (move.flags & END)) {
+      ends.push_back(move.end);
+      cutting = false;
+    }
+  }
+  EXPECT_FALSE(cutting) << "the last cut never ends";
+  return ends;
+}
+
+TEST(NCOptimizationFilter, ACutEndsWhereTheInputsDoesWhateverIsDropped) {
+  // The last move of the cut goes nowhere, and what comes before it has already emptied the buffer.
+  const Vector3D corner(12, 1.5, -1), centre(12, 0.5, -1), tip = centre + onCircle(PI / 2 + 0.00005, 1);
+  const std::function<void(NCOptimizationFilter&)> interruptions[] = {
+      [](auto& f) { f.onCoolant(1, NCStream::COOLANT_LEVEL_HIGH); },
+      [](auto& f) { f.onDwell(1, 0); },
+      [](auto& f) { f.onSpindleSpeed(1000); },
+      [](auto&) {},
+  };
+  const struct {
+    Vector3D end;
+    std::function<void(NCOptimizationFilter&, unsigned)> send;
+  } nowheres[] = {
+      {tip, [&](auto& f, unsigned flags) { f.onCCWArc(centre, tip, Z, FEED, flags); }},
+      {corner, [&](auto& f, unsigned flags) { f.onCircular(centre, corner, Z, 0, FEED, flags); }},
+  };
+  for (std::size_t i = 0; i < std::size(interruptions); ++i) {
+    for (const auto& nowhere : nowheres) {
+      // The move that goes nowhere ends the cut, or is a cut of its own.
+      for (const bool alone : {false, true}) {
+        SCOPED_TRACE(testing::Message() << i << " " << nowhere.end << (alone ? " alone" : ""));
+        Chain chain;
+        chain.filter.onLinear({10, 0, -1}, FEED, START);
+        chain.filter.onLinear({11, 0.5, -1}, FEED, 0);
+        chain.filter.onLinear(corner, FEED, alone ? END : 0);
+        interruptions[i](chain.filter);
+        nowhere.send(chain.filter, alone ? START | END : END);
+        chain.filter.onRapid({14, 2, 5}, 0);
+        chain.filter.onLinear({14, 2, -1}, FEED, START | END);
+        std::vector<Vector3D> expected{nowhere.end, {14, 2, -1}};
+        if (alone) {
+          expected.insert(expected.begin(), corner);
+        }
+        EXPECT_THAT(getCutEnds(chain.finish()), testing::Pointwise(PointsNear(0.0001), expected));
+      }
+    }
+  }
+}
+
+TEST(NCOptimizationFilter, CutsThatTouchStayApart) {
+  // Thirty chords of a circle in three cuts, each starting where the one before ends, or thirty cuts of one chord. The
+  // first move of each cut is a line, a line after a break, a curve that passes through, or an arc.
+  const std::function<void(NCOptimizationFilter&, double, unsigned)> firstMoves[] = {
+      [](auto& f, double angle, unsigned flags) { f.onLinear(onCircle(angle), FEED, flags); },
+      [](auto& f, double angle, unsigned flags) { f.onLinear(onCircle(angle), FEED, flags | BREAK); },
+      [](auto& f, double angle, unsigned flags) {
+        f.onSpline(onCircle(angle - 0.02), onCircle(angle - 0.01), onCircle(angle), FEED, flags);
+      },
+      [](auto& f, double angle, unsigned flags) { f.onCCWArc({}, onCircle(angle), Z, FEED, flags); },
+  };
+  constexpr double STEP = 0.03;
+  for (const int length : {10, 1}) {
+    for (std::size_t k = 0; k < std::size(firstMoves); ++k) {
+      SCOPED_TRACE(testing::Message() << length << " " << k);
+      Chain chain;
+      std::vector<Vector3D> expected;
+      for (int i = 1; i <= 30; ++i) {
+        const bool first = i % length == 1 % length;
+        const bool last = i % length == 0;
+        const unsigned flags = (first ? START : 0) | (last ? END : 0);
+        if (first) {
+          firstMoves[k](chain.filter, i * STEP, flags);
+        } else {
+          chain.filter.onLinear(onCircle(i * STEP), FEED, flags);
+        }
+        if (last) {
+          expected.push_back(onCircle(i * STEP));
+        }
+      }
+      chain.filter.onRapid({0, 0, 5}, 0);
+      EXPECT_THAT(getCutEnds(chain.finish()), testing::Pointwise(PointsNear(0.0001), expected));
+    }
+  }
+}
+
 TEST(NCOptimizationFilter, GroupsAndFiveAxisProgramsPassUnchanged) {
   NCRecorder in;
   const auto moves = [&] {
@@ -316,6 +413,55 @@ TEST(NCOptimizationFilter, NoArcLeavesWithMoreThanATurn) {
     chain.filter.onLinear(onCircle(i * PI / 100), FEED, 0);
   }
   EXPECT_THAT(getSweeps(chain.finish()), AreNear({1.25 * PI, 1.25 * PI}));
+}
+
+TEST(NCOptimizationFilter, AlongSmoothCurvesKeepsWithinTheMaximumError) {
+  constexpr double ERROR = 0.01, RESOLUTION = ERROR / 200;
+  // A lap and a half of a seven-leaved curve, each lap lower, two rows of a gently curved surface, and a line with
+  // noise.
+  std::vector<Vector3D> rosette, raster, noisy;
+  for (int i = 0; i < 3000; ++i) {
+    const double t = i * 2 * PI / 2000, r = 40 + 8 * std::sin(7 * t);
+    rosette.emplace_back(r * std::cos(t), r * std::sin(t), -0.5 * (i / 2000));
+  }
+  for (int row = 0; row < 2; ++row) {
+    for (int step = 0; step <= 800; ++step) {
+      const double x = 0.05 * (row == 0 ? step : 800 - step), y = 0.5 * row;
+      raster.emplace_back(x, y, 0.3 * std::sin(x / 7) * std::cos(y / 11) + 0.002 * x * x);
+    }
+  }
+  Random random;
+  for (int i = 0; i < 3000; ++i) {
+    noisy.emplace_back(0.005 * i + random.real(-0.002, 0.002), random.real(-0.002, 0.002), 0);
+  }
+  for (const auto* points : {&rosette, &raster, &noisy}) {
+    NCRecorder out;
+    NCOptimizationFilter filter(&out);
+    filter.setMaximumError(ERROR);
+    filter.onOpen();
+    filter.onSection();
+    filter.onRapid(points->front(), 0);
+    SampledPath input(RESOLUTION), ends(RESOLUTION), output(RESOLUTION);
+    input.jumpTo(points->front());
+    for (std::size_t i = 1; i < points->size(); ++i) {
+      filter.onLinear((*points)[i], FEED, i == 1 ? START : i + 1 == points->size() ? END : 0);
+      input.lineTo((*points)[i]);
+      ends.jumpTo((*points)[i]);
+    }
+    filter.onSectionEnd();
+    const std::vector<NCMove> moves = out.moves();
+    ASSERT_LT(moves.size(), points->size() / 4);
+    output.jumpTo(moves.front().end);
+    for (std::size_t i = 1; i < moves.size(); ++i) {
+      if (moves[i].isCircular()) {
+        output.follow(moves[i].getHelix(output.getPosition()));
+      } else {
+        output.lineTo(moves[i].end);
+      }
+    }
+    EXPECT_LE(ends.getFarthestFrom(output), ERROR + RESOLUTION);
+    EXPECT_LE(output.getFarthestFrom(input), 1.03 * ERROR + RESOLUTION);
+  }
 }
 
 TEST(NCOptimizationFilter, UnwantedArcsBecomeLines) {

@@ -1,5 +1,7 @@
 #include <tarn/nc/optimization/NCOptimizationFilter.h>
 
+#include <optional>
+
 #include "support/Geometry.h"
 #include "support/NCRecorder.h"
 #include "support/PathDistance.h"
@@ -276,6 +278,63 @@ void expectAlternatingCuttingFlags(const std::vector<NCMove>& moves) {
   EXPECT_FALSE(cutting);
 }
 
+/// Where the input's cuts end, in order, as the output must end them: at each end of cutting, at the last move of a cut
+/// that a rapid or an arc after a break leaves, and at the last move of a cut that is still open when its section
+/// ends; unless that move passed through or something that keeps its place came after it, which leaves the cut as it
+/// came.
+std::vector<Vector3D> getInputCutEnds(const NCRecorder& in) {
+  std::vector<Vector3D> ends;
+  bool cutting = false;
+  std::optional<Vector3D> held;  // the end of the last cutting move that the filter may still hold
+  const auto endHeld = [&] {
+    if (held) {
+      ends.push_back(*held);
+    }
+    held.reset();
+  };
+  for (const NCEvent& event : in.events) {
+    if (!event.move) {
+      if (event.name == "onSection" || event.name == "onSectionEnd" || event.name == "onClose") {
+        endHeld();
+      }
+      held.reset();
+      continue;
+    }
+    const NCMove& move = *event.move;
+    if (move.isRapid()) {
+      endHeld();
+      cutting = false;
+      continue;
+    }
+    const bool isArc = move.kind == NCMove::CW_ARC || move.kind == NCMove::CCW_ARC || move.kind == NCMove::CIRCULAR;
+    if ((move.flags & NCStream::FLAG_BREAK) && isArc && !(cutting && (move.flags & NCStream::FLAG_START_CUTTING))) {
+      endHeld();
+      cutting = false;
+    }
+    const bool cuts = cutting || (move.flags & NCStream::FLAG_START_CUTTING);
+    cutting = cuts && !(move.flags & NCStream::FLAG_END_CUTTING);
+    if (cuts && !cutting) {
+      ends.push_back(move.end);
+      held.reset();
+    } else if (cuts && !move.isCurve()) {
+      held = move.end;
+    } else {
+      held.reset();
+    }
+  }
+  return ends;
+}
+
+std::vector<Vector3D> getOutputCutEnds(const std::vector<NCMove>& moves) {
+  std::vector<Vector3D> ends;
+  for (const NCMove& move : moves) {
+    if (move.flags & NCStream::FLAG_END_CUTTING) {
+      ends.push_back(move.end);
+    }
+  }
+  return ends;
+}
+
 // One filter serves all programs, so each also shows that nothing is left over from the one before.
 TEST(RandomPrograms, OutputFollowsInputBetweenAnyTwoEvents) {
   NCRecorder out;
@@ -303,6 +362,12 @@ TEST(RandomPrograms, OutputFollowsInputBetweenAnyTwoEvents) {
     }
     if (!passingMoves) {
       expectAlternatingCuttingFlags(out.moves());
+      const std::vector<Vector3D> ends = getOutputCutEnds(out.moves());
+      const std::vector<Vector3D> expected = getInputCutEnds(in);
+      EXPECT_EQ(ends.size(), expected.size());
+      for (std::size_t i = 0; i < std::min(ends.size(), expected.size()); ++i) {
+        EXPECT_THAT(ends[i], IsNear(expected[i], 2 * TOLERANCE)) << "cut " << i;
+      }
     }
     movesIn += in.events.size();
     movesOut += out.events.size();

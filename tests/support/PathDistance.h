@@ -23,10 +23,10 @@ class SampledPath {
 
   /// The farthest that any point of either path lies from the other path: a lost move shows, and so does an added one.
   static double getDistanceBothWays(const SampledPath& a, const SampledPath& b);
-
- private:
+  /// The farthest that any point of this path lies from the other path.
   double getFarthestFrom(const SampledPath& other) const;
 
+ private:
   double m_resolution;
   Vector3D m_position;
   std::vector<Line> m_chords;

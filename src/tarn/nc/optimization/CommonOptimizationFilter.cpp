@@ -301,6 +301,13 @@ bool CommonOptimizationFilter::isAlreadyAt(const Vector3D& end) const {
   return (end - reached).getSquareModulus() < 0.01 * getMaximumError2();
 }
 
+const CommonOptimizationFilter::Entity* CommonOptimizationFilter::getLastHeldEntity() const {
+  if (!isEmpty()) {
+    return &at(m_count - 1);
+  }
+  return isValidEntity(m_pendingOutputEntity) ? &m_pendingOutputEntity : nullptr;
+}
+
 void CommonOptimizationFilter::invalidateState() {
   setState({}, {}, Vector3D::getForward());
   m_unknownState = true;

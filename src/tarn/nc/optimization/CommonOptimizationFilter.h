@@ -17,7 +17,9 @@ namespace Tarn {
 ///
 /// Every point of the input lies near the output, and every point of the output near the input: within twice the
 /// maximum error (a fit moves the end of its arc, and so the start of the next move), plus twice the maximum linear
-/// error, plus a thousandth of the maximum error for each move merged into the line that it continues.
+/// error, plus a thousandth of the maximum error for each move merged into the line that it continues. Along smooth
+/// curves the ends of the input lie within the maximum error of the output, and the output within 1.03 times it of
+/// the input.
 ///
 /// Lengths are in the unit of the moves and angles in radians. A call answers false when `dispatchEntity` refused; the
 /// caller then stops.
@@ -222,6 +224,9 @@ class TARN_API CommonOptimizationFilter {
   /// test of the move's own length, this does not let a chain of tiny moves vanish.
   bool isAlreadyAt(const Vector3D& end) const;
 
+  /// The latest entity that has not yet reached `dispatchEntity`, in the buffer or in the output stage; or none.
+  const Entity* getLastHeldEntity() const;
+
   /// Into how many equal arcs to split this sweep: none beyond the maximum sweep, and none a full turn.
   unsigned getNumberOfPieces(double sweep) const;
   double getEffectiveMaximumSweep() const { return m_maximumSweep > 0 ? m_maximumSweep : DEFAULT_MAXIMUM_SWEEP; }
@@ -247,8 +252,8 @@ class TARN_API CommonOptimizationFilter {
   /// Outputs the longest arc that the buffer starts with, if it replaces four moves or more.
   Result optimizeArc();
 
-  /// The circle nearest to the points that passes through the first and, with `fixedEnds`, through the last. Its radius
-  /// is 0 when there is none.
+  /// The circle nearest to the points that passes through the first and, with `fixedEnds`, through the last; of many
+  /// points, nearest to an even spread of them. Its radius is 0 when there is none.
   Circle2D fitPointsToCircle(const Vector2D* points, unsigned size, bool fixedEnds) const;
 
   /// The largest square distance of the buffered ends, up to that of `last`, from the infinite line through two
@@ -331,7 +336,8 @@ class TARN_API CommonOptimizationFilter {
   mutable LMFitCircleFixedStart m_fixedStartFitter;
   mutable LMFitCircleFixed m_fixedFitter;
   std::vector<Vector2D> m_points;
-  unsigned m_arcSearchPause = 0;  // entities that must leave the buffer before the next search
+  mutable std::vector<Vector2D> m_sample;  // the points that a fit takes of a long candidate
+  unsigned m_arcSearchPause = 0;           // entities that must leave the buffer before the next search
 
   // The output stage. Once the pending entity has left, its type is MOTION_NONE and its end is the merge point.
   Entity m_pendingOutputEntity;

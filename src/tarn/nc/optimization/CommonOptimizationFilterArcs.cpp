@@ -24,10 +24,15 @@ constexpr unsigned FEWEST_MOVES_TO_SEARCH = 3;
 constexpr unsigned FEWEST_MOVES_TO_REPLACE = 4;
 
 constexpr unsigned FIT_ITERATIONS = 20;
+/// The most points that one fit takes.
+constexpr unsigned FIT_SAMPLE = 16;
 constexpr double FIT_TOLERANCE = 0.05;  // of the maximum error
 
-/// The free search bears this many failures in a row, the search with a given radius this many in all.
+/// The free search bears this many failures in a row before the first candidate that fits, the search with a given
+/// radius this many in all.
 constexpr unsigned FREE_SEARCH_FAILURES = 5;
+/// Past the longest candidate that fits, the free search tries this many longer ones before it gives up.
+constexpr unsigned LONGER_TRIES = 2;
 constexpr unsigned EXACT_SEARCH_FAILURES = 1;
 
 /// A given radius is either met closely or not the right one: the points' distances from it count this many times.
@@ -81,29 +86,33 @@ class CommonOptimizationFilter::ArcSearch {
     m_points.assign(1, plane.project(filter.m_currentPosition));
   }
 
-  /// Tries ever longer candidates, and leaps ahead from each that fits.
+  /// Finds the shortest candidate that fits, leaps ahead from it as far as the points stay near its circle, and then
+  /// narrows down to the longest that fits. A few longer ones are tried after that, since noise can make a candidate
+  /// miss where a longer one fits.
   Result fitArc() {
     Candidate best;
     unsigned failures = 0;
-    unsigned lastTried = 0;
-    for (unsigned size = 3; failures <= FREE_SEARCH_FAILURES && hasPoints(size); size += getStride(size)) {
-      if (size == lastTried) {
-        lastTried = 0;
-        ++failures;
-        continue;
+    for (unsigned size = 3; best.size == 0 && failures <= FREE_SEARCH_FAILURES && hasPoints(size);
+         size += getStride(size)) {
+      countFailure(tryFit(size, best), failures);
+    }
+    while (best.size > 0) {
+      const unsigned missed = extend(best);
+      if (missed == 0) {
+        break;
       }
-      const Verdict verdict = tryFit(size, best);
-      if (verdict != FITS) {
-        failures = verdict == LINE_IS_CLOSER ? 1 : failures + 1;
-        continue;
-      }
+      narrow(best, missed);
+      const unsigned reached = best.size;
       failures = 0;
-      if (size >= lastTried) {
-        lastTried = extend(best);
-        size = best.size;
+      for (unsigned size = missed + 1; best.size == reached && failures < LONGER_TRIES && hasPoints(size);
+           size += getStride(size)) {
+        countFailure(tryFit(size, best), failures);
+      }
+      if (best.size == reached) {
+        break;
       }
     }
-    return m_filter.isRadiusAllowed(best.circle.getRadius()) ? replaceByArc(best) : RESULT_NO_ARC;
+    return replaceByArc(m_longestAllowed);
   }
 
   Result fitExactArc(double radius) {
@@ -169,6 +178,12 @@ class CommonOptimizationFilter::ArcSearch {
     return !m_endsAtLongStep;
   }
 
+  static void countFailure(Verdict verdict, unsigned& failures) {
+    if (verdict != FITS) {
+      failures = verdict == LINE_IS_CLOSER ? 1 : failures + 1;
+    }
+  }
+
   /// Fits the first `size` points and, if they fit, makes that the best candidate. A radius that is not allowed counts
   /// as fitting, since more points may bring it within the limits.
   Verdict tryFit(unsigned size, Candidate& best) {
@@ -188,23 +203,40 @@ class CommonOptimizationFilter::ArcSearch {
       return LINE_IS_CLOSER;
     }
     best = candidate;
+    if (m_filter.isRadiusAllowed(radius)) {
+      m_longestAllowed = candidate;
+    }
     return FITS;
   }
 
-  /// Takes in all following points that lie near the circle and fits again, as long as that works. Returns the size
-  /// last tried.
+  /// Takes in more points as long as they fit, twice as many each time, and at least all that lie near the circle.
+  /// Returns the size that missed, or 0 when all points fit.
   unsigned extend(Candidate& best) {
-    unsigned size = best.size;
-    while (hasPoints(size + 1)) {
-      do {
+    unsigned step = 1;
+    while (hasPoints(best.size + 1)) {
+      unsigned size = best.size;
+      while (size < best.size + step && hasPoints(size + 1)) {
         ++size;
-      } while (hasPoints(size + 1) &&
-               Math::square(getDistance(best.circle, m_points[size])) <= 2 * m_filter.getMaximumError2());
-      if (tryFit(size, best) != FITS) {
-        break;
       }
+      while (hasPoints(size + 1) &&
+             Math::square(getDistance(best.circle, m_points[size])) <= 2 * m_filter.getMaximumError2()) {
+        ++size;
+      }
+      if (tryFit(size, best) != FITS) {
+        return size;
+      }
+      step *= 2;
     }
-    return size;
+    return 0;
+  }
+
+  /// The longest candidate that fits, between the best and one that missed, by halving the gap.
+  void narrow(Candidate& best, unsigned missed) {
+    unsigned low = best.size;
+    while (missed - low > 1) {
+      const unsigned middle = low + (missed - low) / 2;
+      (tryFit(middle, best) == FITS ? low : missed) = middle;
+    }
   }
 
   static double getDistance(const Circle2D& circle, const Vector2D& point) {
@@ -308,7 +340,8 @@ class CommonOptimizationFilter::ArcSearch {
   std::vector<Vector2D>& m_points;
   double m_height;
   double m_longestStep2;
-  unsigned& m_reach;  // raised to the most moves in any fit
+  unsigned& m_reach;           // raised to the most moves in any fit
+  Candidate m_longestAllowed;  // each candidate that fits is longer than the one before
   unsigned m_fits = 0;
   bool m_exhausted = false;
   bool m_endsAtLongStep = false;
@@ -412,7 +445,19 @@ Circle2D CommonOptimizationFilter::fitPointsToCircle(const Vector2D* points, uns
   if (circle.getRadius() == 0 || circle.getRadius() > 2 * m_maximumRadius) {
     return {};
   }
+  // An even spread of the points, with the first and the last, finds nearly the same circle as all of them, at a
+  // fraction of the work of each step.
+  if (size > FIT_SAMPLE) {
+    m_sample.resize(FIT_SAMPLE);
+    for (unsigned i = 0; i < FIT_SAMPLE; ++i) {
+      m_sample[i] = points[std::size_t{i} * (size - 1) / (FIT_SAMPLE - 1)];
+    }
+    points = m_sample.data();
+    size = FIT_SAMPLE;
+  }
   LMFitCircle& fitter = fixedEnds ? static_cast<LMFitCircle&>(m_fixedFitter) : m_fixedStartFitter;
+  // Only how near the circle runs to the points matters here, not where the centre of a flat arc lies.
+  fitter.setStopWhenResidualsSettle(true);
   fitter.fit(circle, points, size, FIT_TOLERANCE * m_maximumError, FIT_ITERATIONS);
   return circle;
 }

@@ -83,6 +83,11 @@ bool NCOptimizationFilter::onMove(const NCMove& move) {
   if (move.isCircular() && !isComputable(move.getHelix(getCurrentPositionInput()))) {
     return passOn(move);
   }
+  // A cut that starts where the one before ends is another cut: nothing is fitted across, and the one before ends.
+  if (!move.isRapid() && (move.flags & FLAG_START_CUTTING) && !m_cuttingActive && holdsCut() &&
+      !flushBefore(MOVE_NON_CUTTING)) {
+    return false;
+  }
   switch (move.kind) {
     case NCMove::RAPID:
       return push(
@@ -106,7 +111,9 @@ bool NCOptimizationFilter::beginMove(const NCMove& move) {
   }
   if (move.flags & FLAG_BREAK) {
     const bool isArc = move.kind == NCMove::CW_ARC || move.kind == NCMove::CCW_ARC || move.kind == NCMove::CIRCULAR;
-    if (!flushBefore(predictMovement(move, m_cuttingActive && !isArc)) || !reset()) {
+    // An arc at a break ends the cut, unless it starts it again.
+    const bool cutGoesOn = m_cuttingActive && (!isArc || (move.flags & FLAG_START_CUTTING));
+    if (!flushBefore(getFollowing(move, cutGoesOn)) || !reset()) {
       return false;
     }
     if (isArc) {
@@ -118,7 +125,7 @@ bool NCOptimizationFilter::beginMove(const NCMove& move) {
 }
 
 bool NCOptimizationFilter::passOn(const NCMove& move) {
-  if (!flushBefore(predictMovement(move, m_cuttingActive)) || !restoreStart(move)) {
+  if (!flushBefore(getFollowing(move, m_cuttingActive)) || !restoreStart(move)) {
     return false;
   }
   if (!move.isRapid()) {
@@ -151,11 +158,27 @@ bool NCOptimizationFilter::flushBefore(Movement following) {
   return flushOutputEntities();
 }
 
-NCOptimizationFilter::Movement NCOptimizationFilter::predictMovement(const NCMove& move, bool cuttingActive) const {
+NCOptimizationFilter::Movement NCOptimizationFilter::getFollowing(const NCMove& move, bool cutGoesOn) const {
   if (move.isRapid()) {
     return MOVE_RAPID;
   }
-  return cuttingActive || (move.flags & FLAG_START_CUTTING) ? MOVE_CUTTING : MOVE_NON_CUTTING;
+  return cutGoesOn ? MOVE_CUTTING : MOVE_NON_CUTTING;
+}
+
+bool NCOptimizationFilter::holdsCut() const {
+  const Entity* held = getLastHeldEntity();
+  return held && held->movement == MOVE_CUTTING;
+}
+
+/// The output's cut starts and ends where the input's does, also when a move at its start or end goes nowhere. Such a
+/// move is left out while a held move of its cut can take its place, and otherwise leaves as a line.
+bool NCOptimizationFilter::dropMove(Entity move) {
+  if (move.movement != MOVE_CUTTING || holdsCut()) {
+    setCurrentPositionInput(move.end);
+    return true;
+  }
+  return push(
+      {.type = MOTION_LINEAR, .end = move.end, .feed = move.feed, .movement = move.movement, .flags = move.flags});
 }
 
 /// An arc that passes through reads its sweep from where the output stands, which a fit or a drop may have moved to the
@@ -201,8 +224,7 @@ bool NCOptimizationFilter::filterArc(Entity arc) {
   arc.sweep = helix.getSweep();
   // By its length, not its chord: the ends of a nearly full arc are close as well.
   if (helix.getLength2() < 0.01 * getMaximumError2() && isAlreadyAt(arc.end) && !(arc.flags & FLAG_BREAK)) {
-    setCurrentPositionInput(arc.end);
-    return true;
+    return dropMove(arc);
   }
   if (arc.sweep < TINY_SWEEP) {
     return outputLines(arc, helix, getArcLinearizationTolerance());
@@ -250,8 +272,7 @@ bool NCOptimizationFilter::filterCircular(const NCMove& move) {
   }
   const auto count = static_cast<unsigned>(halfTurns);
   if (count == 0 && start == move.end && !(move.flags & FLAG_BREAK)) {
-    updateCuttingMovement(move.flags);
-    return true;
+    return dropMove(takeFeedMove(move, MOTION_LINEAR));
   }
   // Rounding can put the end of a tiny sweep just behind its start, where an arc would go all the way round.
   const auto wrapsAround = [&] {

@@ -13,7 +13,10 @@ namespace Tarn {
 /// Shortens an NC program by replacing runs of short moves with arcs and longer lines. Set the maximum error first.
 ///
 /// Input and output lie within twice the maximum error of each other, both ways, plus twice the maximum linear error,
-/// plus a thousandth of the maximum error for each move merged into the line that it continues.
+/// plus a thousandth of the maximum error for each move merged into the line that it continues. Along smooth curves, as
+/// finishing paths run, the ends of the input moves lie within the maximum error of the output, and the output within
+/// 1.03 times it of the input. The wider bound is for where an arc ends on its circle, off the input, and what follows
+/// starts there.
 ///
 /// Moves are held back until an event arrives that must keep its place among them, which is whatever acts on the
 /// machine or structures the program. Comments, line numbers, entity indices, stock, frames and skips pass at once.
@@ -29,6 +32,9 @@ namespace Tarn {
 /// came) puts neither FLAG_END_CUTTING before it nor FLAG_START_CUTTING after it. The output's run ends where the
 /// input's does, and also at a section end, a section, a context, a tool, a tool change and the close. A run that
 /// the input leaves open up to such an event, and then ends with a rapid, leaves without FLAG_END_CUTTING, as it came.
+/// A cut that starts where the one before ends stays a cut of its own. A cutting move that goes nowhere is left out
+/// only while a held move of its cut takes its place; otherwise it leaves as a line, so that no cut loses its start or
+/// its end.
 class TARN_API NCOptimizationFilter : public NCMoveStream<FilterNCStream>, public CommonOptimizationFilter {
  public:
   /// The classes of moves that are kept apart.
@@ -110,8 +116,11 @@ class TARN_API NCOptimizationFilter : public NCMoveStream<FilterNCStream>, publi
   bool flushBefore(Movement following);
   /// Before an event that is no move: the cut goes on when the input's cutting run does.
   bool flushBeforeEvent() { return flushBefore(m_cuttingActive ? MOVE_CUTTING : MOVE_NON_CUTTING); }
-  /// The class of a move, from the input's cutting state, without changing that state.
-  Movement predictMovement(const NCMove& move, bool cuttingActive) const;
+  /// What a flush before this move tells the held moves of it: that it is a rapid, or whether their cut goes on.
+  Movement getFollowing(const NCMove& move, bool cutGoesOn) const;
+  /// Whether the latest held move cuts, and so can still take the end of its cut.
+  bool holdsCut() const;
+  bool dropMove(Entity move);
 
   bool beginMove(const NCMove& move);
   bool passOn(const NCMove& move);

@@ -84,7 +84,7 @@ unsigned LMFit::fit(double* parameters, unsigned size, const void* data, double 
   while (iterations < maxIterations) {
     ++iterations;
     if (findStep(*best, damping)) {
-      if (dot(m_step.data(), m_step.data(), m_step.size()) < tolerance * tolerance) {
+      if (isSmallStep(*best, size, tolerance)) {
         applyStep(best->parameters.data(), m_step.data(), data);
         break;
       }
@@ -101,6 +101,23 @@ unsigned LMFit::fit(double* parameters, unsigned size, const void* data, double 
   }
   std::ranges::copy(best->parameters, parameters);
   return iterations;
+}
+
+bool LMFit::isSmallStep(const Estimate& from, unsigned size, double tolerance) const {
+  const std::size_t count = m_step.size();
+  const double tolerance2 = tolerance * tolerance;
+  if (dot(m_step.data(), m_step.data(), count) < tolerance2) {
+    return true;
+  }
+  if (!m_stopWhenResidualsSettle) {
+    return false;
+  }
+  // The sum of the squared changes of the residuals, in the linear model: the step times JᵀJ times the step.
+  double change2 = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    change2 += m_step[i] * dot(&from.matrix[i * count], m_step.data(), count);
+  }
+  return change2 < tolerance2 * size;
 }
 
 bool LMFit::findStep(const Estimate& from, double damping) {

@@ -21,6 +21,12 @@ class TARN_API LMFit {
   /// number of steps tried.
   unsigned fit(double* parameters, unsigned size, const void* data, double tolerance, unsigned maxIterations);
 
+  /// With this set, a fit also stops at the first step that would change the residuals by less than the tolerance, in
+  /// the root of the mean of their squares. The residuals are then as good as they get, even where the parameters
+  /// still drift, as the centre of a nearly flat arc does. Off by default.
+  bool getStopWhenResidualsSettle() const { return m_stopWhenResidualsSettle; }
+  void setStopWhenResidualsSettle(bool stop) { m_stopWhenResidualsSettle = stop; }
+
   /// The model: writes the `size` residuals of `data` for these parameters.
   virtual void evaluate(double* residuals, const double* parameters, unsigned size, const void* data) = 0;
 
@@ -45,12 +51,14 @@ class TARN_API LMFit {
   };
 
   bool findStep(const Estimate& from, double damping);
+  bool isSmallStep(const Estimate& from, unsigned size, double tolerance) const;
 
   Estimate m_first;
   Estimate m_second;
   std::vector<double> m_factors;
   std::vector<double> m_step;
   std::vector<double> m_differences;
+  bool m_stopWhenResidualsSettle = false;
 };
 
 }  // namespace Tarn
