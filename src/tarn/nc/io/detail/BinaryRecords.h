@@ -26,7 +26,7 @@ namespace Tarn::detail {
 /// Whether a 32-bit float holds `value` as a number near it. A finite value beyond its range would become infinity;
 /// NaN and infinity stay what they are.
 inline bool fitsSingle(double value) {
-  return !std::isfinite(value) || std::abs(value) <= std::numeric_limits<float>::max();
+  return std::abs(value) <= std::numeric_limits<float>::max() || !std::isfinite(value);
 }
 
 // An encoding says how one field lies in a file. It has `write(output, value)` and `read(input)`, and may have
