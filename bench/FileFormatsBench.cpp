@@ -3,6 +3,8 @@
 #include <tarn/nc/io/CutterLocationDataReader.h>
 #include <tarn/nc/io/CutterLocationDataWriter.h>
 #include <tarn/nc/io/KernelCLDReader.h>
+#include <tarn/nc/stream/NCStreamDefaultImpl.h>
+#include <tarn/utils/io/BufferedInputStream.h>
 #include <tarn/utils/io/MemoryStream.h>
 #include <tarn/utils/text/Format.h>
 
@@ -26,7 +28,7 @@ Figure inU(double target) {
 
 /// The time as a multiple of that of `baseline`.
 Figure over(Work baseline, double target, std::string unit) {
-  return [=](const Row& row, const Work& work) { row.atMost(seconds(work) / seconds(baseline), target, unit); };
+  return [=](const Row& row, const Work& work) { row.atMost(ratio(work, baseline), target, unit); };
 }
 
 void measure(const Row& row, const Figure& figure, const Work& work) {
@@ -91,18 +93,17 @@ void pack(std::string& bytes) {
   benchmark::DoNotOptimize(bytes.data());
 }
 
-/// Unpacks what `pack` wrote into positions and feeds.
-void unpack(const std::string& bytes) {
-  Vector3D sum;
-  double feeds = 0;
-  for (std::size_t offset = 0; offset + sizeof(PackedMove) <= bytes.size(); offset += sizeof(PackedMove)) {
-    PackedMove move;
-    std::memcpy(&move, bytes.data() + offset, sizeof move);
-    sum += Vector3D(move.x, move.y, move.z);
-    feeds += move.feedrate;
+/// The least that a reader does: it reads what `pack` wrote through a buffered stream, a field at a time, and sends an
+/// event for each move. These are the records of a linear move in a compact file.
+void readPacked(const std::string& bytes, NCStream& target) {
+  MemoryInputStream memory(bytes);
+  BufferedInputStream input(&memory);
+  while (!input.isAtEnd()) {
+    const auto code = input.readLE<std::uint32_t>();
+    const Vector3D end{input.readLE<float>(), input.readLE<float>(), input.readLE<float>()};
+    const float feedrate = input.readLE<float>();
+    require(code == 100 && target.onLinear(end, feedrate, input.readLE<std::uint32_t>()));
   }
-  benchmark::DoNotOptimize(sum);
-  benchmark::DoNotOptimize(feeds);
 }
 
 const Benchmark compactWrite("io/compact-write", [](const Row& row) {
@@ -111,7 +112,11 @@ const Benchmark compactWrite("io/compact-write", [](const Row& row) {
 const Benchmark compactRead("io/compact-read", [](const Row& row) {
   std::string packed;
   pack(packed);
-  measureReading<CompactNCIWriter, CompactNCIReader>(row, over([packed] { unpack(packed); }, 3, "x unpacking"));
+  NCStreamDefaultImpl sink;
+  NCStream* target = &sink;
+  benchmark::DoNotOptimize(target);
+  measureReading<CompactNCIWriter, CompactNCIReader>(
+      row, over([packed, target] { readPacked(packed, *target); }, 1.5, "x reading by hand"));
 });
 const Benchmark cldWrite("io/cld-write", [](const Row& row) { measureWriting<CutterLocationDataWriter>(row, inU(1)); });
 const Benchmark cldRead("io/cld-read", [](const Row& row) {

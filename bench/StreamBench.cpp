@@ -30,7 +30,7 @@ const Benchmark moveStream("stream/move-stream", [](const Row& row) {
   NCStreamDefaultImpl bare;
   MoveSink moves;
   const Work throughMoves = [&] { sendProgram(moves, rosette()); };
-  row.atMost(seconds(throughMoves) / seconds([&] { sendProgram(bare, rosette()); }), 2, "x bare");
+  row.atMost(ratio(throughMoves, [&] { sendProgram(bare, rosette()); }), 2, "x bare");
   row.noAllocationPerItem(rosette().size(), throughMoves);
 });
 

@@ -1,6 +1,6 @@
 # Shared by the scripts in this folder; sourced, not run.
 #
-#   TARN_PRESET      the CMake preset to use (default, asan, tsan, clang, windows or fuzz)
+#   TARN_PRESET      the CMake preset to use (default, release, asan, tsan, clang, windows or fuzz)
 #   TARN_BUILD_ROOT  the folder that holds a build folder for each preset (build)
 #   TARN_JOBS        how many compilers and tests run at once (one for each core)
 

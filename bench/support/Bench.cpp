@@ -3,6 +3,7 @@
 #include <tarn/utils/text/Format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 
@@ -75,6 +76,23 @@ double seconds(const Work& work) {
   benchmark::RunSpecifiedBenchmarks(&best);
   benchmark::ClearRegisteredBenchmarks();
   return best.seconds;
+}
+
+double ratio(const Work& work, const Work& baseline) {
+  const auto time = [](const Work& timed) {
+    const auto start = std::chrono::steady_clock::now();
+    timed();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  work();
+  baseline();
+  double best = Math::INFINITE_VALUE, bestBaseline = Math::INFINITE_VALUE;
+  const auto stop = std::chrono::steady_clock::now() + std::chrono::milliseconds(brief ? 0 : 1500);
+  do {
+    best = std::min(best, time(work));
+    bestBaseline = std::min(bestBaseline, time(baseline));
+  } while (std::chrono::steady_clock::now() < stop);
+  return best / bestBaseline;
 }
 
 void Row::cost(std::size_t items, double target, const Work& work, const std::string& detail) const {

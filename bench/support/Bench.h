@@ -25,6 +25,10 @@ const std::vector<Vector3D>& rosette();
 /// The best time of a few runs.
 double seconds(const Work& work);
 
+/// The best time of `work` over that of `baseline`, from runs of the two in turn for a second and a half. A shared
+/// machine is slower at times, and slows the two unequally, so both are taken from the times when it was not.
+double ratio(const Work& work, const Work& baseline);
+
 struct Allocations {
   std::size_t count = 0;
   std::size_t bytes = 0;

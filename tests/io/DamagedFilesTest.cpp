@@ -365,31 +365,65 @@ TEST(DamagedFiles, WritersOfSinglePrecisionRefuseWhatItCannotHold) {
        [](ToolpathStream& s, double v) {
          return s.onLinearMove({1, 2, 3}, v, NCStream::MOVEMENT_CUTTING);
        }},
+      {"end with a feed",
+       [](ToolpathStream& s, double v) {
+         return s.onLinearMove({1, 2, v}, 5, NCStream::MOVEMENT_CUTTING);
+       }},
       {"level end",
        [](ToolpathStream& s, double v) {
          return s.onLinearMove({1, 2, 3}, NCStream::MOVEMENT_CUTTING) &&
                 s.onLinearMove({v, 2, 3}, NCStream::MOVEMENT_CUTTING);
        }},
+      {"level arc centre",
+       [](ToolpathStream& s, double v) {
+         return s.onLinearMove({1, 2, 3}, NCStream::MOVEMENT_CUTTING) &&
+                s.onCircularMove({0, v, 3}, {1, 0, 3}, -Vector3D::Z, 5, NCStream::MOVEMENT_CUTTING);
+       }},
       {"centre",
        [](ToolpathStream& s, double v) {
          return s.onCircularMove({v, 0, 0}, {1, 0, 0}, Vector3D::Z, 5, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"arc end",
+       [](ToolpathStream& s, double v) {
+         return s.onCircularMove({}, {1, 0, v}, Vector3D::Z, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"arc normal",
+       [](ToolpathStream& s, double v) {
+         return s.onCircularMove({}, {1, 0, 0}, {v, 0, 1}, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"feed of an arc",
+       [](ToolpathStream& s, double v) {
+         return s.onCircularMove({}, {1, 0, 0}, Vector3D::Z, v, NCStream::MOVEMENT_CUTTING);
        }},
       {"tool axis",
        [](ToolpathStream& s, double v) {
          return s.onLinear5DMove({1, 2, 3}, {0, 0, v}, NCStream::MOVEMENT_CUTTING);
        }},
+      {"tool axis with a feed",
+       [](ToolpathStream& s, double v) {
+         return s.onLinear5DMove({1, 2, 3}, {0, v, 1}, 5, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"feed of a five-axis move",
+       [](ToolpathStream& s, double v) {
+         return s.onLinear5DMove({1, 2, 3}, Vector3D::Z, v, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"tool X axis",
+       [](ToolpathStream& s, double v) {
+         return s.onLinear5DMove({1, 2, 3}, Vector3D::Z, {v, 0, 0}, Vector3D::Y, NCStream::MOVEMENT_CUTTING);
+       }},
       {"contact normal",
        [](ToolpathStream& s, double v) {
          return s.onLinear5DMove({1, 2, 3}, Vector3D::Z, Vector3D::X, {0, v, 0}, 5, NCStream::MOVEMENT_CUTTING);
+       }},
+      {"feed of a four-vector move",
+       [](ToolpathStream& s, double v) {
+         return s.onLinear5DMove({1, 2, 3}, Vector3D::Z, Vector3D::X, Vector3D::Y, v, NCStream::MOVEMENT_CUTTING);
        }},
       {"dwell", [](ToolpathStream& s, double v) { return s.onDwell(v); }},
       {"spindle speed", [](ToolpathStream& s, double v) { return s.onSpindleSpeed(v); }},
       {"parameter", [](ToolpathStream& s, double v) { return s.onParameter("depth", v); }},
       {"point parameter", [](ToolpathStream& s, double v) { return s.onParameter("clearance", Point3D(1, 2, v)); }},
-      {"axis event",
-       [](ToolpathStream& s, double v) {
-         return s.onToolAxis({0, 0, v});
-       }},
+      {"axis event", [](ToolpathStream& s, double v) { return s.onToolAxis({0, 0, v}); }},
       // The one number that the format holds in double precision.
       {"axis value", [](ToolpathStream& s, double v) {
          return s.onMachineAxisValues(AxisValues({AxisValue(1.0), AxisValue(v)}));
@@ -402,8 +436,8 @@ TEST(DamagedFiles, WritersOfSinglePrecisionRefuseWhatItCannotHold) {
       MemoryOutputStream before, after;
       CompactRawToolpathWriter start(&before), writer(&after);
       start.onOpen();
-      // A level move refused after its first half leaves that half.
-      if (std::string_view(name) == "level end") {
+      // A level move refused after the move that gives its height leaves that move.
+      if (std::string_view(name).starts_with("level")) {
         start.onLinearMove({1, 2, 3}, NCStream::MOVEMENT_CUTTING);
       }
       start.onClose();

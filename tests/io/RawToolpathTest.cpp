@@ -93,6 +93,37 @@ TEST(CompactRawToolpath, LeavesOutWhatHasNotChanged) {
   EXPECT_EQ(write(path.events), expected);
 }
 
+/// Passes on only the linear moves that a host wants, as a writer built on this one might.
+class SelectiveWriter : public CompactRawToolpathWriter {
+ public:
+  using CompactRawToolpathWriter::CompactRawToolpathWriter;
+  using CompactRawToolpathWriter::onLinearMove;
+
+  bool onLinearMove(const Vector3D& end, Movement movement) override {
+    if (end.x < 0) {
+      return true;
+    }
+    if (std::isnan(end.x)) {
+      throw IOException("Not written.");
+    }
+    return CompactRawToolpathWriter::onLinearMove(end, movement);
+  }
+};
+
+TEST(CompactRawToolpath, AFeedIsWrittenOnlyWithItsMove) {
+  MemoryOutputStream memory;
+  SelectiveWriter writer(&memory);
+  EXPECT_TRUE(writer.onOpen());
+  EXPECT_TRUE(writer.onLinearMove({1, 2, 3}, 100, CUTTING));
+  EXPECT_TRUE(writer.onLinearMove({-1, 2, 3}, 200, CUTTING));
+  EXPECT_THROW(writer.onLinearMove({Math::NOT_A_NUMBER, 2, 3}, 300, CUTTING), IOException);
+  EXPECT_TRUE(writer.onLinearMove({4, 5, 3}, CUTTING));
+  EXPECT_TRUE(writer.onLinearMove({6, 7, 3}, 400, CUTTING));
+  EXPECT_TRUE(writer.onClose());
+  EXPECT_EQ(memory.getBytes(), record(10) + record(117, 100.f) + record(100, 1.f, 2.f, 3.f, 2) + record(111, 4.f, 5.f) +
+                                   record(117, 400.f) + record(111, 6.f, 7.f) + record(11));
+}
+
 TEST(CompactRawToolpath, RandomToolpathsComeBack) {
   Random random;
   const ToolpathRecorder path = getRandomToolpath(random, 5000, isStored);

@@ -3,6 +3,8 @@
 #include <tarn/nc/machinedata/AxisOrdering.h>
 #include <tarn/nc/machinedata/AxisValues.h>
 
+#include <tuple>
+
 namespace Tarn {
 
 using namespace detail;
@@ -34,10 +36,12 @@ bool CompactRawToolpathWriter::writeRecord(unsigned char code, const Fields&... 
 
 namespace {
 
-/// Whether single precision holds the feed and every vector of a move.
-bool moveFits(double feedrate, const auto&... vectors) {
-  return fitsSingle(feedrate) && (VECTOR.holds(vectors) && ...);
-}
+/// Whether single precision holds every number of a move's vectors. A move event asks it once, of all of them.
+bool moveFits(const auto&... vectors) { return (VECTOR.holds(vectors) && ...); }
+
+float single(double value) { return static_cast<float>(value); }
+
+std::tuple<float, float, float> single(const Vector3D& v) { return {single(v.x), single(v.y), single(v.z)}; }
 
 }  // namespace
 
@@ -47,21 +51,48 @@ bool CompactRawToolpathWriter::writeInterruption(unsigned char code, const Field
   return writeRecord(code, fields...);
 }
 
+template <typename... Numbers>
+void CompactRawToolpathWriter::writeMoveRecord(unsigned char code, Numbers... numbers) {
+  if (!getOutputStream()) {
+    throwNullPointer();
+  }
+  // One write for the whole record, and for the feed's before it.
+  if (m_feed) {
+    m_output.writeLE(static_cast<unsigned char>(FEED), *std::exchange(m_feed, std::nullopt), code, numbers...);
+  } else {
+    m_output.writeLE(code, numbers...);
+  }
+}
+
 template <typename... Vectors>
-bool CompactRawToolpathWriter::writeMove(unsigned char code, unsigned char nextCode, Movement movement,
+void CompactRawToolpathWriter::writeMove(unsigned char code, unsigned char nextCode, Movement movement,
                                          const Vector3D& end, const Vectors&... others) {
-  if (!moveFits(0, end, others...)) {
+  const bool sameMovement = movement == m_lastMovement;
+  std::apply(
+      [&](auto... numbers) {
+        if (sameMovement) {
+          writeMoveRecord(nextCode, numbers...);
+        } else {
+          writeMoveRecord(code, numbers..., static_cast<std::uint32_t>(movement));
+        }
+      },
+      std::tuple_cat(single(end), single(others)...));
+  m_lastMovement = movement;
+  m_lastZ = single(end.z);
+}
+
+template <typename Move>
+bool CompactRawToolpathWriter::writeWithFeed(double feedrate, const Move& move) {
+  if (!F32.holds(feedrate)) {
     return false;
   }
-  const bool sameMovement = movement == m_lastMovement;
-  writeRecord(sameMovement ? nextCode : code, VECTOR, end);
-  (VECTOR.write(m_output, others), ...);
-  if (!sameMovement) {
-    U32.write(m_output, movement);
-  }
-  m_lastMovement = movement;
-  m_lastZ = static_cast<float>(end.z);
-  return true;
+  m_feed = single(feedrate);
+  // Also when the form without feed writes no move, or throws: the feed belongs to this event alone.
+  const struct Drop {
+    std::optional<float>& feed;
+    ~Drop() { feed.reset(); }
+  } drop{m_feed};
+  return move();
 }
 
 bool CompactRawToolpathWriter::onOpen() {
@@ -76,56 +107,65 @@ bool CompactRawToolpathWriter::onClose() {
 }
 
 bool CompactRawToolpathWriter::onLinearMove(const Vector3D& end, Movement movement) {
-  if (!moveFits(0, end)) {
+  if (!moveFits(end)) {
     return false;
   }
-  if (movement == m_lastMovement && static_cast<float>(end.z) == m_lastZ) {
-    return writeRecord(LEVEL_LINEAR, F32, end.x, F32, end.y);
+  if (movement == m_lastMovement && single(end.z) == m_lastZ) {
+    writeMoveRecord(LEVEL_LINEAR, single(end.x), single(end.y));
+  } else {
+    writeMove(LINEAR, NEXT_LINEAR, movement, end);
   }
-  return writeMove(LINEAR, NEXT_LINEAR, movement, end);
+  return true;
 }
 
 bool CompactRawToolpathWriter::onCircularMove(const Vector3D& center, const Vector3D& end, const Vector3D& normal,
                                               Movement movement) {
-  if (!moveFits(0, end, center, normal)) {
+  if (!moveFits(end, center, normal)) {
     return false;
   }
   if (movement == m_lastMovement && end.z == m_lastZ && (normal == Vector3D::Z || normal == -Vector3D::Z)) {
-    return writeRecord(normal.z > 0 ? LEVEL_CCW_ARC : LEVEL_CW_ARC, F32, end.x, F32, end.y, F32, center.x, F32,
-                       center.y);
+    writeMoveRecord(normal.z > 0 ? LEVEL_CCW_ARC : LEVEL_CW_ARC, single(end.x), single(end.y), single(center.x),
+                    single(center.y));
+  } else {
+    writeMove(CIRCULAR, NEXT_CIRCULAR, movement, end, center, normal);
   }
-  return writeMove(CIRCULAR, NEXT_CIRCULAR, movement, end, center, normal);
+  return true;
 }
 
 bool CompactRawToolpathWriter::onLinear5DMove(const Vector3D& end, const Vector3D& toolAxis, Movement movement) {
-  return writeMove(LINEAR_5D, NEXT_LINEAR_5D, movement, end, toolAxis);
+  if (!moveFits(end, toolAxis)) {
+    return false;
+  }
+  writeMove(LINEAR_5D, NEXT_LINEAR_5D, movement, end, toolAxis);
+  return true;
 }
 
 bool CompactRawToolpathWriter::onLinear5DMove(const Vector3D& end, const Vector3D& zAxis, const Vector3D& xAxis,
                                               const Vector3D& contactNormal, Movement movement) {
-  return writeMove(LINEAR_ZXN, NEXT_LINEAR_ZXN, movement, end, zAxis, xAxis, contactNormal);
+  if (!moveFits(end, zAxis, xAxis, contactNormal)) {
+    return false;
+  }
+  writeMove(LINEAR_ZXN, NEXT_LINEAR_ZXN, movement, end, zAxis, xAxis, contactNormal);
+  return true;
 }
 
 bool CompactRawToolpathWriter::onLinearMove(const Vector3D& end, double feedrate, Movement movement) {
-  return moveFits(feedrate, end) && writeRecord(FEED, F32, feedrate) && onLinearMove(end, movement);
+  return writeWithFeed(feedrate, [&] { return onLinearMove(end, movement); });
 }
 
 bool CompactRawToolpathWriter::onCircularMove(const Vector3D& center, const Vector3D& end, const Vector3D& normal,
                                               double feedrate, Movement movement) {
-  return moveFits(feedrate, end, center, normal) && writeRecord(FEED, F32, feedrate) &&
-         onCircularMove(center, end, normal, movement);
+  return writeWithFeed(feedrate, [&] { return onCircularMove(center, end, normal, movement); });
 }
 
 bool CompactRawToolpathWriter::onLinear5DMove(const Vector3D& end, const Vector3D& toolAxis, double feedrate,
                                               Movement movement) {
-  return moveFits(feedrate, end, toolAxis) && writeRecord(FEED, F32, feedrate) &&
-         onLinear5DMove(end, toolAxis, movement);
+  return writeWithFeed(feedrate, [&] { return onLinear5DMove(end, toolAxis, movement); });
 }
 
 bool CompactRawToolpathWriter::onLinear5DMove(const Vector3D& end, const Vector3D& zAxis, const Vector3D& xAxis,
                                               const Vector3D& contactNormal, double feedrate, Movement movement) {
-  return moveFits(feedrate, end, zAxis, xAxis, contactNormal) && writeRecord(FEED, F32, feedrate) &&
-         onLinear5DMove(end, zAxis, xAxis, contactNormal, movement);
+  return writeWithFeed(feedrate, [&] { return onLinear5DMove(end, zAxis, xAxis, contactNormal, movement); });
 }
 
 bool CompactRawToolpathWriter::onSpindleSpeed(double speed) { return writeRecord(SPINDLE_SPEED, F32, speed); }

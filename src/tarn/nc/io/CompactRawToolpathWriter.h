@@ -15,6 +15,9 @@ namespace Tarn {
 /// writes nothing. Extrusions are not written, nor are entity indices, progress and the expansion brackets. The last
 /// bytes reach the stream in `onClose`, and what the stream throws reaches the caller. Without a stream, or given a
 /// null URI or parameter name, an event that has a record throws NullPointerException and writes nothing.
+///
+/// A move with a feed is written by the virtual form of its event without feed, which puts the feed's record just
+/// before the move's own. So an override of that form sees every move, and a move it does not pass on leaves no feed.
 class TARN_API CompactRawToolpathWriter : public ToolpathStream {
  public:
   CompactRawToolpathWriter() = default;
@@ -73,14 +76,21 @@ class TARN_API CompactRawToolpathWriter : public ToolpathStream {
   /// For a record that interrupts the motion: the move after it states its height.
   template <typename... Fields>
   bool writeInterruption(unsigned char code, const Fields&... fields);
+  /// Writes the record of a move whose values fit, after the record of its feed if it has one.
+  template <typename... Numbers>
+  void writeMoveRecord(unsigned char code, Numbers... numbers);
   /// `nextCode` serves when the movement is that of the move before.
   template <typename... Vectors>
-  bool writeMove(unsigned char code, unsigned char nextCode, Movement movement, const Vector3D& end,
+  void writeMove(unsigned char code, unsigned char nextCode, Movement movement, const Vector3D& end,
                  const Vectors&... others);
+  /// Holds the feed for the record of the move that `move` writes through the form without feed.
+  template <typename Move>
+  bool writeWithFeed(double feedrate, const Move& move);
 
   BufferedOutputStream m_output;
   std::optional<Movement> m_lastMovement;
   std::optional<float> m_lastZ;
+  std::optional<float> m_feed;
 };
 
 }  // namespace Tarn

@@ -37,7 +37,39 @@ class Decoder {
  private:
   using Real = std::conditional_t<DIALECT == Dialect::COMPACT, float, double>;
 
+  // Both switches are in one function, so that no record of either format depends on the compiler's will to inline.
   bool sendRecord(Code code) {
+    if constexpr (DIALECT == Dialect::COMPACT) {
+      switch (code) {
+        case NEXT_LINEAR: return sendLinear(code);
+        case LEVEL_LINEAR: return sendLevelLinear();
+        case NEXT_CIRCULAR: return sendCircular(code);
+        case LEVEL_CCW_ARC:
+        case LEVEL_CW_ARC: return sendLevelArc(code);
+        case NEXT_LINEAR_5D: return sendLinear5D(code);
+        case LINEAR_ZXN:
+        case NEXT_LINEAR_ZXN: return sendLinearZXN(code);
+        case FEED: m_feed = readReal(); return std::isfinite(*m_feed);
+        case TURN_GROUP: return m_target.onTurnGroup(readText().c_str());
+        case TURN_GROUP_END: return m_target.onTurnGroupEnd();
+        case TOOL_AXIS: {
+          const Vector3D axis = readVector();
+          return axis.isFinite() && m_target.onToolAxis(axis);
+        }
+        case CONTACT_NORMAL: {
+          const Vector3D normal = readVector();
+          return normal.isFinite() && m_target.onContactNormal(normal);
+        }
+        case MARKING: return m_target.onMarking(NCStream::MarkingFlags{m_input.readLE<std::uint8_t>()});
+        case SPINDLE_SPEED: {
+          const double speed = readReal();
+          return std::isfinite(speed) && m_target.onSpindleSpeed(speed);
+        }
+        case MACHINE_AXIS_ORDERING: return m_target.onMachineAxisOrdering(readAxisOrdering());
+        case MACHINE_AXIS_VALUES: return sendAxisValues();
+        default: break;
+      }
+    }
     switch (code) {
       case OPEN: return m_target.onOpen();
       case TOOL_CHANGE: return m_target.onToolChange();
@@ -58,38 +90,6 @@ class Decoder {
       case REAL_PARAMETER:
       case WIDE_TEXT_PARAMETER:
       case POINT_PARAMETER: return sendParameter(code);
-      default: return DIALECT != Dialect::COMPACT || sendCompactRecord(code);
-    }
-  }
-
-  bool sendCompactRecord(Code code) {
-    switch (code) {
-      case TURN_GROUP: return m_target.onTurnGroup(readText().c_str());
-      case TURN_GROUP_END: return m_target.onTurnGroupEnd();
-      case NEXT_LINEAR:
-      case LEVEL_LINEAR: return sendLinear(code);
-      case NEXT_CIRCULAR: return sendCircular(code);
-      case LEVEL_CCW_ARC:
-      case LEVEL_CW_ARC: return sendLevelArc(code);
-      case NEXT_LINEAR_5D: return sendLinear5D(code);
-      case LINEAR_ZXN:
-      case NEXT_LINEAR_ZXN: return sendLinearZXN(code);
-      case TOOL_AXIS: {
-        const Vector3D axis = readVector();
-        return axis.isFinite() && m_target.onToolAxis(axis);
-      }
-      case CONTACT_NORMAL: {
-        const Vector3D normal = readVector();
-        return normal.isFinite() && m_target.onContactNormal(normal);
-      }
-      case MARKING: return m_target.onMarking(NCStream::MarkingFlags{m_input.readLE<std::uint8_t>()});
-      case FEED: m_feed = readReal(); return std::isfinite(*m_feed);
-      case SPINDLE_SPEED: {
-        const double speed = readReal();
-        return std::isfinite(speed) && m_target.onSpindleSpeed(speed);
-      }
-      case MACHINE_AXIS_ORDERING: return m_target.onMachineAxisOrdering(readAxisOrdering());
-      case MACHINE_AXIS_VALUES: return sendAxisValues();
       default: return true;
     }
   }
@@ -115,9 +115,15 @@ class Decoder {
   }
 
   bool sendLinear(Code code) {
-    const Vector3D end = code == LEVEL_LINEAR ? readLevelPoint() : readEnd();
+    const Vector3D end = readEnd();
     return finishMove(
         code, [&](auto... rest) { return m_target.onLinearMove(end, rest...); }, end);
+  }
+
+  bool sendLevelLinear() {
+    const Vector3D end = readLevelPoint();
+    return finishMove(
+        LEVEL_LINEAR, [&](auto... rest) { return m_target.onLinearMove(end, rest...); }, end.x, end.y);
   }
 
   bool sendCircular(Code code) {
@@ -129,7 +135,8 @@ class Decoder {
   bool sendLevelArc(Code code) {
     const Vector3D end = readLevelPoint(), center = readLevelPoint(), normal(0, 0, code == LEVEL_CCW_ARC ? 1 : -1);
     return finishMove(
-        code, [&](auto... rest) { return m_target.onCircularMove(center, end, normal, rest...); }, end, center);
+        code, [&](auto... rest) { return m_target.onCircularMove(center, end, normal, rest...); }, end.x, end.y,
+        center.x, center.y);
   }
 
   bool sendLinear5D(Code code) {
@@ -146,15 +153,22 @@ class Decoder {
   }
 
   /// Reads the movement if the record has one, and calls `send` with the pending feed, if any, and the movement.
-  /// A value that is no movement, or a vector of the move that is not finite, comes only from damaged data, which is
-  /// not played on. A move that takes its movement or its height from the one before has none before the first move
-  /// that states it.
+  /// `values` are the numbers that the record holds; the movement and the height that it takes from the records
+  /// before were checked there. A value that is no movement, or a number of the move that is not finite, comes only
+  /// from damaged data, which is not played on. A move that takes its movement from the one before has none before the
+  /// first move that states it, and one that takes its height has none before the first full position. A full position
+  /// comes only with a movement, so the level records need only the second check.
   template <typename Send>
-  bool finishMove(Code code, Send send, const auto&... vectors) {
+  bool finishMove(Code code, Send send, const auto&... values) {
     if (code < NEXT_LINEAR) {
       m_movement = m_input.readLE<NCStream::Movement>();
+      if (!NCStream::isMovement(m_movement)) {
+        return false;
+      }
+    } else if (code < LEVEL_LINEAR ? !NCStream::isMovement(m_movement) : m_height == Math::INFINITE_VALUE) {
+      return false;
     }
-    if (!NCStream::isMovement(m_movement) || !(vectors.isFinite() && ...)) {
+    if (!(isFiniteValue(values) && ...)) {
       return false;
     }
     return m_feed ? send(*std::exchange(m_feed, std::nullopt), m_movement) : send(m_movement);
@@ -190,6 +204,7 @@ class Decoder {
 
   double readReal() { return m_input.readLE<Real>(); }
   Vector3D readVector() { return TripleEncoding<Real>::read(m_input); }
+  /// At the height of the last move, which is infinite before the first.
   Vector3D readLevelPoint() { return {readReal(), readReal(), m_height}; }
   std::string readText() { return NARROW_TEXT.read(m_input); }
 

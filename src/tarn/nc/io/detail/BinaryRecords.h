@@ -160,7 +160,8 @@ bool isFiniteValue(const T& value) {
   if constexpr (std::is_floating_point_v<T>) {
     return std::isfinite(value);
   } else if constexpr (std::is_same_v<T, Vector3D>) {
-    return value.isFinite();
+    // x - x is 0 for a finite x and NaN for any other, so one comparison, without a branch for each number, tells.
+    return (value.x - value.x) + (value.y - value.y) + (value.z - value.z) == 0;
   } else if constexpr (std::is_same_v<T, Matrix3x3>) {
     return value[0].isFinite() && value[1].isFinite() && value[2].isFinite();
   } else if constexpr (requires { value.getRadians(); }) {

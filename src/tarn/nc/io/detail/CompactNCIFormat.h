@@ -241,9 +241,8 @@ constexpr std::optional<NCMove::Kind> getMoveKind(std::uint32_t code) {
   return kind != NCMove::SPLINE ? std::optional(kind) : std::nullopt;
 }
 
-/// Where a move goes. The end comes BEFORE the centre, unlike in the events.
-void listPath(auto field, auto& move) {
-  field(VECTOR, move.end);
+/// What a move that is no line has after its end: a centre and a normal, or tool axes.
+void listCurve(auto field, auto& move) {
   if (move.isCircular()) {
     field(VECTOR, move.center);
     field(VECTOR, move.normal);
@@ -256,6 +255,15 @@ void listPath(auto field, auto& move) {
       field(VECTOR, move.xAxis);
       field(VECTOR, move.contactNormal);
     }
+  }
+}
+
+/// Where a move goes. The end comes BEFORE the centre, unlike in the events. The rest of a curve is apart, so that the
+/// fields of a line, which most moves are, stay where they are used.
+void listPath(auto field, auto& move) {
+  field(VECTOR, move.end);
+  if (move.isCircular() || move.isFiveAxis()) {
+    listCurve(field, move);
   }
 }
 
