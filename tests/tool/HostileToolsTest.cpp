@@ -1,0 +1,164 @@
+// Tools with the values that a file or a host may hand over: zero, negative, not a number, huge or tiny sizes, odd
+// pitches, angles and tip values, and types that no reader knows. Each is outlined, measured and rendered with
+// contract checks on; none may fire, and what comes out is finite.
+
+#include <tarn/nc/tool/NCTool.h>
+
+#include "Sketches.h"
+#include "TurningTools.h"
+#include "support/Reports.h"
+
+namespace Tarn::Testing {
+namespace {
+
+/// Follows a walk and notes the first step that is not finite or not positive.
+struct SoundnessSketch : IToolSketch {
+  double z = 0;
+  double radius = 0;
+  std::string fault;
+  std::size_t steps = 0;
+
+  double getZ() const override { return z; }
+  double getRadius() const override { return radius; }
+  void setSegment(ToolGeometry::ToolSegment) override {}
+  bool horizontalTo(double r) override { return step(r, 0, r); }
+  bool verticalTo(double dz) override { return step(radius, dz, dz); }
+  bool linearTo(double r, double dz) override { return step(r, dz, std::min(r, dz)); }
+  bool circularTo(double r, double sweep, double start) override { return arc(r, sweep, start, 1); }
+  bool circularCWTo(double r, double sweep, double start) override { return arc(r, sweep, start, -1); }
+
+ private:
+  static constexpr std::size_t STEP_BUDGET = 1'000'000;
+
+  bool step(double toRadius, double dz, double least) {
+    if (fault.empty() && !(least >= 0 && std::isfinite(toRadius) && std::isfinite(z + dz))) {
+      fault =
+          "step to " + std::to_string(toRadius) + " rising " + std::to_string(dz) + " at step " + std::to_string(steps);
+    }
+    radius = toRadius;
+    z += dz;
+    return ++steps < STEP_BUDGET;
+  }
+
+  bool arc(double r, double sweep, double start, double sense) {
+    if (fault.empty() && !(sweep >= 0 && sweep <= Math::PI && std::isfinite(start))) {
+      fault = "arc sweep " + std::to_string(sweep) + " from " + std::to_string(start);
+    }
+    const Vector2D spoke = Vector2D::getPolar(r, start);
+    const Vector2D end = Vector2D(radius, z) - spoke + spoke.getRotation(sense * sweep);
+    return step(end.x, end.y - z, r);
+  }
+};
+
+using Setter = void (ToolGeometry::*)(double);
+
+const Setter SIZES[] = {
+    &G::setCutterDiameter,     &G::setMaximumCutterDiameter,
+    &G::setTipDiameter,        &G::setCornerRadius,
+    &G::setTaperAngle,         &G::setTipLength2,
+    &G::setTaperAngle2,        &G::setFluteLength,
+    &G::setShoulderLength,     &G::setShoulderDiameter,
+    &G::setBodyLength,         &G::setChamferWidth,
+    &G::setThreadProfileAngle, &G::setThreadPitch,
+    &G::setThreadTipRadius,    &G::setThreadTipWidth,
+    &G::setUpperRadius,        &G::setProfileRadius,
+    &G::setLowerRadius,        &G::setAxialDistance,
+    &G::setBeadWidth,          &G::setLayerThickness,
+    &G::setStandoffDistance,   &G::setShaftDiameter,
+    &G::setJetDiameter,        &G::setJetDistance,
+};
+
+const double HOSTILE[] = {0, -1, -1e300, 1e300, 1e-300, 1e-9, 3, 30, 89.99999, 180, 360, 1e6, Math::NOT_A_NUMBER};
+
+std::vector<ToolGeometry> makeHostileTools() {
+  std::vector<ToolGeometry> tools;
+  std::vector<ToolGeometry> bases = makeAllSketchTools();
+  for (const G::Type unknown :
+       {TOOL_STATION_ONLY, G::Type(TOOL_STATION_ONLY + 1), G::Type(1000), G::Type(UINT32_MAX)}) {
+    bases.push_back(makeSketchTool(unknown));
+  }
+  for (const ToolGeometry& base : bases) {
+    for (const Setter set : SIZES) {
+      for (const double value : HOSTILE) {
+        tools.push_back(base);
+        (tools.back().*set)(value);
+      }
+    }
+    for (const std::uint32_t teeth : {0U, 1U, 100000000U, UINT32_MAX}) {
+      tools.push_back(base);
+      tools.back().setNumberOfTeeth(teeth);
+    }
+    for (const auto tip : {G::ThreadTipType(3), G::ThreadTipType(UINT32_MAX)}) {
+      tools.push_back(base);
+      tools.back().setThreadTipType(tip);
+    }
+  }
+  return tools;
+}
+
+std::string describeSizes(const ToolGeometry& tool) {
+  std::ostringstream out;
+  out.precision(17);
+  out << "type " << tool.getType() << " D " << tool.getCutterDiameter() << " Dmax " << tool.getMaximumCutterDiameter()
+      << " tip " << tool.getTipDiameter() << " r " << tool.getCornerRadius() << " taper " << tool.getTaperAngle()
+      << " taper2 " << tool.getTaperAngle2() << " L2 " << tool.getTipLength2() << " flute " << tool.getFluteLength()
+      << " shoulder " << tool.getShoulderLength() << " ds " << tool.getShoulderDiameter() << " body "
+      << tool.getBodyLength() << " upper " << tool.getUpperRadius() << " profile " << tool.getProfileRadius()
+      << " lower " << tool.getLowerRadius() << " axial " << tool.getAxialDistance() << " pitch "
+      << tool.getThreadPitch() << " angle " << tool.getThreadProfileAngle() << " tip type " << tool.getThreadTipType()
+      << " teeth " << tool.getNumberOfTeeth();
+  return out.str();
+}
+
+/// Every report is noted, with its place, against the tool that raised it.
+std::vector<std::string>* heard = nullptr;
+
+void note(const char* text, const char* file, int line) {
+  heard->push_back(std::string(file) + ':' + std::to_string(line) + ' ' + text);
+}
+
+class ContractsHeard {
+ public:
+  ContractsHeard() : m_before(_debug::setTestHandler(note)) { heard = &m_reports; }
+  ~ContractsHeard() {
+    _debug::setTestHandler(m_before);
+    heard = nullptr;
+  }
+  std::vector<std::string> take() { return std::exchange(m_reports, {}); }
+
+ private:
+  std::vector<std::string> m_reports;
+  _debug::ReportHandler m_before;
+};
+
+TEST(HostileTools, OutlineAndMeasureWithoutAContractCheckAndStayFinite) {
+  ContractsHeard contracts;
+  for (const ToolGeometry& original : makeHostileTools()) {
+    for (const bool normalized : {false, true}) {
+      ToolGeometry tool = original;
+      if (normalized) {
+        tool.normalize();
+      }
+      const std::string trace = describeSizes(tool) + (normalized ? " normalised" : "");
+      for (const G::ToolSegment last : {G::TOOL_FLUTE, G::TOOL_SHOULDER, G::TOOL_HOLDER}) {
+        for (const unsigned flags : {0U, unsigned(ToolSketching::SKETCH_NO_CLOSE)}) {
+          SoundnessSketch sketch;
+          ToolSketching::sketchTool(sketch, tool, flags, last);
+          ASSERT_EQ(sketch.fault, "") << trace << " up to " << last;
+        }
+      }
+      const double zs[] = {0, 1, 25, 1e9};
+      for (const double z : zs) {
+        ASSERT_FALSE(std::isnan(tool.getZRadius(z))) << trace << " at " << z;
+        ASSERT_FALSE(std::isnan(tool.getShadowZRadius(z))) << trace << " at " << z;
+      }
+      ASSERT_FALSE(std::isnan(tool.getShoulderRadius()) || std::isnan(tool.getShadowShoulderRadius())) << trace;
+      const BoundingBox3D box = tool.getBoundingBox(G::TOOL_HOLDER);
+      ASSERT_FALSE(box.getLower().isNaN() || box.getUpper().isNaN()) << trace;
+      ASSERT_THAT(contracts.take(), ::testing::IsEmpty()) << trace;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Tarn::Testing
