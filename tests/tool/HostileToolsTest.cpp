@@ -3,7 +3,10 @@
 // contract checks on; none may fire, and what comes out is finite.
 
 #include <tarn/nc/tool/NCTool.h>
+#include <tarn/nc/tool/component/TurningTool.h>
+#include <tarn/utils/diagnostics/Exception.h>
 
+#include "Segments.h"
 #include "Sketches.h"
 #include "TurningTools.h"
 #include "support/Reports.h"
@@ -110,6 +113,14 @@ std::string describeSizes(const ToolGeometry& tool) {
   return out.str();
 }
 
+/// A turning tool may also be refused with one of the library's own exceptions.
+void attempt(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Exception&) {
+  }
+}
+
 /// Every report is noted, with its place, against the tool that raised it.
 std::vector<std::string>* heard = nullptr;
 
@@ -157,6 +168,96 @@ TEST(HostileTools, OutlineAndMeasureWithoutAContractCheckAndStayFinite) {
       ASSERT_FALSE(box.getLower().isNaN() || box.getUpper().isNaN()) << trace;
       ASSERT_THAT(contracts.take(), ::testing::IsEmpty()) << trace;
     }
+  }
+}
+
+bool isFinite(const ToolProfile& profile) {
+  return std::ranges::all_of(profile,
+                             [](const ToolProfileEntity& e) { return e.end.isFinite() && e.center.isFinite(); });
+}
+
+bool hasFiniteVertices(const Facets& facets) {
+  return std::ranges::all_of(facets, [](const Facet& facet) {
+    return std::ranges::all_of(facet.vertices, [](const FacetVertex& v) {
+      return v.position.getAsVector().isFinite() && v.normal.getAsVector().isFinite();
+    });
+  });
+}
+
+const std::vector<double P::*> TURNING_SIZES = {&P::angle,
+                                                &P::diameter,
+                                                &P::cornerRadius,
+                                                &P::reliefAngle,
+                                                &P::thickness,
+                                                &P::insertLength,
+                                                &P::bodyWidth,
+                                                &P::headLength,
+                                                &P::grooveWidth,
+                                                &P::pitch,
+                                                &P::threadPitch,
+                                                &P::threadProfileAngle,
+                                                &P::threadTipRadius,
+                                                &P::holderLength,
+                                                &P::holderHeadLength,
+                                                &P::headThickness,
+                                                &P::holderWidth,
+                                                &P::toolAngle,
+                                                &P::customHolderSideAngle,
+                                                &P::nonCuttingEdgeLength,
+                                                &P::orientationAngle};
+
+/// Catalogue turning tools, a dozen for each field and hostile value, each changed in that value alone, and inserts
+/// and holders of types that no reader knows.
+std::vector<NCTool> makeHostileTurningTools() {
+  const std::vector<NCTool> catalogue = makeCatalogue();
+  std::vector<NCTool> tools;
+  for (const auto field : TURNING_SIZES) {
+    for (const double value : HOSTILE) {
+      for (int i = 0; i < 12; ++i) {
+        tools.push_back(catalogue[tools.size() * 7 % catalogue.size()]);
+        tools.back().getTurningParameterization().*field = value;
+      }
+    }
+  }
+  for (const std::uint32_t insert : {INSERT_THREADING_8 + 1, 1000U}) {
+    tools.push_back(makeTool(TOOL_TURNING_GENERAL, makeParameters(G::InsertType(insert), HOLDER_ISO_A)));
+  }
+  for (const std::uint32_t holder : {HOLDER_CUSTOM + 1, 1000U}) {
+    tools.push_back(makeTool(TOOL_TURNING_GENERAL, makeParameters(INSERT_ISO_C, G::HolderType(holder))));
+  }
+  return tools;
+}
+
+TEST(HostileTools, TurningProfilesAndSolidsWithoutAContractCheckAndFinite) {
+  ContractsHeard contracts;
+  for (const NCTool& tool : makeHostileTurningTools()) {
+    const P& p = tool.getTurningParameterization();
+    std::ostringstream trace;
+    trace << describe(tool) << " type " << tool.getType() << " d " << p.diameter << " r " << p.cornerRadius << " t "
+          << p.thickness << " angle " << p.angle << " relief " << p.reliefAngle << " length " << p.insertLength
+          << " body " << p.bodyWidth << " head " << p.headLength << " groove " << p.grooveWidth << " pitch " << p.pitch
+          << " thread " << p.threadPitch << ' ' << p.threadProfileAngle << ' ' << p.threadTipRadius << " holder "
+          << p.holderLength << ' ' << p.holderHeadLength << ' ' << p.headThickness << ' ' << p.holderWidth
+          << " tool angle " << p.toolAngle << " side " << p.customHolderSideAngle << " edge " << p.nonCuttingEdgeLength
+          << " orientation " << p.orientationAngle;
+    SCOPED_TRACE(trace.str());
+    for (const bool fromComponents : {false, true}) {
+      NCTool drawn = tool;
+      attempt([&] { drawn.updateTurningProfilesForPostProcessor(fromComponents); });
+      if (drawn.isValidTurningOrigin()) {
+        EXPECT_TRUE(isFinite(drawn.getTurningCutter())) << fromComponents;
+        EXPECT_TRUE(isFinite(drawn.getTurningHolder())) << fromComponents;
+      }
+    }
+    NCTool normalized = tool;
+    normalized.normalize();
+    EXPECT_TRUE(isFinite(normalized.getTurningCutter()));
+    attempt([&] {
+      const TurningToolComponents components = tool.getTurningGeometry(0);
+      EXPECT_TRUE(hasFiniteVertices(getFacets(*components.getInsert())));
+      EXPECT_TRUE(hasFiniteVertices(getFacets(*components.getHolder())));
+    });
+    ASSERT_THAT(contracts.take(), ::testing::IsEmpty());
   }
 }
 

@@ -31,7 +31,7 @@ class TARN_API ToolProfile3D {
   /// The entities must make a valid profile. If they do not, they are kept, but nothing can be appended.
   explicit ToolProfile3D(std::vector<Entity> entities);
 
-  /// The outline in the XY plane.
+  /// The outline in the XY plane. An outline whose arcs do not keep their radius is kept, but nothing can be appended.
   static ToolProfile3D from2D(const ToolProfile& profile);
   /// The outline as seen in a frame whose Z axis is square to it.
   ToolProfile getProfile2D(const Frame& frame) const;
