@@ -261,5 +261,24 @@ TEST(HostileTools, TurningProfilesAndSolidsWithoutAContractCheckAndFinite) {
   }
 }
 
+TEST(HostileTools, SpindleSpeedsCoolantsAndMaterialsWithoutAContractCheck) {
+  ContractsHeard contracts;
+  for (const double value : HOSTILE) {
+    NCTool tool;
+    tool.setSpindleRPM(-value);
+    tool.setRampingSpindleRPM(-value);
+    EXPECT_TRUE(std::isnan(value) ? std::isnan(tool.getSpindleRPM()) : tool.getSpindleRPM() == -value);
+    tool.normalize();
+    const double speed = -value > 0 ? -value : 0;
+    EXPECT_EQ(tool.getSpindleRPM(), speed) << value;
+    EXPECT_EQ(tool.getRampingSpindleRPM(), speed) << value;
+  }
+  for (const std::uint32_t unknown : {NCTool::COOLANT_FLOOD_TOOL + 1, UINT32_MAX}) {
+    EXPECT_EQ(NCTool::getCoolantAsString(NCTool::Coolant(unknown)), L"");
+    EXPECT_EQ(NCTool::getMaterialAsString(NCTool::Material(unknown)), L"");
+  }
+  EXPECT_THAT(contracts.take(), ::testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace Tarn::Testing
