@@ -113,11 +113,13 @@ std::string describeSizes(const ToolGeometry& tool) {
   return out.str();
 }
 
-/// A turning tool may also be refused with one of the library's own exceptions.
+/// A turning tool may be refused with one of the library's own exceptions, but with no other.
 void attempt(const std::function<void()>& action) {
   try {
     action();
   } catch (const Exception&) {
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
   }
 }
 
@@ -230,6 +232,8 @@ std::vector<NCTool> makeHostileTurningTools() {
   for (const std::uint32_t holder : {HOLDER_CUSTOM + 1, 1000U}) {
     tools.push_back(makeTool(TOOL_TURNING_GENERAL, makeParameters(INSERT_ISO_C, G::HolderType(holder))));
   }
+  tools.push_back(makeTool(TOOL_TURNING_GENERAL, makeParameters(INSERT_CUSTOM, HOLDER_CUSTOM)));
+  tools.back().getTurningParameterization().sizeSpecificationMode = L"XY";
   return tools;
 }
 
@@ -249,6 +253,12 @@ TEST(HostileTools, TurningProfilesAndSolidsWithoutAContractCheckAndFinite) {
     for (const bool fromComponents : {false, true}) {
       NCTool drawn = tool;
       attempt([&] { drawn.updateTurningProfilesForPostProcessor(fromComponents); });
+      for (const ToolProfile& profile : {drawn.getTurningCutter(), drawn.getTurningHolder()}) {
+        profile.getShadowProfile();
+        const ToolProfile::Clearance clearance = profile.getProfileCornerAndClearance(ToolProfile::APPROACH_ANY);
+        EXPECT_FALSE(std::isnan(clearance.radius));
+      }
+      EXPECT_FALSE(drawn.getDimension(G::TOOL_HOLDER).isNaN() && drawn.isValidTurningOrigin());
       if (drawn.isValidTurningOrigin()) {
         EXPECT_TRUE(isFinite(drawn.getTurningCutter())) << fromComponents;
         EXPECT_TRUE(isFinite(drawn.getTurningHolder())) << fromComponents;
