@@ -12,7 +12,6 @@ using enum ToolGeometry::ToolSegment;
 using enum ToolGeometry::ThreadTipType;
 using T = ToolGeometry;
 using E = ToolProfileEntity;
-using testing::ElementsAre;
 
 struct CutterCase {
   T::Type type;
@@ -301,14 +300,11 @@ TEST(ToolSketching, NothingFollowsTheFirstRefusal) {
   }
 }
 
-TEST(ToolSketching, ReportsToolsThatCannotBeDrawn) {
-  ExpectedReports reports;
+// A tool may come from a file, so what cannot be drawn is drawn as nothing, and no contract check fires.
+TEST(ToolSketching, DrawsNothingOfToolsThatHaveNoOutline) {
   EXPECT_EQ(recordSketch(makeSketchTool(TOOL_STATION_ONLY), TOOL_HOLDER).text, "FLUTE");
-  EXPECT_THAT(reports.take(), ElementsAre("Empty tool station - this tool type should not be sketched"));
-
   const T taper = makeSketchTool(TOOL_CIRCLE_SEGMENT_TAPER, {{&T::setTipDiameter, 30}});
   EXPECT_EQ(recordSketch(taper, TOOL_SHOULDER).text, "FLUTE SHOULDER h(4) v(30) h(0)");
-  EXPECT_THAT(reports.take(), ElementsAre("Beta angle should be greater than 0"));
 }
 
 // The recorder fails the test on any step that is negative or not finite.

@@ -36,31 +36,19 @@ NCTool& NCTool::operator=(const NCTool&) = default;
 NCTool& NCTool::operator=(NCTool&&) noexcept = default;
 NCTool::~NCTool() = default;
 
-void NCTool::setSpindleRPM(double newSpindleSpeed) {
-  TARN_ASSERT(newSpindleSpeed >= 0);
-  m_spindleSpeed = newSpindleSpeed;
-}
+void NCTool::setSpindleRPM(double newSpindleSpeed) { m_spindleSpeed = newSpindleSpeed; }
 
-void NCTool::setRampingSpindleRPM(double newRampingSpindleSpeed) {
-  TARN_ASSERT(newRampingSpindleSpeed >= 0);
-  m_rampingSpindleSpeed = newRampingSpindleSpeed;
-}
+void NCTool::setRampingSpindleRPM(double newRampingSpindleSpeed) { m_rampingSpindleSpeed = newRampingSpindleSpeed; }
 
 void NCTool::setCoolant(const std::wstring& name) { m_coolant = getAsCoolant(name, COOLANT_DISABLED).getOr(m_coolant); }
 
-std::wstring NCTool::getCoolantAsString(Coolant coolant) {
-  TARN_CHECK(coolant < std::size(COOLANT_NAMES), "static_cast<size_t>(coolant) < lengthOf(COOLANT_NAMES)");
-  return getName(COOLANT_NAMES, coolant);
-}
+std::wstring NCTool::getCoolantAsString(Coolant coolant) { return getName(COOLANT_NAMES, coolant); }
 
 Validified<NCTool::Coolant> NCTool::getAsCoolant(const Validified<std::wstring>& text, Coolant fallback) {
   return text ? findName<Coolant>(COOLANT_NAMES, getPlainName(text.get())) : fallback;
 }
 
-std::wstring NCTool::getMaterialAsString(Material material) {
-  TARN_CHECK(material < std::size(MATERIAL_NAMES), "static_cast<size_t>(material) < lengthOf(MATERIAL_NAMES)");
-  return getName(MATERIAL_NAMES, material);
-}
+std::wstring NCTool::getMaterialAsString(Material material) { return getName(MATERIAL_NAMES, material); }
 
 Validified<NCTool::Material> NCTool::getAsMaterial(const Validified<std::wstring>& text, Material fallback) {
   if (!text) {

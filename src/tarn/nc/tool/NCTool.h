@@ -119,7 +119,8 @@ class TARN_API NCTool : public ToolGeometry {
   bool getLiveTool() const { return m_liveTool; }
   void setLiveTool(bool value) { m_liveTool = value; }
 
-  // The spindle. Speeds are revolutions per minute, and never negative.
+  // The spindle. Speeds are revolutions per minute; the setters store what they are given, and `normalize` makes a
+  // speed that is negative or not a number 0.
 
   SpindleMode getSpindleMode() const { return m_spindleMode; }
   void setSpindleMode(SpindleMode value) { m_spindleMode = value; }

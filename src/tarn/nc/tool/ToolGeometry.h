@@ -744,7 +744,9 @@ class TARN_API ToolGeometry {
   /// unknown type, a custom angle outside (0, 180), a full-radius insert without width and dimensions that leave it
   /// without finite points.
   static void createTurningCutterProfile(TurningParameterization& p, ToolProfile& profile);
-  /// The basic shapes with sharp corners, appended to `profile`. `angle` is that of the tip, in radians.
+  /// The basic shapes with sharp corners, appended to `profile`. `angle` is that of the tip, in radians; a regular
+  /// polygon has its angle from its number of sides and does not use it. Sizes and angles that make no shape give the
+  /// points that the formulas give, and no contract check fires on them.
   static void createDiamond(TurningParameterization& p, ToolProfile& profile, double inscribedDiameter, double angle);
   static void createParallelogram(TurningParameterization& p, ToolProfile& profile, double height, double side,
                                   double angle);

@@ -93,8 +93,8 @@ CutterRadii getCutterRadii(const ToolGeometry& tool) {
   }
   const double taper = tool.getTaperAngle();
   if (widensByTaper(tool.getType()) && taper >= EPSILON) {
-    // An unspecified tool may be a drill, with a point angle.
-    TARN_CHECK(taper < 90 || tool.getType() == TOOL_UNSPECIFIED, "taperAng < 90");
+    // A taper of 90 degrees or more does not widen the tool: an unspecified tool may be a drill, with a point angle,
+    // and a file may hold any angle.
     if (taper < 90) {
       return {radius + tool.getFluteLength() * tanDegrees(taper),
               radius + tool.getShoulderLength() * tanDegrees(taper)};
@@ -213,8 +213,7 @@ double ToolGeometry::getMaximumRadius(ToolSegment segment) const {
   if (segment == TOOL_FLUTE || segment == TOOL_SHOULDER) {
     return segment == TOOL_FLUTE ? radii.flute : radii.shoulder;
   }
-  TARN_CHECK(radii.flute <= radii.shoulder || m_type == TOOL_LOLLIPOP_MILL,
-             "fluteLengthRadius <= shoulderLengthRadius");
+  // A shoulder shorter than the flute, which a file may hold, leaves the larger radius at the flute.
   const double radius = std::max({radii.flute, radii.shoulder, m_shaftDiameter / 2});
   return segment == TOOL_SHAFT ? radius : std::max(radius, getHolderDiameter() / 2);
 }

@@ -88,7 +88,7 @@ std::uint32_t getShankSegmentCount(double diameter) {
   constexpr unsigned FEWEST = 32;
   constexpr unsigned MOST = 256;
   const double stepAngle = diameter > TOLERANCE ? 2 * std::acos(1 - TOLERANCE / diameter) : Math::HALF_PI;
-  TARN_ASSERT(stepAngle > 0);
+  // A shank so wide that the step rounds to nothing gets the most segments.
   return std::clamp(Chords::limitCount(Math::TWO_PI / stepAngle), FEWEST, MOST);
 }
 

@@ -5,8 +5,6 @@
 /// The pieces of which the outline of a rotating tool is put together.
 namespace Tarn::ToolSketching {
 
-inline bool isPositiveProper(double value) { return value >= Math::EPSILON && std::isfinite(value); }
-
 // Shapes that several cutters share. Each starts at the tip.
 
 void drawCylinder(SketchPen& pen, double diameter, double top);

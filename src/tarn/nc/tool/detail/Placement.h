@@ -15,10 +15,7 @@ inline Transform3D turnAbout(const Vector3D& axis, double degrees) {
   return turnAbout(axis, Angle::fromDegrees(degrees));
 }
 
-inline Transform3D moveBy(const Vector3D& translation) {
-  TARN_ASSERT(!translation.isNaN());
-  return Transform3D(translation);
-}
+inline Transform3D moveBy(const Vector3D& translation) { return Transform3D(translation); }
 
 /// Half of an angle that is read as a direction in [0, 360).
 inline Angle getHalf(const Angle& angle) { return Angle::fromRadians(Math::wrapAngle(angle.getRadians()) / 2); }

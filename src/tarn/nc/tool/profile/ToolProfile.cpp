@@ -85,7 +85,8 @@ Region ToolProfile::getProfileRegion() const {
 }
 
 Vector2D ToolProfile::getProfileExtent(const Vector2D& direction, const std::optional<Vector2D>& reference) const {
-  TARN_CHECK(Math::isZero(direction.getSquareModulus() - 1), "direction.isNormalized()");
+  // A direction that is not a number comes from a tool's values and is answered as any other.
+  TARN_CHECK(!direction.isFinite() || Math::isZero(direction.getSquareModulus() - 1), "direction.isNormalized()");
   const auto isBetter = [&](const Vector2D& candidate, const Vector2D& best) {
     const double gain = Vector2D::dot(candidate, direction) - Vector2D::dot(best, direction);
     return gain > Math::EPSILON ||

@@ -88,7 +88,8 @@ class TARN_API ToolProfile : public std::vector<ToolProfileEntity> {
 
   /// The arc whose centre is nearest to `p`; only in an outline without arcs, the nearest vertex.
   Corner getProfileCorner(const Vector2D& p) const;
-  /// On a flat bottom, the corner is where the flat begins. The approach makes no difference.
+  /// On a flat bottom, the corner is where the flat begins. The approach makes no difference. An empty outline, as an
+  /// insert of unknown type has, gives the empty clearance.
   Clearance getProfileCornerAndClearance(Approach approach) const;
 
   /// The outline without its undercuts: wherever it turns inwards, the shadow rises at the widest radius so far.

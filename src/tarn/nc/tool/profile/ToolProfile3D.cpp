@@ -69,9 +69,9 @@ ToolProfile3D ToolProfile3D::from2D(const ToolProfile& outline) {
     profile.m_entities.push_back(entity.arc ? Entity(ToolProfile3DArc{end, center, {0, 0, entity.ccw ? 1.0 : -1.0}})
                                             : Entity(ToolProfile3DLine{end}));
   }
-  const bool valid = isAccepted(profile.validate());
-  TARN_ENSURES(valid);
-  TARN_ENSURES(Vector3D::areParallel(profile.getNormal(), Vector3D::Z));
+  // Sizes beyond the precision of a double, which a tool may hold, can give arcs that do not keep their radius.
+  const bool valid = profile.validate() == nullptr;
+  TARN_ENSURES(!valid || Vector3D::areParallel(profile.getNormal(), Vector3D::Z));
   return profile;
 }
 
@@ -143,7 +143,9 @@ const char* ToolProfile3D::PlaneSearch::addLine(const Vector3D& way) {
 }
 
 const char* ToolProfile3D::PlaneSearch::addArc(const Vector3D& way, const Point3D& start, const ToolProfile3DArc& arc) {
-  if (std::abs((start - arc.center).getSquareModulus() - (arc.end - arc.center).getSquareModulus()) > EPSILON) {
+  // The squares of a large radius carry rounding in proportion to their size.
+  const double startSquare = (start - arc.center).getSquareModulus();
+  if (!(std::abs(startSquare - (arc.end - arc.center).getSquareModulus()) <= EPSILON * std::max(1.0, startSquare))) {
     return "Invalid arc.";
   }
   if (Vector3D::areParallel(chord, way)) {

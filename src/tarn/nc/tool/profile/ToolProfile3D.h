@@ -31,12 +31,13 @@ class TARN_API ToolProfile3D {
   /// The entities must make a valid profile. If they do not, they are kept, but nothing can be appended.
   explicit ToolProfile3D(std::vector<Entity> entities);
 
-  /// The outline in the XY plane.
+  /// The outline in the XY plane. An outline whose arcs do not keep their radius is kept, but nothing can be appended.
   static ToolProfile3D from2D(const ToolProfile& profile);
   /// The outline as seen in a frame whose Z axis is square to it.
   ToolProfile getProfile2D(const Frame& frame) const;
 
-  /// False, with nothing appended, for an entity that leaves the plane or an arc whose ends differ in radius.
+  /// False, with nothing appended, for an entity that leaves the plane or an arc whose ends differ in radius: their
+  /// squares by more than 1e-9 of the larger of 1 and the square at the start, which allows a large arc its rounding.
   bool appendLineTo(const Point3D& end);
   bool appendArcTo(const Point3D& end, const Point3D& center, const Vector3D& normal);
 

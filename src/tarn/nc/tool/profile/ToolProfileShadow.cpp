@@ -161,7 +161,6 @@ ToolProfile::Corner ToolProfile::getProfileCorner(const Vector2D& p) const {
 }
 
 ToolProfile::Clearance ToolProfile::getProfileCornerAndClearance(Approach) const {
-  TARN_CHECK(!empty(), "size > 0");
   if (empty() || (size() == 1 && !front().arc)) {
     return {};
   }

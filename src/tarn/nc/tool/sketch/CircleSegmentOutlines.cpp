@@ -3,7 +3,6 @@
 // Where the radii cannot meet, an angle comes out as NaN. Such a cutter is drawn as the cylinder that holds it.
 
 #include <tarn/nc/tool/detail/Outlines.h>
-#include <tarn/utils/diagnostics/Contract.h>
 
 namespace Tarn::ToolSketching {
 namespace {
@@ -46,7 +45,7 @@ void drawCircleSegmentTaper(SketchPen& pen, const ToolGeometry& tool) {
     drawFlatEndMill(pen, tool);
     return;
   }
-  TARN_CHECK(beta >= 0, "Beta angle should be greater than 0");
+  // Radii that meet only below the bottom give no cutting end; the shoulder follows.
   if (beta < 0) {
     return;
   }

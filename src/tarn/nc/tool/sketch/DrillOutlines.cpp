@@ -2,7 +2,6 @@
 
 #include <tarn/nc/tool/detail/Outlines.h>
 #include <tarn/nc/tool/detail/ToolValues.h>
-#include <tarn/utils/diagnostics/Contract.h>
 
 namespace Tarn::ToolSketching {
 namespace {
@@ -38,7 +37,7 @@ void drawCenterDrill(SketchPen& pen, const ToolGeometry& tool) {
     drawDrill(pen, tool);
     return;
   }
-  TARN_ASSERT(tool.getTipDiameter() <= tool.getCutterDiameter());
+  // A pilot wider than the body gives a level step out to the body, as the cone has no height then.
   const double pilotRadius = tool.getTipDiameter() / 2;
   const double radius = tool.getCutterDiameter() / 2;
   drawPoint(pen, tool, 0, pilotRadius);

@@ -2,7 +2,6 @@
 
 #include <tarn/nc/tool/detail/Outlines.h>
 #include <tarn/nc/tool/detail/ToolValues.h>
-#include <tarn/utils/diagnostics/Contract.h>
 
 namespace Tarn::ToolSketching {
 namespace {
@@ -51,8 +50,6 @@ void drawFaceMillFlank(SketchPen& pen, const ToolGeometry& tool) {
   if (upperRadius > 0) {
     pen.circularTo(upperRadius, lead, Math::TWO_PI - lead);
   }
-  TARN_CHECK(pen.isStopped() || pen.getZ() - tool.getFluteLength() <= 1e-5,
-             "sketch.getZ() - tool.getFluteLength() <= 1e-5");
 }
 
 }  // namespace
@@ -124,7 +121,7 @@ void drawLollipopMill(SketchPen& pen, const ToolGeometry& tool) {
 void drawCornerChamferEndMill(SketchPen& pen, const ToolGeometry& tool) {
   const double width = tool.getChamferWidth();
   const double tipDiameter = tool.getCutterDiameter() - 2 * width;
-  TARN_CHECK(isPositiveProper(tipDiameter), "Math::isPositiveProper(tipDiameter)");
+  // A chamfer as wide as the radius or wider starts on the axis.
   const Angle angle = tool.getChamferAngle();
   pen.horizontalTo(tipDiameter / 2);
   pen.linearTo(tool.getCutterDiameter() / 2, width * (angle.getSin() / angle.getCos()));

@@ -8,7 +8,7 @@ namespace Tarn::ToolSketching {
 /// that the tool needs to plunge that deep.
 class TARN_API SliceShadowTool : public IToolSketch {
  public:
-  /// `zSlice` must not be negative.
+  /// A height below the tip, or one that is not a number, is met by the first step, which gives its radius.
   explicit SliceShadowTool(double zSlice) : m_slice(zSlice) {}
 
   double getZ() const override { return m_slice.getZ(); }

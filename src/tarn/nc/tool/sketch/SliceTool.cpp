@@ -5,7 +5,7 @@
 
 namespace Tarn::ToolSketching {
 
-SliceTool::SliceTool(double zSlice) : m_zSlice(zSlice) { TARN_EXPECTS(zSlice >= 0); }
+SliceTool::SliceTool(double zSlice) : m_zSlice(zSlice) {}
 
 bool SliceTool::horizontalTo(double radius) {
   TARN_EXPECTS(radius >= 0);

@@ -12,7 +12,7 @@ class SketchArc;
 /// the radius is 0.
 class TARN_API SliceTool : public IToolSketch {
  public:
-  /// `zSlice` must not be negative.
+  /// A height below the tip, or one that is not a number, is met by the first step, which gives its radius.
   explicit SliceTool(double zSlice);
 
   double getZ() const override { return m_z; }

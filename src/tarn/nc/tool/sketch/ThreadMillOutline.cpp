@@ -2,7 +2,6 @@
 
 #include <tarn/nc/tool/detail/Outlines.h>
 #include <tarn/nc/tool/detail/ToolValues.h>
-#include <tarn/utils/diagnostics/Contract.h>
 
 namespace Tarn::ToolSketching {
 namespace {
@@ -29,7 +28,6 @@ std::uint32_t countRows(const ToolGeometry& tool) {
 
 void drawPointedTeeth(SketchPen& pen, const Thread& thread) {
   const double innerRadius = thread.radius - thread.getFlankDepth(thread.halfPitch);
-  TARN_CHECK(isPositiveProper(innerRadius), "Math::isPositiveProper(innerRadius)");
   pen.horizontalTo(innerRadius);
   for (std::uint32_t row = 0; row < thread.rows; ++row) {
     pen.linearTo(thread.radius, thread.halfPitch);
@@ -76,12 +74,11 @@ void drawFlatTeeth(SketchPen& pen, const Thread& thread, double tipWidth) {
 }
 
 void drawTeeth(SketchPen& pen, const ToolGeometry& tool, const Thread& thread) {
-  TARN_CHECK(isPositiveProper(thread.halfPitch), "Math::isPositiveProper(oppositeEdgeLength)");
   switch (tool.getThreadTipType()) {
     case ToolGeometry::THREAD_TIP_POINT: drawPointedTeeth(pen, thread); break;
     case ToolGeometry::THREAD_TIP_ROUND: drawRoundTeeth(pen, thread, tool.getThreadTipRadius()); break;
     case ToolGeometry::THREAD_TIP_FLAT: drawFlatTeeth(pen, thread, tool.getThreadTipWidth()); break;
-    default: TARN_ASSERT(false);
+    default: break;  // a tip that no reader knows draws no rows
   }
 }
 
@@ -89,7 +86,6 @@ void drawTeeth(SketchPen& pen, const ToolGeometry& tool, const Thread& thread) {
 
 void drawThreadMill(SketchPen& pen, const ToolGeometry& tool) {
   const double cutterRadius = notNegative(tool.getCutterDiameter()) / 2;
-  TARN_CHECK(isPositiveProper(cutterRadius), "Math::isPositiveProper(cutterRadius)");
   const double halfAngle = Math::toRadians(std::min(tool.getThreadProfileAngle() / 2, 90.0));
   if (halfAngle >= Math::EPSILON && tool.getThreadPitch() > 0) {
     drawTeeth(pen, tool, {cutterRadius, tool.getThreadPitch() / 2, halfAngle, countRows(tool)});

@@ -2,7 +2,6 @@
 
 #include <tarn/nc/tool/detail/Outlines.h>
 #include <tarn/nc/tool/sketch/ToolSketching.h>
-#include <tarn/utils/diagnostics/Contract.h>
 
 #include <span>
 
@@ -235,7 +234,6 @@ void sketchTool(IToolSketch& sketch, const ToolGeometry& tool, unsigned flags, T
       drawHolder(pen, tool);
     }
   } else if (tool.isToolStationOnly()) {
-    TARN_CHECK(false, "Empty tool station - this tool type should not be sketched");
     return;
   } else {
     drawByType(pen, tool, lastSegment);

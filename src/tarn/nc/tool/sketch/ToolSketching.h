@@ -16,11 +16,12 @@ enum SketchFlags : unsigned {
   SKETCH_SPLIT_AT_SEGMENTS = 8,  ///< cut the lines of a custom cutter at the flute, shoulder and body lengths
 };
 
-/// The cutter and then, as far as `lastSegment`, the shoulder, the shaft and the holder. Not for a tool station.
+/// The cutter and then, as far as `lastSegment`, the shoulder, the shaft and the holder. A tool station has no outline:
+/// the sketch gets only the first segment.
 ///
 /// A custom cutter stands for everything below the holder. Unless it is split, its segment changes only after an arc,
 /// and its lines are drawn whatever `lastSegment` is. A circle-segment cutter whose radii cannot meet is drawn as the
-/// cylinder of its diameter.
+/// cylinder of its diameter, and a taper whose radii meet only below its bottom without its cutting end.
 TARN_API void sketchTool(IToolSketch& sketch, const ToolGeometry& tool, unsigned flags,
                          ToolGeometry::ToolSegment lastSegment);
 

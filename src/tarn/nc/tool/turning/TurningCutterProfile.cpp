@@ -16,11 +16,7 @@ using Parameters = ToolGeometry::TurningParameterization;
 /// The long side of an oblong ISO insert over its width.
 constexpr double OBLONG_RATIO = 1.5;
 
-bool checkTipAngle(double angle) {
-  const bool valid = angle > 0 && angle < Math::PI;
-  TARN_CHECK(valid, "(angle > 0) && (angle < Math::getPi())");
-  return valid;
-}
+bool isTipAngle(double angle) { return angle > 0 && angle < Math::PI; }
 
 /// The three corners in the order of the outline.
 void setSharpTip(Parameters& p, const Vector2D& before, const Vector2D& tip, const Vector2D& after) {
@@ -36,8 +32,8 @@ bool roundCorners(Parameters& p, ToolProfile& profile, double radius, std::size_
     return false;
   }
   profile.roundProfile(radius);
+  // An outline whose sizes leave no room for the radius keeps its tip sharp.
   const bool rounded = tipIndex < profile.size() && profile[tipIndex].arc;
-  TARN_CHECK(rounded, ("profile[" + std::to_string(tipIndex) + "].arc").c_str());
   if (rounded) {
     p.tipCenterPoint = profile[tipIndex].center;
   }
@@ -46,17 +42,13 @@ bool roundCorners(Parameters& p, ToolProfile& profile, double radius, std::size_
 
 void drawCustom(Parameters& p, ToolProfile& profile) {
   const double angle = Math::toRadians(p.angle);
-  if (!checkTipAngle(angle)) {
+  if (!isTipAngle(angle)) {
     return;
   }
   const double cr = p.cornerRadius;
-  TARN_ASSERT(cr >= 0);
-  TARN_ASSERT(p.diameter > 0);
   if (p.sizeSpecificationMode == L"IC") {
-    TARN_ASSERT(cr < p.diameter / 2);
     ToolGeometry::createDiamond(p, profile, p.diameter, angle);
   } else {
-    TARN_ASSERT((cr < p.nonCuttingEdgeLength / 2) && (cr < (p.diameter / sin(angle) / 2)));
     ToolGeometry::createParallelogram(p, profile, std::sin(angle) * p.nonCuttingEdgeLength,
                                       p.diameter / std::sin(angle), angle);
   }
@@ -67,7 +59,6 @@ void drawParallelogram(Parameters& p, ToolProfile& profile) {
   const double cr = p.cornerRadius;
   const double h = p.diameter;
   const double w = OBLONG_RATIO * h;
-  TARN_ASSERT((cr >= 0) && (cr < w) && (cr < h));
   ToolGeometry::createParallelogram(p, profile, h, w, Math::toRadians(ToolGeometry::insertTypeAngle(p)));
   roundCorners(p, profile, cr, 1);
 }
@@ -75,7 +66,6 @@ void drawParallelogram(Parameters& p, ToolProfile& profile) {
 void drawDiamond(Parameters& p, ToolProfile& profile) {
   const double cr = p.cornerRadius;
   const double h = p.diameter;
-  TARN_ASSERT((cr >= 0) && (cr < h));
   ToolGeometry::createDiamond(p, profile, h, ToolGeometry::adjustedInsertTypeAngle(p).getRadians());
   roundCorners(p, profile, cr, 1);
 }
@@ -87,7 +77,6 @@ double getEdgeLength(const Parameters& p) {
 void drawPolygon(Parameters& p, ToolProfile& profile) {
   const double cr = p.cornerRadius;
   const double l = getEdgeLength(p);
-  TARN_ASSERT((cr >= 0) && (cr < l / 2));
   ToolGeometry::createRegularPolygon(p, profile, ToolGeometry::insertSideCount(p.insertType), p.diameter, l,
                                      Math::toRadians(ToolGeometry::insertTypeAngle(p)));
   roundCorners(p, profile, std::min(cr, l / 2), 1);
@@ -142,9 +131,6 @@ void drawFullRadiusGrooving(Parameters& p, ToolProfile& profile) {
 
 void drawFlatGrooving(Parameters& p, ToolProfile& profile) {
   const double cr = p.cornerRadius;
-  TARN_CHECK(p.headLength > 0, "headLength > 0");
-  TARN_CHECK(p.grooveWidth > 0, "grooveWidth > 0");
-  TARN_CHECK(cr >= 0 && cr <= p.grooveWidth / 2, "(cr >= 0) && (cr <= grooveWidth / 2)");
   const double body = p.bodyWidth / 2;
   const double drop = p.insertType == INSERT_GROOVING_ANGLED ? p.grooveWidth * tanDegrees(p.angle) : 0;
   const Vector2D left(-p.grooveWidth / 2, 0);
@@ -232,8 +218,6 @@ void ToolGeometry::createTurningCutterProfile(TurningParameterization& p, ToolPr
 
 void ToolGeometry::createDiamond(TurningParameterization& p, ToolProfile& profile, double inscribedDiameter,
                                  double angle) {
-  TARN_ASSERT(inscribedDiameter > 0);
-  checkTipAngle(angle);
   const Vector2D tip(-inscribedDiameter / 2 / std::sin(angle / 2), 0);
   const Vector2D side(0, -inscribedDiameter / 2 / std::cos(angle / 2));
   appendLines(profile, {tip, side, -tip, -side, tip});
@@ -242,9 +226,6 @@ void ToolGeometry::createDiamond(TurningParameterization& p, ToolProfile& profil
 
 void ToolGeometry::createParallelogram(TurningParameterization& p, ToolProfile& profile, double height, double side,
                                        double angle) {
-  TARN_ASSERT(height > 0);
-  TARN_ASSERT(side > 0);
-  checkTipAngle(angle);
   const double lean = height / 2 / std::tan(angle);
   const Vector2D tip(-side / 2 - lean, -height / 2);
   const Vector2D next(side / 2 - lean, -height / 2);
@@ -260,10 +241,7 @@ void ToolGeometry::createRectangle(TurningParameterization& p, ToolProfile& prof
 }
 
 void ToolGeometry::createRegularPolygon(TurningParameterization& p, ToolProfile& profile, int sides, double diameter,
-                                        double sideLength, double angle) {
-  TARN_ASSERT(diameter > 0);
-  TARN_ASSERT(sideLength > 0);
-  checkTipAngle(angle);
+                                        double sideLength, double) {
   const Vector2D tip(sideLength / 2, diameter / 2);
   const Vector2D next(-sideLength / 2, diameter / 2);
   appendLines(profile, {tip, next});

@@ -46,8 +46,6 @@ std::array<Vector2D, 5> TurningThreadingCutterProfile::createTipProfile(Paramete
   const double profileAngle =
       p.threadProfileAngle == 0 ? ToolGeometry::DEFAULT_THREAD_PROFILE_ANGLE : p.threadProfileAngle;
   const double halfThreadProfileAngle = Math::toRadians(profileAngle) / 2;
-  TARN_ASSERT(halfThreadProfileAngle > 0);
-  TARN_CHECK(halfThreadProfileAngle < Math::HALF_PI, "halfThreadProfileAngle < Math::getPiOver2()");
   const double slope = std::tan(halfThreadProfileAngle);
   const auto onRightFlank = [&](double width) { return Vector2D(width / 2, -width / 2 / slope); };
 

@@ -186,8 +186,7 @@ class HolderDrawing {
 
   void drawNeutralNose() {
     const double halfAngle = ToolGeometry::insertTypeAngle(m_p) / 2;
-    TARN_CHECK(halfAngle > 0, "Tip half angle must be positive.");
-    TARN_CHECK(halfAngle < 90, "Tip half angle must be less than 90 degrees");
+    // A tip angle that makes no cone gives a nose of no length.
     const double side = m_p.headThickness / 2;
     const double nose = halfAngle > 0 && halfAngle < 90 ? side / tanDegrees(halfAngle) : 0;
     startAt(m_p.tipCenterPoint);
@@ -233,11 +232,9 @@ class HolderDrawing {
     m_p.headLeftPoint = tip + m_p.holderHeadLength * getUnitVector(angles.side - 90);
     m_p.headRightPoint = tip + m_p.holderWidth * getUnitVector(angles.end);
     if (Math::isZero(cosDegrees(angles.side))) {
-      TARN_CHECK(false, "Holder side angle must be valid.");
       return;
     }
     if (Math::isZero(cosDegrees(angles.end))) {
-      TARN_CHECK(false, "Holder end angle must be valid.");
       return;
     }
 
@@ -300,7 +297,6 @@ void createTurningHolderProfile(ToolGeometry& tool, bool holderFlag) {
     return;
   }
   if (Math::isZero(cosDegrees(p.reliefAngle))) {
-    TARN_CHECK(false, "Relief angle must be valid.");
     return;
   }
   ToolProfile holder = HolderDrawing(tool, holderFlag).draw();
