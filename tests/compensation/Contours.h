@@ -117,4 +117,14 @@ auto runWithin(std::chrono::milliseconds limit, Work work) -> std::optional<decl
 /// A run is given this long.
 inline constexpr std::chrono::seconds TIME_LIMIT{10};
 
+/// Runs a case under the time limit; one that does not end fails, with an empty result.
+template <typename Work>
+auto withinTimeLimit(Work work) {
+  auto result = runWithin(TIME_LIMIT, std::move(work));
+  if (!result) {
+    ADD_FAILURE() << "did not end";
+  }
+  return result.value_or(decltype(work()){});
+}
+
 }  // namespace Tarn::Testing

@@ -7,16 +7,6 @@ namespace {
 
 constexpr double TOLERANCE = RADIUS / 1000;
 
-/// Runs a case under the time limit; one that does not end fails, with an empty result.
-template <typename Work>
-auto withinTimeLimit(Work work) {
-  auto result = runWithin(TIME_LIMIT, std::move(work));
-  if (!result) {
-    ADD_FAILURE() << "did not end";
-  }
-  return result.value_or(decltype(work()){});
-}
-
 /// Compensates moves given in XY, as seen through a map of the axes, and maps the result back.
 std::vector<NCMove> compensate(const std::vector<NCMove>& moves, unsigned side, const Matrix3x3& axes = {},
                                const NCContext& context = {}) {

@@ -1,8 +1,4 @@
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <thread>
 
 #include "Contours.h"
 #include "support/Reports.h"
@@ -11,35 +7,6 @@
 
 namespace Tarn::Testing {
 namespace {
-
-/// While it lives, a case that runs longer than its limit ends the test program with a failure, so that a hang
-/// cannot stall the suite.
-class TimeLimit {
- public:
-  explicit TimeLimit(std::string what, std::chrono::seconds limit = std::chrono::seconds(10))
-      : m_watch([this, what = std::move(what), limit] {
-          std::unique_lock lock(m_mutex);
-          if (!m_ended.wait_for(lock, limit, [this] { return m_done; })) {
-            std::fprintf(stderr, "Over its time limit: %s\n", what.c_str());
-            std::fflush(stderr);
-            std::_Exit(EXIT_FAILURE);
-          }
-        }) {}
-  TimeLimit(const TimeLimit&) = delete;
-  ~TimeLimit() {
-    {
-      const std::lock_guard lock(m_mutex);
-      m_done = true;
-    }
-    m_ended.notify_one();
-  }
-
- private:
-  std::mutex m_mutex;
-  std::condition_variable m_ended;
-  bool m_done = false;
-  std::jthread m_watch;
-};
 
 NCTool numbered(unsigned number, double radius) {
   NCTool tool = cutter(radius);
@@ -161,20 +128,30 @@ TEST(RadiusCompensation, NoMoveOfARandomRunFollowsTheNewTool) {
   Random random(23);
   for (int i = 0; i < 200; ++i) {
     SCOPED_TRACE(i);
-    const TimeLimit limit("a tool change in a random run");
     const std::vector<NCMove> program = randomProgram(random, i % 2 ? LEFT : RIGHT);
     const std::size_t k = 1 + random.below(program.size() - 1);
-    ExpectedReports reports;
-    Compensating run({}, numbered(1, random.real(0.5, 3)));
-    bool accepted = true;
-    for (std::size_t line = 1; line <= program.size() && accepted; ++line) {
-      accepted = run.filter.onLineNumber(static_cast<unsigned>(line)) && program[line - 1].sendTo(run.filter) &&
-                 (line != k || run.filter.onTool(numbered(2, random.real(0.5, 3))));
-    }
-    accepted = accepted && run.filter.onSectionEnd();
-    reports.take();
+    struct Run {
+      bool accepted = false;
+      std::vector<NCEvent> events;
+      Random random{0};
+    };
+    // The run draws the new tool's radius, if it gets that far, and hands the generator back.
+    Run result = withinTimeLimit([program, k, random]() mutable {
+      ExpectedReports reports;
+      Compensating run({}, numbered(1, random.real(0.5, 3)));
+      bool accepted = true;
+      for (std::size_t line = 1; line <= program.size() && accepted; ++line) {
+        accepted = run.filter.onLineNumber(static_cast<unsigned>(line)) && program[line - 1].sendTo(run.filter) &&
+                   (line != k || run.filter.onTool(numbered(2, random.real(0.5, 3))));
+      }
+      accepted = accepted && run.filter.onSectionEnd();
+      reports.take();
+      return Run{accepted, run.out.events, random};
+    });
+    random = result.random;
+    const bool accepted = result.accepted;
     bool toolSeen = false;
-    for (const NCEvent& event : run.out.events) {
+    for (const NCEvent& event : result.events) {
       unsigned line = 0;
       toolSeen = toolSeen || event.name == "onTool";
       if (std::sscanf(event.text.c_str(), "onLineNumber(%u)", &line) == 1) {
@@ -222,11 +199,13 @@ TEST(RadiusCompensation, RefusesEachDamagedCoordinate) {
     std::vector<NCMove> sound;
     for (bool accepted = false; !accepted;) {
       sound = randomProgram(random, side);
-      const TimeLimit limit("a sound program");
-      ExpectedReports reports;
-      Compensating run;
-      accepted = sendAll(run.filter, sound);
-      reports.take();
+      accepted = withinTimeLimit([sound] {
+        ExpectedReports reports;
+        Compensating run;
+        const bool taken = sendAll(run.filter, sound);
+        reports.take();
+        return taken;
+      });
     }
     for (std::size_t i = 0; i < sound.size(); ++i) {
       for (const Coordinate& coordinate : coordinatesOf(sound[i])) {
@@ -237,16 +216,18 @@ TEST(RadiusCompensation, RefusesEachDamagedCoordinate) {
           std::vector<NCMove> damaged = sound;
           coordinate.in(damaged[i]) = damage;
           SCOPED_TRACE(testing::Message() << "program " << program << ", move " << i + 1 << ": " << damage);
-          const TimeLimit limit("a damaged coordinate");
-          ExpectedReports reports;
-          Compensating run;
-          EXPECT_FALSE(sendAll(run.filter, damaged));
-          const std::vector<std::string> texts = reports.take();
+          const auto [accepted, texts, moves] = withinTimeLimit([damaged] {
+            ExpectedReports reports;
+            Compensating run;
+            const bool taken = sendAll(run.filter, damaged);
+            return std::tuple(taken, reports.take(), run.out.moves());
+          });
+          EXPECT_FALSE(accepted);
           // A sweep out of all proportion is too many arcs to split into, and refused without a word.
           if (coordinate.vector == nullptr || !std::isfinite(damage)) {
             EXPECT_THAT(texts, testing::ElementsAre("Coordinate out of range at line " + std::to_string(i + 1) + "."));
           }
-          for (const NCMove& move : run.out.moves()) {
+          for (const NCMove& move : moves) {
             ASSERT_TRUE(move.end.isFinite() && move.center.isFinite());
             ASSERT_LT(move.end.getModulus(), 1000);
           }

@@ -73,6 +73,7 @@ bool NCRadiusCompensationStream::writeEntity(const Entity& entity) {
 /// trimmed away, as far back as the buffer reaches.
 bool NCRadiusCompensationStream::isClearOfContour(const Entity& entity, const Clearance::Piece& move) {
   const double limit = m_radius - Clearance::getMargin(m_radius);
+  const double sure = limit + Clearance::getMargin(m_radius) / 1024;
   if (entity.first || !(limit > 0)) {
     return true;
   }
@@ -95,9 +96,9 @@ bool NCRadiusCompensationStream::isClearOfContour(const Entity& entity, const Cl
   };
   const bool gouges = m_history.findNear(box, isNear, [&](const History::Contour& c) {
     const Clearance::Piece contour{c.contour.begin, c.contour.end, c.center, c.contour.sweep, c.contour.arc, c.ccw};
-    return Clearance::comesWithin(move, contour, limit);
+    return Clearance::comesWithin(move, contour, limit, sure);
   }) || m_entities.findNear(box, isNear, [&](std::size_t i) {
-    return Clearance::comesWithin(move, Clearance::getContour(m_entities[i]), limit);
+    return Clearance::comesWithin(move, Clearance::getContour(m_entities[i]), limit, sure);
   });
   if (gouges) {
     const std::wstring text =

@@ -52,10 +52,9 @@ inline double getTurnTo(const Piece& arc, const Vector2D& point) {
   return angle < 0 ? angle + Math::TWO_PI : angle;
 }
 
-/// Whether the arc passes the direction from its centre to a point.
-inline bool isWithinSweep(const Piece& arc, const Vector2D& point) {
+/// Whether the arc passes a direction from its centre.
+inline bool passes(const Piece& arc, const Vector2D& v) {
   const double turn = arc.ccw ? 1 : -1;
-  const Vector2D v = point - arc.center;
   const bool afterBegin = Vector2D::cross(arc.begin - arc.center, v) * turn >= 0;
   const bool beforeEnd = Vector2D::cross(v, arc.end - arc.center) * turn >= 0;
   if (arc.sweep >= Math::TWO_PI) {
@@ -63,6 +62,9 @@ inline bool isWithinSweep(const Piece& arc, const Vector2D& point) {
   }
   return arc.sweep <= Math::PI ? afterBegin && beforeEnd : afterBegin || beforeEnd;
 }
+
+/// Whether the arc passes the direction from its centre to a point.
+inline bool isWithinSweep(const Piece& arc, const Vector2D& point) { return passes(arc, point - arc.center); }
 
 /// The radius of the arc in the direction of a point that it passes.
 inline double getRadiusTowards(const Piece& arc, const Vector2D& point) {
@@ -121,6 +123,55 @@ inline bool comeWithin(const Piece& a, const Piece& b, double limit) {
          getSquareDistance(b.end, a.begin, a.end) < limit2;
 }
 
+/// Whether a segment and an arc lie `sure` or more apart, as bounds show without seeking their nearest points: the arc
+/// lies that far beyond the segment's line, or the segment lies wholly off the directions that the arc passes from its
+/// centre, where the arc is nearest to it at an end. Off the directions that lead to the line or to a point, an arc of
+/// one radius is nearest at an end, and the change of radius moves a point by no more than the difference of the end
+/// radii.
+inline bool liesApart(const Piece& line, const Piece& arc, double sure) {
+  const Vector2D along = line.end - line.begin;
+  const double length = along.getModulus();
+  if (!(length > 0)) {
+    return false;
+  }
+  const double start = getStartRadius(arc), end = getEndRadius(arc), runs = std::abs(end - start);
+  const auto height = [&](const Vector2D& p) { return Vector2D::cross(along, p - line.begin) / length; };
+  const double side = height(arc.begin) < 0 ? -1 : 1;
+  const double beyond = passes(arc, along.getLeftNormal() * -side)
+                            ? side * height(arc.center) - std::max(start, end)
+                            : std::min(side * height(arc.begin), side * height(arc.end) - runs) - runs;
+  if (beyond >= sure) {
+    return true;
+  }
+  if (arc.sweep >= Math::TWO_PI) {
+    return false;
+  }
+  const double turn = arc.ccw ? 1 : -1;
+  const auto isAfterBegin = [&](const Vector2D& p) {
+    return Vector2D::cross(arc.begin - arc.center, p - arc.center) * turn >= 0;
+  };
+  const auto isBeforeEnd = [&](const Vector2D& p) {
+    return Vector2D::cross(p - arc.center, arc.end - arc.center) * turn >= 0;
+  };
+  const bool beforeBegin = !isAfterBegin(line.begin) && !isAfterBegin(line.end);
+  const bool afterEnd = !isBeforeEnd(line.begin) && !isBeforeEnd(line.end);
+  if (arc.sweep <= Math::PI ? !beforeBegin && !afterEnd : !beforeBegin || !afterEnd) {
+    return false;
+  }
+  const double fromBegin = std::sqrt(getSquareDistance(arc.begin, line.begin, line.end));
+  const double fromEnd = std::sqrt(getSquareDistance(arc.end, line.begin, line.end));
+  return std::min(fromBegin, fromEnd - runs) - runs >= sure;
+}
+
+/// Whether the rings about two centres that hold two arcs, each from its least radius to its greatest, lie `limit`
+/// or more apart.
+inline bool areRingsApart(const Piece& a, const Piece& b, double limit) {
+  const double apart = (b.center - a.center).getModulus();
+  const double startA = getStartRadius(a), endA = getEndRadius(a), startB = getStartRadius(b), endB = getEndRadius(b);
+  return std::min(startB, endB) - apart - std::max(startA, endA) >= limit ||
+         std::min(startA, endA) - apart - std::max(startB, endB) >= limit;
+}
+
 /// Points of a piece at which its distance to another may be least.
 class Candidates {
  public:
@@ -167,10 +218,15 @@ inline Line2D getLine(const Piece& p) { return {p.begin, p.end}; }
 /// Whether some point of `move` lies closer than `limit` to `contour`. The distance is least at an end of the move,
 /// at the point of the move nearest to an end of the contour, where they cross, or where one normal serves both: on
 /// the line through the centres of two arcs, at the foot of an arc's centre on a line, or where an arc runs along a
-/// line.
-inline bool comesWithin(const Piece& move, const Piece& contour, double limit) {
+/// line. With an arc, pieces that bounds show to lie `sure` apart, a little more than `limit`, so that rounding
+/// cannot tip the answer, are told apart without seeking those points.
+inline bool comesWithin(const Piece& move, const Piece& contour, double limit, double sure) {
   if (!move.arc && !contour.arc) {
     return comeWithin(move, contour, limit);
+  }
+  if (move.arc && contour.arc ? areRingsApart(move, contour, sure)
+                              : liesApart(move.arc ? contour : move, move.arc ? move : contour, sure)) {
+    return false;
   }
   Candidates points(move);
   points.addNearest(contour.begin);
