@@ -116,7 +116,7 @@ const Benchmark compactRead("io/compact-read", [](const Row& row) {
   NCStream* target = &sink;
   benchmark::DoNotOptimize(target);
   measureReading<CompactNCIWriter, CompactNCIReader>(
-      row, over([packed, target] { readPacked(packed, *target); }, 1.5, "x reading by hand"));
+      row, over([packed, target] { readPacked(packed, *target); }, 1.5, "x by hand"));
 });
 const Benchmark cldWrite("io/cld-write", [](const Row& row) { measureWriting<CutterLocationDataWriter>(row, inU(1)); });
 const Benchmark cldRead("io/cld-read", [](const Row& row) {

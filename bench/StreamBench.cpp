@@ -29,8 +29,8 @@ class MoveSink : public NCMoveStream<NCStreamDefaultImpl> {
 const Benchmark moveStream("stream/move-stream", [](const Row& row) {
   NCStreamDefaultImpl bare;
   MoveSink moves;
-  const Work throughMoves = [&] { sendProgram(moves, rosette()); };
-  row.atMost(ratio(throughMoves, [&] { sendProgram(bare, rosette()); }), 2, "x bare");
+  const Work throughMoves = [&] { sendProgramCopy<1>(moves, rosette()); };
+  row.atMost(ratio(throughMoves, [&] { sendProgramCopy<2>(bare, rosette()); }), 2, "x bare");
   row.noAllocationPerItem(rosette().size(), throughMoves);
 });
 

@@ -13,7 +13,8 @@ void require(bool accepted) {
   }
 }
 
-void sendProgram(NCStream& stream, std::span<const Vector3D> points, unsigned flags) {
+template <int COPY>
+void sendProgramCopy(NCStream& stream, std::span<const Vector3D> points, unsigned flags) {
   NCTool tool;
   tool.setType(ToolGeometry::TOOL_FLAT_END_MILL);
   tool.setNumber(1);
@@ -30,6 +31,13 @@ void sendProgram(NCStream& stream, std::span<const Vector3D> points, unsigned fl
     require(stream.onLinear(points[i], ROSETTE_FEED, NCStream::getPieceFlags(cutting, i == 1, i + 1 == points.size())));
   }
   require(stream.onSectionEnd() && stream.onClose());
+}
+
+template void sendProgramCopy<1>(NCStream&, std::span<const Vector3D>, unsigned);
+template void sendProgramCopy<2>(NCStream&, std::span<const Vector3D>, unsigned);
+
+void sendProgram(NCStream& stream, std::span<const Vector3D> points, unsigned flags) {
+  sendProgramCopy<0>(stream, points, flags);
 }
 
 }  // namespace Tarn::Bench

@@ -16,4 +16,11 @@ void require(bool accepted);
 /// ROSETTE_FEED to each of the others. `flags` are added to those of the cutting moves.
 void sendProgram(NCStream& stream, std::span<const Vector3D> points, unsigned flags = 0);
 
+/// `sendProgram` through a copy of its loop of its own; copies 1 and 2 exist. The processor keeps what it learns of a
+/// loop's calls and memory accesses by their addresses, so two works timed in turn through one loop share that state,
+/// and one of them may then run for the whole process in a state that it would not reach alone: which one, and how much
+/// slower, changes from process to process. So two works that `ratio` compares send through different copies.
+template <int COPY>
+void sendProgramCopy(NCStream& stream, std::span<const Vector3D> points, unsigned flags = 0);
+
 }  // namespace Tarn::Bench

@@ -78,12 +78,23 @@ class ImportState {
   bool sendPendingTool() { return !m_tool.isPending() || m_tool.sendTo(m_target); }
 
   bool sendRecord(CompactNCIRecordCode code) {
+    if (code == RECORD_LINEAR) {
+      return sendLinear();
+    }
     if (const std::optional<NCMove::Kind> kind = getMoveKind(code)) {
       m_move.kind = *kind;
       listMove(FieldReader{m_input}, m_move);
       return m_move.sendTo(m_target);
     }
     return sendOtherRecord(code);
+  }
+
+  /// Lines are most of a program, so their fields, as listMove lays them out, go straight into the event, without a
+  /// round through m_move and a dispatch on its kind. Each number is checked once, as in every other move.
+  bool sendLinear() {
+    const Vector3D end = readFinite(VECTOR);
+    const double feedrate = readFinite(F32);
+    return m_target.onLinear(end, feedrate, read(U32));
   }
 
   bool sendOtherRecord(CompactNCIRecordCode code);
