@@ -74,6 +74,72 @@ TEST(RadiusCompensation, TakesAnArcWhoseEndsAreRoundedDifferently) {
   }
 }
 
+TEST(RadiusCompensation, TrimsASlightKinkOntoAnArcWrittenToFourDecimals) {
+  // Written to four decimals, a line or a tiny round meets an arc at a kink of a few degrees towards the cutter, and
+  // the ends of each arc lie a few 1e-5 apart in their distances from its centre. The offsets meet so flatly there
+  // that so small a difference decides whether, and where on the arc, they cross: a hollow a fifth wider than the
+  // cutter, tiny rounds before hollows, and a tiny round after a corner with a retract in it.
+  struct Case {
+    double radius;
+    NCUnit::Unit sectionUnit;
+    NCUnit::Unit toolUnit;
+    unsigned side;
+    Vector3D start;
+    std::vector<NCMove> moves;
+  };
+  const Case cases[] = {
+      {0.061,
+       NCUnit::UNIT_MILLIMETERS,
+       NCUnit::UNIT_MILLIMETERS,
+       LEFT,
+       {0.3886, 1.2645, 0},
+       {line({0.253, 1.2836, 0}), line({0.1874, 0.8174, 0}),
+        arc(NCMove::CCW_ARC, {0.2608, 0.8092, 0}, {0.2652, 0.7355, 0})}},
+      {0.1007,
+       NCUnit::UNIT_MILLIMETERS,
+       NCUnit::UNIT_MILLIMETERS,
+       LEFT,
+       {-1.2876, -1.5117, 0},
+       {line({-1.4155, -1.691, 0}), line({-1.3109, -1.7656, 0}), line({-0.9558, -2.0188, 0}),
+        arc(NCMove::CW_ARC, {-0.9572, -2.0207, 0}, {-0.955, -2.0215, 0}),
+        arc(NCMove::CCW_ARC, {-0.363, -2.2035, 0}, {-0.6917, -2.7284, 0})}},
+      {2.9108,
+       NCUnit::UNIT_INCHES,
+       NCUnit::UNIT_MILLIMETERS,
+       RIGHT,
+       {-0.1777, -1.0087, 0},
+       {line({0.2026, -1.1135, 0}), line({0.0608, -1.6281, 0}),
+        arc(NCMove::CW_ARC, {-0.2486, -1.5455, 0}, {-0.4019, -1.8266, 0}),
+        arc(NCMove::CCW_ARC, {-0.4031, -1.8288, 0}, {-0.4055, -1.8295, 0}),
+        arc(NCMove::CW_ARC, {-0.7214, -1.9051, 0}, {-0.7575, -2.2279, 0})}},
+      {0.233,
+       NCUnit::UNIT_INCHES,
+       NCUnit::UNIT_INCHES,
+       LEFT,
+       {-3.9285, -3.3085, 0},
+       {line({-4.3896, -3.8149, 0}), line({-3.3935, -4.7218, 0}),
+        arc(NCMove::CW_ARC, {-3.3994, -4.7257, 0}, {-3.4002, -4.7327, 0}),
+        arc(NCMove::CCW_ARC, {-3.4313, -5.1102, 0}, {-3.5044, -4.7386, 0})}},
+      {0.0826,
+       NCUnit::UNIT_MILLIMETERS,
+       NCUnit::UNIT_MILLIMETERS,
+       RIGHT,
+       {1.2708, -1.8541, 0},
+       {line({1.2043, -2.0814, 0}), line({1.0605, -2.0393, 0}), line({1.0605, -2.0393, 2.0163}),
+        line({1.0605, -2.0393, -0.1116}), line({1.0107, -1.7995, -0.1116}),
+        arc(NCMove::CCW_ARC, {0.984, -1.8035, -0.1116}, {0.9869, -1.7767, -0.1116})}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radius);
+    Program program = makeProgram(c.radius, c.start, c.moves, c.side);
+    program.context.setUnit(c.sectionUnit);
+    program.tool.setUnit(c.toolUnit);
+    const std::optional<Outcome> outcome = compensateWithin(program);
+    ASSERT_TRUE(isSound(program, outcome));
+    EXPECT_TRUE(outcome->accepted);
+  }
+}
+
 TEST(RadiusCompensation, TrimsASharpCornerWithARetractInItAsIfItWereFlat) {
   for (const double radius : {0.05, 0.25, 1.0}) {
     for (const double turn : {90.0, 143.0, 150.0, 165.0, 175.0}) {

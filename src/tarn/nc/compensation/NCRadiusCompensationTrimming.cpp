@@ -27,6 +27,16 @@ double getJointTolerance(double radius) { return std::min(1e-3, 5e-4 * radius); 
 /// path within the margin, read at its end radius.
 double getUnevenRadius(double radius) { return Clearance::getMargin(radius) / 2; }
 
+/// Whether the cutter, where the source now ends or where the candidate begins, stands closer to the other's
+/// programmed move than the gouge check allows, so that the joint cannot be left as it is.
+bool isJointInContour(const Entity& source, const Entity& candidate, double radius) {
+  const double limit = radius - Clearance::getMargin(radius);
+  const auto isNear = [limit](const Entity& e, const Vector3D& point) {
+    return e.contour.reach >= 0 && Clearance::getDistance(Clearance::getContour(e), point.getXY()) < limit;
+  };
+  return isNear(candidate, source.end) || isNear(source, candidate.begin);
+}
+
 /// Such a move is never trimmed away: a retract or a plunge must happen, wherever the corner is cut.
 bool changesHeight(const Entity& e) { return !e.ignore && e.type != Entity::ENTITY_DWELL && e.begin.z != e.end.z; }
 
@@ -113,7 +123,13 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t& index, bool adjoins, boo
   Entity& source = m_entities[0];
   Entity& candidate = m_entities[index];
   const bool bothLines = !isArc(source) && !isArc(candidate);
-  const Crossings crossings = findCrossings(source, candidate, getJointTolerance(m_radius), getUnevenRadius(m_radius));
+  Crossings crossings = findCrossings(source, candidate, getJointTolerance(m_radius), getUnevenRadius(m_radius));
+  if (crossings.count == 0 && adjoins && isJointInContour(source, candidate, m_radius)) {
+    // Where the offsets meet so flatly, as at a kink of a few degrees onto an arc, even the rounding that is
+    // otherwise left to the margin decides whether they cross on the arc: they are read as the gouge check reads
+    // them, from their joint.
+    crossings = findCrossings(source, candidate, getJointTolerance(m_radius), 0, true);
+  }
 
   if (crossings.count == 0 && follows && source.first && isArc(candidate)) {
     source.end = candidate.begin;

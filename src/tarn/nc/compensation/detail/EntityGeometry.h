@@ -85,7 +85,8 @@ inline double getRadiusTowards(const Entity& arc, const Vector2D& point) {
 }
 
 /// An arc whose radius runs by more than `uneven` is read as `getRadiusTowards` says; any other at its end radius.
-inline Points intersect(const Entity& a, const Entity& b, double uneven) {
+/// `fromJoint` looks for the crossings from the radii where `a` ends and `b` begins, for those near their joint.
+inline Points intersect(const Entity& a, const Entity& b, double uneven, bool fromJoint = false) {
   if (!isArc(a) && !isArc(b)) {
     const Validified<Vector2D> point = Line2D::getIntersection(getLine(a), getLine(b));
     return point ? Points{{point.get()}, 1} : Points();
@@ -97,7 +98,7 @@ inline Points intersect(const Entity& a, const Entity& b, double uneven) {
     return isArc(a) ? intersect(getLine(b), a.center.getXY(), radiusOfA)
                     : intersect(getLine(a), b.center.getXY(), radiusOfB);
   };
-  Points points = atRadii(getRadius(a), getRadius(b));
+  Points points = atRadii(getRadius(a), isArc(b) && fromJoint ? getDistance(b.begin, b.center) : getRadius(b));
   const bool aRuns = hasRadiusThatRuns(a, uneven), bRuns = hasRadiusThatRuns(b, uneven);
   if (!aRuns && !bRuns) {
     return points;
@@ -151,9 +152,10 @@ struct Crossings {
 
 /// Where an arc is involved, a point closer than `joint` to an end of both entities is their joint and no crossing.
 /// Arcs are read as `intersect` says.
-inline Crossings findCrossings(const Entity& first, const Entity& second, double joint, double uneven) {
+inline Crossings findCrossings(const Entity& first, const Entity& second, double joint, double uneven,
+                               bool fromJoint = false) {
   const auto isOnEntity = [](double u) { return u >= -Math::EPSILON && u <= 1 + Math::EPSILON; };
-  const Points points = intersect(first, second, uneven);
+  const Points points = intersect(first, second, uneven, fromJoint);
   Crossings crossings;
   for (std::size_t i = 0; i < points.count; ++i) {
     const Vector2D& point = points.at[i];
