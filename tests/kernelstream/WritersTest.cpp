@@ -194,6 +194,7 @@ TYPED_TEST(KernelWriters, SaveWhatTheyCanWhenLeftOpen) {
   EXPECT_EQ(memory.getBytes(), written<TypeParam>([](auto& out) { out.writeGroupEnd(); }));
 }
 
+#ifdef TARN_HAS_JSON_PARSER
 /// A call with the numbers that it sends, and where each form keeps them.
 struct NumberedCall {
   std::string name;
@@ -294,7 +295,6 @@ std::string writtenAround(const std::function<void(KernelOutputInterface&)>& cal
   });
 }
 
-#ifdef TARN_HAS_JSON_PARSER
 TEST(KernelWriters, WriteOnlyTheNumbersThatTheyWereSentOrThrow) {
   bool threw = false;
   const std::string binaryFrame = writtenAround<KernelOutputStream>([](auto&) {}, threw);
