@@ -411,7 +411,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     }
 
    private:
-    static constexpr std::size_t BLOCK = 4;
+    static constexpr std::size_t BLOCK = 8;
 
     static Box getBox(const Entity::Contour& contour) {
       const Vector2D reach{contour.reach, contour.reach};
