@@ -5,6 +5,8 @@
 #include <tarn/nc/stream/NCMoveStream.h>
 #include <tarn/nc/values/NCContext.h>
 
+#include <bit>
+#include <cstdint>
 #include <optional>
 
 namespace Tarn {
@@ -205,6 +207,30 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   enum OffsetMode { OFFSET_MODE_TOOL, OFFSET_MODE_TOOL_TABLE, OFFSET_MODE_VALUE };
   enum class Trim { NONE, PASSED_OVER, DONE };
 
+  /// Calls `visit(k)` for each `k` below `count` whose `boxOf(k)` overlaps `box`, until it answers true. The boxes are
+  /// tested a word at a time, without a branch for each, so that the cost of a search does not hang on how its answers
+  /// fall.
+  template <typename BoxOf, typename Visit>
+  static bool findOverlapping(std::size_t count, const Box& box, BoxOf boxOf, Visit visit) {
+    constexpr std::size_t WORD = 64;
+    for (std::size_t first = 0; first < count; first += WORD) {
+      const std::size_t n = std::min(count - first, WORD);
+      std::uint64_t overlapping = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        const Box& b = boxOf(first + k);
+        const bool overlaps = (b.lower.x <= box.upper.x) & (box.lower.x <= b.upper.x) & (b.lower.y <= box.upper.y) &
+                              (box.lower.y <= b.upper.y);
+        overlapping |= std::uint64_t{overlaps} << k;
+      }
+      for (; overlapping != 0; overlapping &= overlapping - 1) {
+        if (visit(first + static_cast<std::size_t>(std::countr_zero(overlapping)))) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
   /// A ring of entities, indexed from the oldest.
   ///
   /// Beside each entity it keeps what the searches of trimming and of the gouge check look at first. The slots are
@@ -281,24 +307,32 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     /// Whether the paths of the block of entity `i` may overlap the box.
     bool mayHavePathIn(std::size_t i, const Box& box) const { return m_blocks[getSlot(i) / BLOCK].path.overlaps(box); }
 
-    /// Calls `visit(i)`, in order, for every entity whose contour may come near a place, until it answers true: the
-    /// place lies within `box`, and `isNear(middle, reach)` says whether it may come near a disc.
+    /// Calls `visit(i)` for every entity whose contour may come near a place, until it answers true: the place lies
+    /// within `box`, and `isNear(middle, reach)` says whether it may come near a disc. The calls need not come in the
+    /// order of the entities, so the answer must not hang on it.
     template <typename Near, typename Visit>
-    bool findNear(const Box& box, Near isNear, Visit visit) {
-      for (std::size_t i = 0; i < m_size;) {
-        const std::size_t last = getBlockEnd(i);
-        if (!m_blocks[getSlot(i) / BLOCK].contour.overlaps(box)) {
-          i = last;
-          continue;
-        }
-        for (; i < last; ++i) {
-          const Summary& summary = m_summaries[getSlot(i)];
-          if (summary.reach >= 0 && isNear(summary.middle, summary.reach) && visit(i)) {
+    bool findNear(const Box& box, Near isNear, Visit visit) const {
+      if (m_size == 0) {
+        return false;
+      }
+      // The blocks that hold entities, from that of the oldest on.
+      const std::size_t capacity = m_slots.size(), blocks = m_blocks.size(), first = m_tail / BLOCK;
+      const std::size_t last = getSlot(m_size - 1) / BLOCK;
+      const std::size_t count =
+          m_tail + m_size <= capacity ? last - first + 1 : std::min(blocks - first + last + 1, blocks);
+      const auto getBlock = [&](std::size_t k) { return first + k < blocks ? first + k : first + k - blocks; };
+      const auto contourOf = [&](std::size_t k) -> const Box& { return m_blocks[getBlock(k)].contour; };
+      return findOverlapping(count, box, contourOf, [&](std::size_t k) {
+        const std::size_t block = getBlock(k);
+        for (std::size_t slot = block * BLOCK; slot < std::min(block * BLOCK + BLOCK, capacity); ++slot) {
+          const std::size_t i = slot >= m_tail ? slot - m_tail : slot + capacity - m_tail;
+          const Summary& summary = m_summaries[slot];
+          if (i < m_size && summary.reach >= 0 && isNear(summary.middle, summary.reach) && visit(i)) {
             return true;
           }
         }
-      }
-      return false;
+        return false;
+      });
     }
 
    private:
@@ -367,21 +401,19 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     /// As `Buffer::findNear`, with `visit(contour)`.
     template <typename Near, typename Visit>
     bool findNear(const Box& box, Near isNear, Visit visit) const {
-      for (std::size_t first = 0; first < m_size; first += BLOCK) {
-        if (!m_blocks[first / BLOCK].overlaps(box)) {
-          continue;
-        }
-        for (std::size_t k = first; k < std::min(first + BLOCK, m_size); ++k) {
+      const auto boxOf = [&](std::size_t block) -> const Box& { return m_blocks[block]; };
+      return findOverlapping((m_size + BLOCK - 1) / BLOCK, box, boxOf, [&](std::size_t block) {
+        for (std::size_t k = block * BLOCK; k < std::min(block * BLOCK + BLOCK, m_size); ++k) {
           if (isNear(m_contours[k].contour.middle, m_contours[k].contour.reach) && visit(m_contours[k])) {
             return true;
           }
         }
-      }
-      return false;
+        return false;
+      });
     }
 
    private:
-    static constexpr std::size_t BLOCK = 4;
+    static constexpr std::size_t BLOCK = 8;
 
     static Box getBox(const Entity::Contour& contour) {
       const Vector2D reach{contour.reach, contour.reach};
