@@ -55,14 +55,13 @@ struct Piece;
 /// it; the seam of a closed contour that ends in an inside corner; crossings in the gap that a kink of less than a
 /// degree leaves between two offsets; a bridge across a loop that cuts into a move that it leaves out; and a run that
 /// passes close to a part of the contour ahead of it or behind it. The distance is taken in the plane, whatever the
-/// heights. An arc whose ends lie at different distances from its centre, as in
-/// programs written to a few decimals, is measured against a radius that runs evenly from one to the other. Trimming
-/// reads it so too where the two differ by more than half the margin, so that a corner trimmed on such an arc keeps
-/// its distance from it; a smaller difference leaves the path within the margin, and trimming reads that arc at its
-/// end radius. Where an arc meets the move before it so flatly, as at a kink of a few degrees towards the cutter,
-/// that read so their offsets miss each other while the joint would stand in the contour, they are read as the check
-/// reads them, from the joint. The 1.5e-4 of the radius by which the path cuts inside a turn of less than a degree lies
-/// within the margin.
+/// heights. An arc whose ends lie at different distances from its centre, as in programs written to a few decimals, is
+/// measured against a radius that runs evenly from one to the other. Trimming reads it so too where the two differ by
+/// more than half the margin, so that a corner trimmed on such an arc keeps its distance from it; a smaller difference
+/// leaves the path within the margin, and trimming reads that arc at its end radius. Where an arc meets the move before
+/// it almost tangentially, as at a kink of a few degrees towards the cutter, and read so their offsets would miss each
+/// other while the joint left as it is stood in the contour, both are read as the check reads them, from the joint. The
+/// 1.5e-4 of the radius by which the path cuts inside a turn of less than a degree lies within the margin.
 ///
 /// It STILL GOUGES, without a word, where what it would cut into lies beyond that reach, so that it cannot check:
 ///  - a part of the contour that the run comes back to more than a look-ahead of moves after it left it, as at the
