@@ -3,7 +3,6 @@
 // ideal offset path, so that both a gouge and a refusal of work that the cutter fits are caught.
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "Clearance.h"
@@ -612,11 +611,11 @@ TEST(RadiusCompensation, KeepsClearOfRandomContoursOrRefusesOnlyTheUnsound) {
     for (int i = 0; i < cases; ++i) {
       const Plan plan = closed ? closedContour(random) : openContour(random);
       std::string why;
-      const bool isSoundPlan = isSound(plan, why);
+      const bool judgedSound = isSound(plan, why);
       const Cut run = compensateWithin(plan);
-      sound += isSoundPlan;
+      sound += judgedSound;
       accepted += run.ended && run.accepted;
-      if (const char* fault = faultOf(plan, run, isSoundPlan); fault && ++faults <= 3) {
+      if (const char* fault = faultOf(plan, run, judgedSound); fault && ++faults <= 3) {
         ADD_FAILURE() << fault << ", deepest " << run.depth << " at " << show(run.deepest) << ", report \""
                       << run.report << "\"\n"
                       << describe(plan);
