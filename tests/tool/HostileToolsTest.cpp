@@ -178,19 +178,6 @@ TEST(HostileTools, OutlineAndMeasureWithoutAContractCheckAndStayFinite) {
   }
 }
 
-bool isFinite(const ToolProfile& profile) {
-  return std::ranges::all_of(profile,
-                             [](const ToolProfileEntity& e) { return e.end.isFinite() && e.center.isFinite(); });
-}
-
-bool hasFiniteVertices(const Facets& facets) {
-  return std::ranges::all_of(facets, [](const Facet& facet) {
-    return std::ranges::all_of(facet.vertices, [](const FacetVertex& v) {
-      return v.position.getAsVector().isFinite() && v.normal.getAsVector().isFinite();
-    });
-  });
-}
-
 const std::vector<double P::*> TURNING_SIZES = {&P::angle,
                                                 &P::diameter,
                                                 &P::cornerRadius,

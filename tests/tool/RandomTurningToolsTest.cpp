@@ -85,19 +85,6 @@ std::string describeFully(const NCTool& tool) {
   return out.str();
 }
 
-bool isFinite(const ToolProfile& profile) {
-  return std::ranges::all_of(profile,
-                             [](const ToolProfileEntity& e) { return e.end.isFinite() && e.center.isFinite(); });
-}
-
-bool hasFiniteVertices(const Facets& facets) {
-  return std::ranges::all_of(facets, [](const Facet& facet) {
-    return std::ranges::all_of(facet.vertices, [](const FacetVertex& v) {
-      return v.position.getAsVector().isFinite() && v.normal.getAsVector().isFinite();
-    });
-  });
-}
-
 TEST(RandomTurningTools, DrawFiniteClosedOutlinesThatConvertBothWays) {
   for (const NCTool& tool : makeRandomTurningTools()) {
     SCOPED_TRACE(describeFully(tool));

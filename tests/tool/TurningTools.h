@@ -1,9 +1,11 @@
 #pragma once
 
 #include <tarn/nc/tool/NCTool.h>
+#include <tarn/nc/tool/profile/ToolProfile.h>
 
 #include <algorithm>
 
+#include "support/Facets.h"
 #include "support/Geometry.h"
 
 namespace Tarn::Testing {
@@ -97,6 +99,20 @@ inline std::vector<Vector2D> getCorners(const ToolProfile& outline) {
 inline bool haveSameCorners(const ToolProfile& a, const ToolProfile& b) {
   return std::ranges::is_permutation(getCorners(a), getCorners(b),
                                      [](const Vector2D& p, const Vector2D& q) { return distance(p, q) < 1e-4; });
+}
+
+/// Whether every point of an outline is a number, as a tool of any sizes must give.
+inline bool isFinite(const ToolProfile& profile) {
+  return std::ranges::all_of(profile,
+                             [](const ToolProfileEntity& e) { return e.end.isFinite() && e.center.isFinite(); });
+}
+
+inline bool hasFiniteVertices(const Facets& facets) {
+  return std::ranges::all_of(facets, [](const Facet& facet) {
+    return std::ranges::all_of(facet.vertices, [](const FacetVertex& v) {
+      return v.position.getAsVector().isFinite() && v.normal.getAsVector().isFinite();
+    });
+  });
 }
 
 }  // namespace Tarn::Testing
