@@ -71,7 +71,7 @@ class Decoder {
       }
     }
     switch (code) {
-      case OPEN: return m_target.onOpen();
+      case OPEN: return startToolpath();
       case TOOL_CHANGE: return m_target.onToolChange();
       case DWELL: {
         const double time = readReal();
@@ -92,6 +92,14 @@ class Decoder {
       case POINT_PARAMETER: return sendParameter(code);
       default: return true;
     }
+  }
+
+  /// Each toolpath of a file starts as its writer starts it: with no movement, no height and no feed of the one before.
+  bool startToolpath() {
+    m_feed.reset();
+    m_movement = NO_MOVEMENT;
+    m_height = Math::INFINITE_VALUE;
+    return m_target.onOpen();
   }
 
   /// A number that is not finite comes only from damaged data, which is not played on.
@@ -211,8 +219,10 @@ class Decoder {
   BufferedInputStream& m_input;
   ToolpathStream& m_target;
   std::optional<double> m_feed;
+  static constexpr auto NO_MOVEMENT = static_cast<NCStream::Movement>(NCStream::NUMBER_OF_MOVEMENTS);
+
   /// No movement until a move states one.
-  NCStream::Movement m_movement = static_cast<NCStream::Movement>(NCStream::NUMBER_OF_MOVEMENTS);
+  NCStream::Movement m_movement = NO_MOVEMENT;
   double m_height = Math::INFINITE_VALUE;
 };
 
