@@ -60,6 +60,28 @@ TEST(ToolpathStreamRadiusCompensationParams, SwitchesAfterTheLeadsAndAtTheEnd) {
   EXPECT_EQ(filter.out.events, expected.events);
 }
 
+TEST(ToolpathStreamRadiusCompensationParams, SendsNothingAfterARefusedMove) {
+  // A refused lead-in switches nothing on, and so the close has nothing to switch off.
+  Recorded<ToolpathStreamRadiusCompensationParams> leadIn;
+  leadIn.out.refuseAt(0);
+  EXPECT_FALSE(leadIn.onLinearMove(X, NCStream::MOVEMENT_LEAD_IN));
+  EXPECT_TRUE(leadIn.onClose());
+  EXPECT_THAT(leadIn.out.texts(), ElementsAre("onLinearMove((1, 0, 0), lead_in)", "onClose()"));
+
+  // A refused lead-out leaves compensation on, until the close switches it off.
+  Recorded<ToolpathStreamRadiusCompensationParams> leadOut;
+  EXPECT_TRUE(leadOut.onLinearMove(X, NCStream::MOVEMENT_LEAD_IN));
+  leadOut.out.refuseAt(2);
+  EXPECT_FALSE(leadOut.onLinearMove(Y, NCStream::MOVEMENT_LEAD_OUT));
+  EXPECT_TRUE(leadOut.onClose());
+  EXPECT_THAT(
+      leadOut.out.texts(),
+      ElementsAre("onLinearMove((1, 0, 0), lead_in)",
+                  "onParameter(\"" TARN_PRIMARY_ROOT "nc/parameter/radius-compensation\", \"left\")",
+                  "onLinearMove((0, 1, 0), lead_out)",
+                  "onParameter(\"" TARN_PRIMARY_ROOT "nc/parameter/radius-compensation\", \"center\")", "onClose()"));
+}
+
 TEST(ToolpathStreamSelectionFilter, SendsAMarkedMoveAfterTheOneBefore) {
   Recorded<ToolpathStreamSelectionFilter> filter;
   for (const ToolpathEvent& event : everyToolpathEvent()) {
