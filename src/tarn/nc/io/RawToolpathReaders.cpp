@@ -37,6 +37,8 @@ class Decoder {
  private:
   using Real = std::conditional_t<DIALECT == Dialect::COMPACT, float, double>;
 
+  static constexpr auto NO_MOVEMENT = static_cast<NCStream::Movement>(NCStream::NUMBER_OF_MOVEMENTS);
+
   // Both switches are in one function, so that no record of either format depends on the compiler's will to inline.
   bool sendRecord(Code code) {
     if constexpr (DIALECT == Dialect::COMPACT) {
@@ -219,8 +221,6 @@ class Decoder {
   BufferedInputStream& m_input;
   ToolpathStream& m_target;
   std::optional<double> m_feed;
-  static constexpr auto NO_MOVEMENT = static_cast<NCStream::Movement>(NCStream::NUMBER_OF_MOVEMENTS);
-
   /// No movement until a move states one.
   NCStream::Movement m_movement = NO_MOVEMENT;
   double m_height = Math::INFINITE_VALUE;
