@@ -30,7 +30,10 @@ const Benchmark moveStream("stream/move-stream", [](const Row& row) {
   NCStreamDefaultImpl bare;
   MoveSink moves;
   const Work throughMoves = [&] { sendProgramCopy<1>(moves, rosette()); };
-  row.atMost(ratio(throughMoves, [&] { sendProgramCopy<2>(bare, rosette()); }), 2, "x bare");
+  // Two calls for each event where the bare stream makes one, so the figure cannot go much below 2. The guard that
+  // gives an event sent from inside `onMove` a fresh move must be cleared after `onMove` has answered, which keeps that
+  // call from being the last: 2.03 to 2.07 with it, about 2.03 without. No guard can know sooner that `onMove` is done.
+  row.atMost(ratio(throughMoves, [&] { sendProgramCopy<2>(bare, rosette()); }), 2.2, "x bare");
   row.noAllocationPerItem(rosette().size(), throughMoves);
 });
 

@@ -2,7 +2,10 @@
 #include <tarn/nc/io/CompactRawToolpathWriter.h>
 #include <tarn/nc/io/RawToolpathImpl.h>
 #include <tarn/nc/io/RawToolpathReader.h>
+#include <tarn/nc/table/NCTable.h>
+#include <tarn/nc/toolpath/ToolpathToNCStreamBinder.h>
 
+#include "support/NCRecorder.h"
 #include "support/Packed.h"
 #include "support/RandomToolpath.h"
 #include "support/Reports.h"
@@ -152,7 +155,8 @@ TEST(CompactRawToolpath, RefusesAMoveAtTheLastHeightBeforeAnyHeight) {
       {record(10), {"onOpen"}},
       {record(10) + record(12), {"onOpen", "onToolChange"}},
       {record(10) + record(17), {"onOpen", "onBreak"}},
-      {record(10) + record(13, 1.f), {"onOpen", "onDwell"}}};
+      {record(10) + record(13, 1.f), {"onOpen", "onDwell"}},
+      {record(10) + record(100, 1.f, 2.f, 3.f, 2) + record(10), {"onOpen", "onLinearMove", "onOpen"}}};
   const std::string levelMoves[] = {record(111, 1.f, 2.f), record(112, 1.f, 2.f, 0.f, 0.f),
                                     record(113, 1.f, 2.f, 0.f, 0.f)};
   for (const auto& [opening, names] : openings) {
@@ -168,7 +172,8 @@ TEST(CompactRawToolpath, RefusesAMoveThatKeepsTheMovementBeforeAnyMovement) {
   const std::pair<std::string, std::vector<std::string>> openings[] = {
       {record(10), {"onOpen"}},
       {record(10) + record(117, 5.f) + record(12), {"onOpen", "onToolChange"}},
-      {record(10) + record(118, 1.f) + record(13, 1.f), {"onOpen", "onSpindleSpeed", "onDwell"}}};
+      {record(10) + record(118, 1.f) + record(13, 1.f), {"onOpen", "onSpindleSpeed", "onDwell"}},
+      {record(10) + record(100, 1.f, 2.f, 3.f, 2) + record(10), {"onOpen", "onLinearMove", "onOpen"}}};
   const std::string x = packed(1.f, 0.f, 0.f), z = packed(0.f, 0.f, 1.f);
   const std::string nextMoves[] = {record(107, 1.f, 2.f, 3.f), record(108, 1.f, 2.f, 3.f, x, z),
                                    record(109, 1.f, 2.f, 3.f, z), record(110, 1.f, 2.f, 3.f, z, x, z)};
@@ -179,6 +184,48 @@ TEST(CompactRawToolpath, RefusesAMoveThatKeepsTheMovementBeforeAnyMovement) {
       EXPECT_EQ(out.names(), names);
     }
   }
+}
+
+TEST(CompactRawToolpath, EachToolpathOfAFileKeepsItsCutsMovementsAndHeights) {
+  // Two toolpaths with no close between them, as the writer leaves them.
+  MemoryOutputStream memory;
+  CompactRawToolpathWriter writer(&memory);
+  EXPECT_TRUE(writer.onOpen() && writer.onLinearMove({0, 0, 5}, NCStream::MOVEMENT_RAPID) &&
+              writer.onLinearMove({1, 0, 5}, CUTTING) && writer.onLinearMove({2, 0, 5}, CUTTING));
+  EXPECT_TRUE(writer.onOpen() && writer.onLinearMove({0, 1, 8}, NCStream::MOVEMENT_RAPID) &&
+              writer.onLinearMove({3, 1, 8}, 250, NCStream::MOVEMENT_FINISH_CUTTING) && writer.onClose());
+
+  NCTable table;
+  ToolpathToNCStreamBinder binder(&table);
+  binder.setFeedsAndSpeeds({.cuttingFeedrate = 100});
+  EXPECT_TRUE(table.onOpen() && table.onContext(NCContext()) && table.onTool(NCTool()));
+  EXPECT_TRUE(read<CompactRawToolpathReader>(memory.getBytes(), binder));
+  EXPECT_TRUE(table.onClose());
+
+  NCRecorder replayed;
+  EXPECT_TRUE(table.exportTo(&replayed, nullptr));
+  std::vector<std::string> path;
+  for (const NCEvent& event : replayed.events) {
+    if (event.move || event.name.starts_with("onSection")) {
+      path.push_back(event.text);
+    }
+  }
+  EXPECT_THAT(path, ElementsAre("onSection()", "onRapid((0, 0, 5), 0x0)", "onLinear((1, 0, 5), 100, 0x20001)",
+                                "onLinear((2, 0, 5), 100, 0x20002)", "onSectionEnd()", "onSection()",
+                                "onRapid((0, 1, 8), 0x0)", "onLinear((3, 1, 8), 250, 0xe0003)", "onSectionEnd()"));
+
+  // Written by hand: the second toolpath takes a movement and then a height from the first, which no writer does.
+  ToolpathRecorder out;
+  EXPECT_FALSE(read<CompactRawToolpathReader>(record(10) + record(100, 1.f, 2.f, 3.f, 2) + record(10) +
+                                                  record(107, 4.f, 5.f, 6.f) + record(111, 7.f, 8.f) + record(11),
+                                              out));
+  EXPECT_THAT(out.names(), ElementsAre("onOpen", "onLinearMove", "onOpen"));
+
+  // Nor does a feed left before the open belong to the next toolpath's first move.
+  ToolpathRecorder afterFeed;
+  EXPECT_TRUE(read<CompactRawToolpathReader>(
+      record(10) + record(117, 5.f) + record(10) + record(100, 1.f, 2.f, 3.f, 2) + record(11), afterFeed));
+  EXPECT_THAT(afterFeed.texts(), ElementsAre("onOpen()", "onOpen()", "onLinearMove((1, 2, 3), cutting)", "onClose()"));
 }
 
 TEST(RawToolpathReaders, StopAtANumberThatIsNotFiniteOutsideAMove) {

@@ -189,9 +189,76 @@ TYPED_TEST(KernelWriters, SaveWhatTheyCanWhenLeftOpen) {
   TypeParam(&memory).writeGroupEnd();
   TypeParam(&broken).writeGroupEnd();
   TypeParam(nullptr).writeGroupEnd();
+  // Destroyed while the exception of its target unwinds it, a writer cannot have been closed: that is no misuse.
   EXPECT_THROW(TypeParam(&broken).writeEnd(), IOException);
-  EXPECT_EQ(reports.take(), Texts(3, "!outStream->isOpen()"));
+  EXPECT_EQ(reports.take(), Texts(2, "!outStream->isOpen()"));
   EXPECT_EQ(memory.getBytes(), written<TypeParam>([](auto& out) { out.writeGroupEnd(); }));
+}
+
+TYPED_TEST(KernelWriters, ReportNothingWhenTheirOwnRefusalUnwindsThem) {
+  // A host that stops at the first failure lets the writer go with the exception.
+  const std::function<void(TypeParam&)> refused[] = {
+      [](auto& out) {
+        out.writeLine({Math::NOT_A_NUMBER, 0, 0}, NCStream::MOVEMENT_CUTTING);
+      },
+      [](auto& out) {
+        out.writeLine({1, 2, 3}, NCStream::Movement{22});
+      },
+      [](auto& out) { out.writeDwell(Math::INFINITE_VALUE); },
+  };
+  for (const auto& call : refused) {
+    MemoryOutputStream memory;
+    ExpectedReports reports;
+    const auto stopAtFirstFailure = [&] {
+      TypeParam out(&memory);
+      out.writeHeader();
+      out.writeToolpathOpen();
+      call(out);
+      out.closeStream();
+    };
+    EXPECT_THROW(stopAtFirstFailure(), IOException);
+    EXPECT_THAT(reports.take(), testing::IsEmpty());
+    // What came before the refused call is still saved.
+    EXPECT_EQ(memory.getBytes(), written<TypeParam>([](auto& out) {
+                out.writeHeader();
+                out.writeToolpathOpen();
+              }));
+  }
+}
+
+TEST(JSONOutputStream, RefusesAValueThatIsNoMovement) {
+  using Call = std::function<void(JSONOutputStream&, NCStream::Movement)>;
+  const Call calls[] = {
+      [](auto& out, auto movement) {
+        out.writeLine({1, 2, 3}, movement);
+      },
+      [](auto& out, auto movement) {
+        out.writeLine({1, 2, 3}, Vector3D::Z, movement);
+      },
+      [](auto& out, auto movement) {
+        out.writeArc({0, 2, 3}, {1, 2, 3}, Vector3D::Z, movement);
+      },
+  };
+  for (const Call& call : calls) {
+    for (const std::uint32_t movement : {21u, 22u, 0xFFFFFFFFu}) {
+      bool threw = false;
+      const std::string text = written<JSONOutputStream>([&](JSONOutputStream& out) {
+        out.writeHeader();
+        try {
+          call(out, NCStream::Movement{movement});
+        } catch (const IOException&) {
+          threw = true;
+        }
+        out.writeEnd();
+      });
+      EXPECT_EQ(threw, movement > 21) << movement;
+      const Texts lines = getLines(text);
+      ASSERT_EQ(lines.size(), threw ? 2u : 3u) << movement;
+      if (!threw) {
+        EXPECT_TRUE(lines[1].ends_with(R"("m":"guided rapid"}})")) << lines[1];
+      }
+    }
+  }
 }
 
 #ifdef TARN_HAS_JSON_PARSER
@@ -387,7 +454,7 @@ TEST(JSONOutputStream, WritesALineForEachRecord) {
     out.writeOutOfMemory(UINT64_MAX, 7);
     out.writeTurnGroupBegin(NCStream::TURN_GROUP_NONE);
     out.writeMachineAxisOrdering({});
-    out.writeArc({0.1, -1e-7, 1e300}, {-2.5, 5e-324, 0}, {0.6, 0, 0.8}, NCStream::Movement{22});
+    out.writeArc({0.1, -1e-7, 1e300}, {-2.5, 5e-324, 0}, {0.6, 0, 0.8}, NCStream::MOVEMENT_HIGH_FEED);
   });
   const Texts expected = {
       R"({"type":"orla cam kernel toolpath","version":1})",
@@ -431,6 +498,7 @@ TEST(JSONOutputStream, WritesALineForEachRecord) {
   EXPECT_EQ(JSONOutputStream::getM(NCStream::MOVEMENT_PREDRILL), R"("ramp")");
   EXPECT_EQ(JSONOutputStream::getM(NCStream::MOVEMENT_HIGH_FEED), R"("")");
   EXPECT_EQ(JSONOutputStream::getM(NCStream::MOVEMENT_GUIDED_RAPID), R"("guided rapid")");
+  EXPECT_EQ(JSONOutputStream::getM(22), R"("")");
 }
 
 TEST(JSONOutputStream, AnAxisNameCannotForgeARecord) {

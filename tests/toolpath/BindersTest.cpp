@@ -312,7 +312,7 @@ TEST_F(ToolpathToNC, RefusesAnOpeningArc) {
   EXPECT_THAT(out.names(), testing::IsEmpty());
 }
 
-TEST_F(ToolpathToNC, RefusesEventsWhileClosedAndStartsAfreshAtASecondOpen) {
+TEST_F(ToolpathToNC, RefusesEventsWhileClosed) {
   // Before the first open, after a close, and a close without an open: refused, and nothing reaches the NC stream.
   for (int round = 0; round < 2; ++round) {
     EXPECT_FALSE(binder.onLinearMove(Vector3D::X, CUTTING));
@@ -329,12 +329,28 @@ TEST_F(ToolpathToNC, RefusesEventsWhileClosedAndStartsAfreshAtASecondOpen) {
       out.events.clear();
     }
   }
-  // A second open drops what the first left held and opens a new section.
+}
+
+TEST_F(ToolpathToNC, ASecondOpenEndsTheToolpathBeforeIt) {
+  // The held cut ends its run and its section; the next toolpath cuts in a section of its own.
   EXPECT_TRUE(binder.onOpen());
-  line(1, CUTTING);
-  EXPECT_TRUE(binder.onOpen());
+  line(1, RAPID);
   line(2, CUTTING);
-  EXPECT_THAT(finish(), ElementsAre("onLinear((2, 0, 0), 9, 0x20003)"));
+  EXPECT_TRUE(binder.onOpen());
+  line(3, CUTTING);
+  EXPECT_TRUE(binder.onClose());
+  EXPECT_THAT(out.texts(),
+              ElementsAre("onSection()", "onRapid((1, 0, 0), 0x0)", "onLinear((2, 0, 0), 9, 0x20003)", "onSectionEnd()",
+                          "onSection()", "onLinear((3, 0, 0), 9, 0x20003)", "onSectionEnd()"));
+
+  // Where the held move is refused, so is the open, and the toolpath stays open with its move held.
+  out.events.clear();
+  EXPECT_TRUE(binder.onOpen());
+  line(4, CUTTING);
+  out.refuseAt(1);
+  EXPECT_FALSE(binder.onOpen());
+  EXPECT_TRUE(binder.isOpen());
+  EXPECT_THAT(finish(), ElementsAre("onLinear((4, 0, 0), 9, 0x20003)", "onLinear((4, 0, 0), 9, 0x20003)"));
 }
 
 TEST_F(ToolpathToNC, BindsARapidWithFourVectorsAsTheFeedMoveIs) {

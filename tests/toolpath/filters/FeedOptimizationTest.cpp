@@ -229,8 +229,7 @@ TEST(FeedOptimization, LetsOnlyReportsOvertakeHeldMoves) {
       overtaking.push_back(event.name);
     }
   }
-  EXPECT_THAT(overtaking,
-              ElementsAre("onOpen", "onToolpathEntityIndex", "onProgress", "onExpandOpen", "onExpandClose"));
+  EXPECT_THAT(overtaking, ElementsAre("onToolpathEntityIndex", "onProgress", "onExpandOpen", "onExpandClose"));
 
   Slowing afterExtrusion(5);
   afterExtrusion.onLinearExtrude(X * 10, 100, 1);
@@ -242,6 +241,22 @@ TEST(FeedOptimization, LetsOnlyReportsOvertakeHeldMoves) {
   switchedOff.enableOptimizeFeedOnArcs(false, 1, 1, 1, 1, 1, 1, 1);
   switchedOff.setResolution(0);
   EXPECT_EQ(inGroup.cut({X, Y}) + switchedOff.cut({X, Y}), "cccc");
+}
+
+TEST(FeedOptimization, ASecondOpenSendsTheHeldRunFirst) {
+  Slowing filter;
+  EXPECT_TRUE(filter.onLinearMove(X * 10, CUTTING) && filter.onLinearMove({10, 10, 0}, CUTTING) &&
+              filter.onLinearMove({0, 10, 0}, CUTTING));
+  EXPECT_TRUE(filter.onOpen());
+  EXPECT_THAT(filter.out.texts(), ElementsAre("onLinearMove((10, 0, 0), reduced)", "onLinearMove((10, 10, 0), reduced)",
+                                              "onLinearMove((0, 10, 0), cutting)", "onOpen()"));
+
+  // A refused move refuses the open, which then does not reach the next stream.
+  Slowing refused;
+  EXPECT_TRUE(refused.onLinearMove(X, CUTTING));
+  refused.out.refuseAt(0);
+  EXPECT_FALSE(refused.onOpen());
+  EXPECT_THAT(refused.out.names(), ElementsAre("onLinearMove"));
 }
 
 TEST(FeedOptimization, SendsNothingTwiceAfterARefusalOrAnException) {

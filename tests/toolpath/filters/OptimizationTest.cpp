@@ -58,8 +58,31 @@ TEST(ToolpathOptimization, LetsOnlyReportsOvertakeHeldMoves) {
       overtaking.push_back(event.name);
     }
   }
-  EXPECT_THAT(overtaking,
-              ElementsAre("onOpen", "onToolpathEntityIndex", "onProgress", "onExpandOpen", "onExpandClose"));
+  EXPECT_THAT(overtaking, ElementsAre("onToolpathEntityIndex", "onProgress", "onExpandOpen", "onExpandClose"));
+}
+
+TEST(ToolpathOptimization, ASecondOpenSendsWhatIsHeldFirst) {
+  Recorded<ToolpathStreamOptimizationFilter> filter;
+  filter.setMaximumError(TOLERANCE);
+  EXPECT_TRUE(filter.onOpen() && filter.onLinearMove(X * 10, RAPID));
+  for (int i = 1; i <= 100; ++i) {
+    EXPECT_TRUE(filter.onLinearMove(polar(10, i * 0.02), CUTTING));
+  }
+  EXPECT_TRUE(filter.onOpen());
+  // The rapid, and the cut fitted by a few arcs and lines.
+  const std::vector<ToolpathMove> moves = filter.out.moves();
+  ASSERT_GE(moves.size(), 2u);
+  EXPECT_LT(moves.size(), 10u);
+  EXPECT_EQ(moves.front(), (ToolpathMove{.end = X * 10, .movement = RAPID}));
+  EXPECT_THAT(moves.back().end, IsNear(polar(10, 2), TOLERANCE));
+  EXPECT_EQ(filter.out.names().back(), "onOpen");
+
+  // A refused move refuses the open, which then does not reach the next stream.
+  Fitting refused;
+  EXPECT_TRUE(refused.onLinearMove(Y, CUTTING));
+  refused.out.refuseAt(0);
+  EXPECT_FALSE(refused.onOpen());
+  EXPECT_THAT(refused.out.names(), ElementsAre("onLinearMove"));
 }
 
 TEST(ToolpathOptimization, ContinuesFromAMoveThatPassedThroughAndNotAcrossABreak) {

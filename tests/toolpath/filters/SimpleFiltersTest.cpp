@@ -60,6 +60,28 @@ TEST(ToolpathStreamRadiusCompensationParams, SwitchesAfterTheLeadsAndAtTheEnd) {
   EXPECT_EQ(filter.out.events, expected.events);
 }
 
+TEST(ToolpathStreamRadiusCompensationParams, SendsNothingAfterARefusedMove) {
+  // A refused lead-in switches nothing on, and so the close has nothing to switch off.
+  Recorded<ToolpathStreamRadiusCompensationParams> leadIn;
+  leadIn.out.refuseAt(0);
+  EXPECT_FALSE(leadIn.onLinearMove(X, NCStream::MOVEMENT_LEAD_IN));
+  EXPECT_TRUE(leadIn.onClose());
+  EXPECT_THAT(leadIn.out.texts(), ElementsAre("onLinearMove((1, 0, 0), lead_in)", "onClose()"));
+
+  // A refused lead-out leaves compensation on, until the close switches it off.
+  Recorded<ToolpathStreamRadiusCompensationParams> leadOut;
+  EXPECT_TRUE(leadOut.onLinearMove(X, NCStream::MOVEMENT_LEAD_IN));
+  leadOut.out.refuseAt(2);
+  EXPECT_FALSE(leadOut.onLinearMove(Y, NCStream::MOVEMENT_LEAD_OUT));
+  EXPECT_TRUE(leadOut.onClose());
+  EXPECT_THAT(
+      leadOut.out.texts(),
+      ElementsAre("onLinearMove((1, 0, 0), lead_in)",
+                  "onParameter(\"" TARN_PRIMARY_ROOT "nc/parameter/radius-compensation\", \"left\")",
+                  "onLinearMove((0, 1, 0), lead_out)",
+                  "onParameter(\"" TARN_PRIMARY_ROOT "nc/parameter/radius-compensation\", \"center\")", "onClose()"));
+}
+
 TEST(ToolpathStreamSelectionFilter, SendsAMarkedMoveAfterTheOneBefore) {
   Recorded<ToolpathStreamSelectionFilter> filter;
   for (const ToolpathEvent& event : everyToolpathEvent()) {
@@ -351,10 +373,34 @@ TEST(ToolpathBoundingBox, TakesOfAnExcludedRapidOnlyWhereTheNextMoveStarts) {
   EXPECT_TRUE(box.onLinearMove(Z * 50, RAPID) && box.onLinear5DMove(O, Z, CUTTING) &&
               box.onLinearExtrude(Z * 60, 1, 1) && box.onLinearMove(Z * 70, RAPID) && box.onLinearMove(-Z, RAPID) &&
               box.onLinear5DMove(O, Z, X, O, CUTTING));
-  EXPECT_EQ(box.getBoundingBox(), BoundingBox3D(-Z, O));
+  EXPECT_EQ(box.getBoundingBox(), BoundingBox3D(-Z, Z * 50));
   EXPECT_TRUE(box.onLinearMove({4, 3, 0}, RAPID) && box.onCircularMove(O, {3, 4, 0}, Z, CUTTING) &&
               box.onLinearMove(Z * 80, RAPID));
-  EXPECT_EQ(box.getBoundingBox(), BoundingBox3D(-Z, {4, 4, 0}));
+  EXPECT_EQ(box.getBoundingBox(), BoundingBox3D(-Z, {4, 4, 50}));
+}
+
+TEST(ToolpathBoundingBox, WithoutRapidsHoldsTheFeedPathFromItsStart) {
+  // A plunge from the end of a rapid, and a cut at the bottom.
+  for (const bool includeRapids : {false, true}) {
+    Box plunge;
+    plunge.setIncludeRapidMoves(includeRapids);
+    EXPECT_TRUE(plunge.onOpen() && plunge.onLinearMove(Z * 10, RAPID) && plunge.onLinearMove(O, CUTTING) &&
+                plunge.onLinearMove(X, CUTTING) && plunge.onLinearMove({1, 0, 20}, RAPID));
+    EXPECT_EQ(plunge.getBoundingBox(), BoundingBox3D(O, includeRapids ? Vector3D(1, 0, 20) : Vector3D(1, 0, 10)));
+  }
+
+  // A plasma program: a rapid to the pierce point, and a circle cut from there.
+  Box plasma;
+  plasma.setIncludeRapidMoves(false);
+  EXPECT_TRUE(plasma.onOpen() && plasma.onLinearMove(X * 5, RAPID) && plasma.onCircularMove(O, -X * 5, Z, CUTTING) &&
+              plasma.onCircularMove(O, X * 5, Z, CUTTING));
+  EXPECT_EQ(plasma.getBoundingBox(), BoundingBox3D({-5, -5, 0}, {5, 5, 0}));
+
+  // A box of a new toolpath starts afresh, where the tool's place is not known.
+  EXPECT_TRUE(plasma.onOpen() && plasma.onLinearMove(Z, CUTTING));
+  EXPECT_EQ(plasma.getBoundingBox(), BoundingBox3D(Z, Z));
+  EXPECT_TRUE(plasma.onOpen());
+  EXPECT_FALSE(plasma.onCircularMove(O, X, Z, CUTTING));
 }
 
 }  // namespace

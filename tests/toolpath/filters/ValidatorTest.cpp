@@ -11,6 +11,7 @@ namespace {
 using Validator = Recorded<KeepingFindings<ToolpathStreamValidator>>;
 
 constexpr Vector3D BAD(Math::INFINITE_VALUE, 0, 0);
+constexpr double NAN_VALUE = Math::NOT_A_NUMBER;
 
 #define SEND(call) [](ToolpathStream& s) { return s.call; }
 
@@ -55,6 +56,23 @@ TEST(ToolpathStreamValidator, NamesEachBreachAndStopsItWhenAsked) {
        {"E1 Invalid center point '(inf, 0, 0)'.", "E1 Invalid normal '(inf, 0, 0)'.",
         "E1 Circular move normal not normalized.", "E1 Invalid start and center for circle at '(0, 1, 0)'.",
         "E1 Invalid end and center for circle at '(0, 1, 0)'."}},
+      // Numbers that are none, as NCValidateStream finds them.
+      {OPEN, SEND(onLinearMove(X, NAN_VALUE, CUTTING)), {"E0 Invalid feedrate 'nan'."}},
+      {MOVED, SEND(onCircularMove(O, Y, Z, BAD.x, CUTTING)), {"E1 Invalid feedrate 'inf'."}},
+      {OPEN, SEND(onLinear5DMove(X, Z, -BAD.x, CUTTING)), {"E0 Invalid feedrate '-inf'."}},
+      {OPEN, SEND(onLinear5DMove(X, Z, X, O, NAN_VALUE, CUTTING)), {"E0 Invalid feedrate 'nan'."}},
+      {OPEN, SEND(onDwell(NAN_VALUE)), {"E0 Invalid dwelling time 'nan'."}},
+      {OPEN, SEND(onSpindleSpeed(NAN_VALUE)), {"E0 Invalid spindle speed 'nan'."}},
+      {OPEN,
+       SEND(onLinearExtrude(BAD, NAN_VALUE, NAN_VALUE)),
+       {"E0 Invalid end point '(inf, 0, 0)'.", "E0 Invalid feedrate 'nan'.", "E0 Invalid extrusion 'nan'."}},
+      {MOVED,
+       SEND(onCircularExtrude(BAD, Y, BAD, 1, BAD.x)),
+       {"E1 Invalid center point '(inf, 0, 0)'.", "E1 Invalid normal '(inf, 0, 0)'.", "E1 Invalid extrusion 'inf'."}},
+      {OPEN, SEND(onParameter("depth", NAN_VALUE)), {"W0 Non-number value 'nan' for parameter 'depth'."}},
+      {OPEN,
+       SEND(onParameter("start", Point3D(BAD))),
+       {"W0 Invalid Point3D value '(inf, 0, 0)' for parameter 'start'."}},
   };
   for (const Case& c : cases) {
     ToolpathRecorder sent;
@@ -94,10 +112,10 @@ TEST(ToolpathStreamValidator, PassesEveryEventAndAsksOnlySomeForAnOpenStream) {
                                        "onExpandClose", "onClose"));
 }
 
-TEST(ToolpathStreamValidator, FollowsExtrusionsWithoutCheckingOrCountingThem) {
+TEST(ToolpathStreamValidator, FollowsExtrusionsAndChecksOnlyTheirNumbersWithoutCountingThem) {
   Validator validator;
   validator.setMaximumSpiralRadiiAllowance(0.01);
-  EXPECT_TRUE(validator.onOpen() && validator.onCircularExtrude(BAD, X * 5, O, 1, 1) &&
+  EXPECT_TRUE(validator.onOpen() && validator.onCircularExtrude(O, X * 5, O, 1, 1) && validator.onSpindleSpeed(-1) &&
               validator.onCircularMove(O, Y * 5, Z, CUTTING) && validator.onGroupEnd());
   EXPECT_THAT(validator.findings, ElementsAre("E1 Group not open."));
 }

@@ -20,7 +20,8 @@ class TARN_API CompactRawToolpathReader {
   /// of an event is NaN or infinity (of a move, a feed, a tool axis, a contact normal, a dwell, a spindle speed, a
   /// parameter or a machine axis value), or the target refuses an event, and throws EndOfStreamException when the data
   /// ends early. The target is then not closed. A move that takes its movement or its height from the one before,
-  /// before any move has given one, is damage too.
+  /// before any move has given one, is damage too. Each open record starts a toolpath afresh, as the writer does: a
+  /// move after it takes no movement, height or feed from the toolpath before.
   bool import(BufferedInputStream& input);
   /// May read beyond the close record.
   bool import(InputStream* input);

@@ -37,6 +37,8 @@ class Decoder {
  private:
   using Real = std::conditional_t<DIALECT == Dialect::COMPACT, float, double>;
 
+  static constexpr auto NO_MOVEMENT = static_cast<NCStream::Movement>(NCStream::NUMBER_OF_MOVEMENTS);
+
   // Both switches are in one function, so that no record of either format depends on the compiler's will to inline.
   bool sendRecord(Code code) {
     if constexpr (DIALECT == Dialect::COMPACT) {
@@ -71,7 +73,7 @@ class Decoder {
       }
     }
     switch (code) {
-      case OPEN: return m_target.onOpen();
+      case OPEN: return startToolpath();
       case TOOL_CHANGE: return m_target.onToolChange();
       case DWELL: {
         const double time = readReal();
@@ -92,6 +94,14 @@ class Decoder {
       case POINT_PARAMETER: return sendParameter(code);
       default: return true;
     }
+  }
+
+  /// Each toolpath of a file starts as its writer starts it: with no movement, no height and no feed of the one before.
+  bool startToolpath() {
+    m_feed.reset();
+    m_movement = NO_MOVEMENT;
+    m_height = Math::INFINITE_VALUE;
+    return m_target.onOpen();
   }
 
   /// A number that is not finite comes only from damaged data, which is not played on.
@@ -212,7 +222,7 @@ class Decoder {
   ToolpathStream& m_target;
   std::optional<double> m_feed;
   /// No movement until a move states one.
-  NCStream::Movement m_movement = static_cast<NCStream::Movement>(NCStream::NUMBER_OF_MOVEMENTS);
+  NCStream::Movement m_movement = NO_MOVEMENT;
   double m_height = Math::INFINITE_VALUE;
 };
 

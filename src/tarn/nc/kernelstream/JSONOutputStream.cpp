@@ -70,9 +70,15 @@ void append(std::string& json, double number) {
   json.append(text, std::to_chars(text, std::end(text), number).ptr - text);
 }
 
+std::string_view getMovementName(NCStream::Movement movement) {
+  return NCStream::isMovement(movement) ? MOVEMENT_NAMES[movement] : "";
+}
+
+/// Throws IOException for a value that is no movement, as the binary writer does, before the line is written.
 void append(std::string& json, NCStream::Movement movement) {
+  KernelWriting::requireMovement(movement);
   json += '"';
-  json += NCStream::isMovement(movement) ? MOVEMENT_NAMES[movement] : "";
+  json += getMovementName(movement);
   json += '"';
 }
 
@@ -132,7 +138,9 @@ void JSONOutputStream::writeRecord(std::string_view pattern, const T&... values)
 
 JSONOutputStream::~JSONOutputStream() { KernelWriting::flushIfLeftOpen(*this); }
 
-std::string JSONOutputStream::getM(unsigned movement) { return getAsJSON(NCStream::Movement{movement}); }
+std::string JSONOutputStream::getM(unsigned movement) {
+  return '"' + std::string(getMovementName(NCStream::Movement{movement})) + '"';
+}
 
 std::string JSONOutputStream::toJSON(const AxisOrdering& ordering) { return getAsJSON(ordering); }
 

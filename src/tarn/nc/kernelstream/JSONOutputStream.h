@@ -8,18 +8,21 @@ namespace Tarn {
 /// Writes the kernel's output for people and tools to read: one JSON object on each line, in UTF-8.
 ///
 /// A number is the shortest text that reads back equal. JSON has none for NaN and infinity: a call with one throws
-/// IOException and writes nothing of its line, and so does `toJSON`. Modules and memory figures are left out. The
-/// target is flushed after the same records as in KernelOutputStream.
+/// IOException and writes nothing of its line, and so does `toJSON`. So does a call with a movement that is none of
+/// NCStream::Movement, as in KernelOutputStream. Modules and memory figures are left out. The target is flushed after
+/// the same records as in KernelOutputStream.
 class TARN_API JSONOutputStream : public KernelOutputInterface, public BufferedOutputStream {
  public:
   /// `out` is not owned, and must outlive the writer.
   explicit JSONOutputStream(OutputStream* out) : BufferedOutputStream(out) {}
   JSONOutputStream(const JSONOutputStream&) = default;
   JSONOutputStream& operator=(const JSONOutputStream&) = default;
-  /// Expects the target to be closed. If it is not, flushes it and ignores a failure.
+  /// Expects the target to be closed, unless an exception is leaving the writer's scope, such as its own IOException
+  /// for a refused call. If it is not closed, flushes it and ignores a failure.
   ~JSONOutputStream() override;
 
-  /// A movement's name, quotes included. All ramps and predrilling share one, and high feed has the empty one.
+  /// A movement's name, quotes included. All ramps and predrilling share one, and high feed and a value that is no
+  /// movement have the empty one.
   static std::string getM(unsigned movement);
   /// [["name","machine part"],...]
   static std::string toJSON(const AxisOrdering& ordering);

@@ -48,13 +48,6 @@ std::u16string getReadableUnits(std::wstring_view text) {
   return units;
 }
 
-/// Throws IOException for a movement that the reader does not know, at which it would stop.
-void requireMovement(NCStream::Movement movement) {
-  if (!NCStream::isMovement(movement)) {
-    throw IOException("Movement that the CAM kernel stream cannot hold.");
-  }
-}
-
 }  // namespace
 
 void KernelOutputStream::log(const std::string& text) const {

@@ -36,7 +36,8 @@ class TARN_API KernelOutputStream : public KernelOutputInterface, public Buffere
       : BufferedOutputStream(out), m_log(logCallback) {}
   KernelOutputStream(const KernelOutputStream&) = default;
   KernelOutputStream& operator=(const KernelOutputStream&) = default;
-  /// Expects the target to be closed. If it is not, flushes it and ignores a failure.
+  /// Expects the target to be closed, unless an exception is leaving the writer's scope, such as its own IOException
+  /// for a refused call. If it is not closed, flushes it and ignores a failure.
   ~KernelOutputStream() override;
 
   /// Whether every call is described to the log callback. Off at first.

@@ -150,6 +150,10 @@ bool ToolpathToNCStreamBinder::sendRapidArc(const ToolpathMove& arc) {
 }
 
 bool ToolpathToNCStreamBinder::onOpen() {
+  // A file may hold several toolpaths with no close between them. Each keeps its moves and gets a section of its own.
+  if (isOpen() && !onClose()) {
+    return false;
+  }
   m_path = {.open = true};
   return !m_outputMovementType || announceFeedrates();
 }

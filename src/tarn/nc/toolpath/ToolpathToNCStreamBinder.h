@@ -20,7 +20,8 @@ namespace Tarn {
 /// would begin with an arc.
 ///
 /// Every event but `onOpen` is refused, and sends nothing, while the binder is not open: before the first `onOpen` and
-/// after an accepted `onClose`. An `onOpen` while open starts the toolpath afresh, dropping a move that was held.
+/// after an accepted `onClose`. An `onOpen` while open first ends the toolpath before it as `onClose` does, sending the
+/// move that is held and ending its section, and is refused if that is; the next toolpath gets a section of its own.
 class TARN_API ToolpathToNCStreamBinder : public ToolpathMoveStream<ToolpathStream> {
  public:
   enum Type : std::uint32_t {

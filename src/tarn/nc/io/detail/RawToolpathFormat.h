@@ -7,7 +7,8 @@
 // three reals, and a movement a u32. A text is a u32 count of bytes and those bytes: UTF-16 for a wide text.
 //
 // The compact format adds records of its own. Its shorter moves take the movement, or that and the height, from the
-// move before them.
+// move before them, and never from a move before the last OPEN: each OPEN starts a toolpath afresh, and its first move
+// states its movement and height, as the writer writes it. A FEED before an OPEN belongs to no move.
 
 #include <tarn/nc/io/detail/BinaryRecords.h>
 

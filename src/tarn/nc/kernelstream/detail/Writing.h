@@ -1,11 +1,13 @@
 #pragma once
 
+#include <tarn/nc/stream/NCStream.h>
 #include <tarn/utils/diagnostics/Contract.h>
 #include <tarn/utils/diagnostics/Exception.h>
 #include <tarn/utils/io/BufferedOutputStream.h>
 #include <tarn/utils/math/Vector3D.h>
 
 #include <cmath>
+#include <exception>
 #include <limits>
 
 /// What the binary and the JSON writer share.
@@ -29,6 +31,13 @@ template <typename Stored, typename... Values>
 void requireHeld(const Values&... values) {
   if (!(holds<Stored>(values) && ...)) {
     throw IOException("Number that the CAM kernel stream cannot hold.");
+  }
+}
+
+/// Throws IOException for a movement that the reader does not know, at which it would stop.
+inline void requireMovement(NCStream::Movement movement) {
+  if (!NCStream::isMovement(movement)) {
+    throw IOException("Movement that the CAM kernel stream cannot hold.");
   }
 }
 
@@ -60,11 +69,12 @@ void ignoringFailure(Action action) noexcept {
   }
 }
 
-/// Saves what it can from a writer that is destroyed before it was closed.
+/// Saves what it can from a writer that is destroyed before it was closed. That is misuse, unless an exception is
+/// leaving the writer's scope, as the writer's own refusal of a call does: then nobody had the chance to close it.
 inline void flushIfLeftOpen(BufferedOutputStream& writer) noexcept {
   ignoringFailure([&] {
     const bool leftOpen = writer.isOpen();
-    TARN_CHECK(!leftOpen, "!outStream->isOpen()");
+    TARN_CHECK(!leftOpen || std::uncaught_exceptions() > 0, "!outStream->isOpen()");
     if (leftOpen) {
       writer.flush();
     }

@@ -5,12 +5,16 @@ namespace Tarn {
 
 bool ToolpathBoundingBox::onOpen() {
   m_box = {};
+  m_position.reset();
   return true;
 }
 
 bool ToolpathBoundingBox::addLine(const Vector3D& end, Movement movement) {
   if (isIncluded(movement)) {
-    m_box.expandTo(m_box.isEmpty() ? end : m_position);
+    // The feed path starts where the tool stands, also at the end of a rapid that is left out.
+    if (m_position) {
+      m_box.expandTo(*m_position);
+    }
     m_box.expandTo(end);
   }
   m_position = end;
@@ -20,10 +24,10 @@ bool ToolpathBoundingBox::addLine(const Vector3D& end, Movement movement) {
 bool ToolpathBoundingBox::onCircularMove(const Vector3D& center, const Vector3D& end, const Vector3D& normal,
                                          Movement movement) {
   if (isIncluded(movement)) {
-    if (m_box.isEmpty()) {
+    if (!m_position) {
       return false;
     }
-    expandToHelixExtremes(m_box, Helix(center, m_position, end, normal, Helix::ARC_CCW));
+    expandToHelixExtremes(m_box, Helix(center, *m_position, end, normal, Helix::ARC_CCW));
   }
   return addLine(end, movement);
 }

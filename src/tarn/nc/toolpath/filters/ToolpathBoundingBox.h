@@ -3,22 +3,27 @@
 #include <tarn/nc/toolpath/ToolpathStream.h>
 #include <tarn/utils/math/BoundingBox3D.h>
 
+#include <optional>
+
 namespace Tarn {
 
-/// Collects the box around a toolpath, from the end of its first included move on. Extrusions are ignored.
+/// Collects the box around a toolpath. Extrusions are ignored.
 ///
 /// The box fits lines, arcs, helices and spirals in any plane: a helix counts where it reaches furthest as it turns and
-/// rises at once, and a spiral where it does so as its radius changes. The box holds the whole path, and lies beyond it
-/// by at most a ten-millionth of the arc's size and distance from the origin.
+/// rises at once, and a spiral where it does so as its radius changes. The box holds the whole path of the included
+/// moves, each from its start, and lies beyond it by at most a ten-millionth of the arc's size and distance from the
+/// origin. A move starts where the one before it ended, included or not; the first move after `onOpen` has no start,
+/// and only its end counts.
 ///
-/// An arc as the first included move is refused. The moves that carry a feed are left to a derived class, which will
-/// usually hand them to the forms here.
+/// An arc that has no start, as the first move after `onOpen`, is refused. The moves that carry a feed are left to a
+/// derived class, which will usually hand them to the forms here.
 class TARN_API ToolpathBoundingBox : public ToolpathStream {
  public:
   /// Empty from `onOpen` to the first included move.
   const BoundingBox3D& getBoundingBox() const { return m_box; }
 
-  /// Without rapids, the point at which one ends still counts as the start of the move after it.
+  /// Without rapids, the point at which one ends still counts as the start of the move after it, the first feed move
+  /// included: the box of a plunge reaches the height that it starts from.
   bool getIncludeRapidMoves() const { return m_includeRapidMoves; }
   void setIncludeRapidMoves(bool include) { m_includeRapidMoves = include; }
 
@@ -46,7 +51,8 @@ class TARN_API ToolpathBoundingBox : public ToolpathStream {
   bool addLine(const Vector3D& end, Movement movement);
 
   BoundingBox3D m_box;
-  Vector3D m_position;
+  /// Where the last move ended, unknown after `onOpen`.
+  std::optional<Vector3D> m_position;
   bool m_includeRapidMoves = true;
 };
 

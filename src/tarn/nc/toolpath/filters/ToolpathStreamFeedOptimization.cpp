@@ -51,6 +51,10 @@ void ToolpathStreamFeedOptimization::enableOptimizeFeedOnArcs(
 }
 
 bool ToolpathStreamFeedOptimization::onOpen() {
+  // What a toolpath left held, without a close after it, still belongs to it.
+  if (!flush()) {
+    return false;
+  }
   m_entities.clear();
   m_entities.reserve(INITIAL_CAPACITY);
   m_inGroup = false;

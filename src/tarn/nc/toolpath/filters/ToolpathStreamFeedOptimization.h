@@ -59,7 +59,8 @@ class TARN_API ToolpathStreamFeedOptimization : public ToolpathMoveStream<Toolpa
   bool onCircularMoveImpl(const Vector3D& center, const Vector3D& end, const Vector3D& normal, Movement movement,
                           std::optional<double> feedrate);
 
-  /// Discards what is still held.
+  /// Sends what is still held of the toolpath before, then forgets where the tool stands. Refused if the next stream
+  /// refuses a held move.
   bool onOpen() override;
   bool onClose() override;
   bool onToolChange() override { return flush() && next().onToolChange() && forgetPosition(); }

@@ -88,6 +88,10 @@ bool forEachPiece(const ToolpathMove& move, const Helix& helix, double startExtr
 }  // namespace
 
 bool ToolpathStreamOptimizationFilter::onOpen() {
+  // What a toolpath left held, without a close after it, still belongs to it.
+  if (!flush(true)) {
+    return false;
+  }
   initialize();
   m_group = false;
   m_receivedExtrusion = m_sentExtrusion = 0;

@@ -28,7 +28,7 @@ class TARN_API ToolpathStreamOptimizationFilter : public CommonOptimizationFilte
 
   bool getSmoothingWarning() const { return false; }
 
-  /// Forgets the toolpath before, and discards what is still held of it.
+  /// Sends what is still held of the toolpath before, then forgets it. Refused if the next stream refuses a held move.
   bool onOpen() override;
   bool onBreak() override;
   bool onGroup(const char* uri) override;

@@ -14,8 +14,8 @@ bool ToolpathStreamRadiusCompensationParams::onClose() {
 }
 
 bool ToolpathStreamRadiusCompensationParams::onMove(const ToolpathMove& move) {
-  const bool accepted = move.sendTo(next());
-  return addMoveCompensation(move.movement) && accepted;
+  // Compensation goes with the move: a lead-in that is refused switches nothing on.
+  return move.sendTo(next()) && addMoveCompensation(move.movement);
 }
 
 bool ToolpathStreamRadiusCompensationParams::addMoveCompensation(Movement movement) {

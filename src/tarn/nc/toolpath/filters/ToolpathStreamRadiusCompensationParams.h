@@ -7,6 +7,9 @@ namespace Tarn {
 
 /// Switches radius compensation on after the first lead-in move and off after the next lead-out move, by sending
 /// RADIUS_COMPENSATION_PARAMETER. Where no lead-out follows a lead-in, `onClose` switches it off.
+///
+/// A move that the next stream refuses is followed by nothing, and switches nothing: after a refused lead-in the
+/// compensation stays off, and `onClose` sends no parameter for it. A refused parameter still switches.
 class TARN_API ToolpathStreamRadiusCompensationParams : public ToolpathMoveStream<ToolpathStreamFilter> {
  public:
   ToolpathStreamRadiusCompensationParams() = default;

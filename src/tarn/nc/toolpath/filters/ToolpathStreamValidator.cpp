@@ -7,6 +7,8 @@ namespace {
 
 constexpr const wchar_t* INVALID_END = L"Invalid end point '%1'.";
 constexpr const wchar_t* INVALID_TOOL_AXIS = L"Invalid tool axis '%1'.";
+constexpr const wchar_t* INVALID_CENTER = L"Invalid center point '%1'.";
+constexpr const wchar_t* INVALID_NORMAL = L"Invalid normal '%1'.";
 
 }  // namespace
 
@@ -82,8 +84,28 @@ bool ToolpathStreamValidator::onMachineAxisValues(const AxisValues& values) {
   return accepted && countEvent() && next().onMachineAxisValues(values);
 }
 
+bool ToolpathStreamValidator::onDwell(double time) {
+  return validateOpen() && validateFinite(time, L"Invalid dwelling time '%1'.") && countEvent() && next().onDwell(time);
+}
+
+bool ToolpathStreamValidator::onSpindleSpeed(double speed) {
+  return validateFinite(speed, L"Invalid spindle speed '%1'.") && next().onSpindleSpeed(speed);
+}
+
+bool ToolpathStreamValidator::onParameter(const char* name, const Point3D& value) {
+  const Vector3D point = value.getAsVector();
+  return warningIf(!point.isFinite(), L"Invalid Point3D value '%1' for parameter '%2'.", point, name) && countEvent() &&
+         next().onParameter(name, value);
+}
+
+bool ToolpathStreamValidator::onParameter(const char* name, double value) {
+  return warningIf(!std::isfinite(value), L"Non-number value '%1' for parameter '%2'.", value, name) && countEvent() &&
+         next().onParameter(name, value);
+}
+
 bool ToolpathStreamValidator::onMove(const ToolpathMove& move) {
-  if (!move.isExtrusion() && !(validateMove(move) && countEvent())) {
+  const bool valid = move.isExtrusion() ? validateExtrusion(move) : validateMove(move) && countEvent();
+  if (!valid) {
     return false;
   }
   m_position = move.end;
@@ -96,7 +118,7 @@ bool ToolpathStreamValidator::validateMove(const ToolpathMove& move) {
   if (move.isCircular()) {
     return validateCircular(move);
   }
-  return validateFinite(move.end, INVALID_END) &&
+  return validateFinite(move.end, INVALID_END) && validateFeedrate(move) &&
          (move.isFiveAxis() ? validateFiveAxis(move)
                             : warningIf(m_multiAxisSeen, L"Mixed multi-axis and 3-axis motion."));
 }
@@ -114,10 +136,20 @@ bool ToolpathStreamValidator::validateFiveAxis(const ToolpathMove& move) {
 }
 
 bool ToolpathStreamValidator::validateCircular(const ToolpathMove& move) {
-  return validateFinite(move.center, L"Invalid center point '%1'.") && validateFinite(move.end, INVALID_END) &&
-         validateFinite(move.normal, L"Invalid normal '%1'.") &&
+  return validateFinite(move.center, INVALID_CENTER) && validateFinite(move.end, INVALID_END) &&
+         validateFinite(move.normal, INVALID_NORMAL) && validateFeedrate(move) &&
          errorIf(!m_positionKnown, L"Unknown start position for circular move.") &&
          validateArc(m_position, move.center, move.end, move.normal, false);
+}
+
+bool ToolpathStreamValidator::validateFeedrate(const ToolpathMove& move) {
+  return !move.feedrate || validateFinite(*move.feedrate, L"Invalid feedrate '%1'.");
+}
+
+bool ToolpathStreamValidator::validateExtrusion(const ToolpathMove& move) {
+  return (!move.isCircular() || validateFinite(move.center, INVALID_CENTER)) && validateFinite(move.end, INVALID_END) &&
+         (!move.isCircular() || validateFinite(move.normal, INVALID_NORMAL)) && validateFeedrate(move) &&
+         validateFinite(move.extrusion, L"Invalid extrusion '%1'.");
 }
 
 }  // namespace Tarn

@@ -10,8 +10,11 @@ namespace Tarn {
 ///
 /// Read the findings after `onClose`, or receive them through the hooks of StreamValidator. The `onOpen` of the next
 /// toolpath clears the two flags; the log, the position and the memory of a five-axis move stay. A next stream must be
-/// set, also where the findings are all that is wanted. Spindle speeds and extrusions are neither checked nor counted,
-/// and feeds are not examined.
+/// set, also where the findings are all that is wanted.
+///
+/// A number that is NaN or infinite is an error in a feed, a dwell time, a spindle speed and in any number of an
+/// extrusion, and a warning in a parameter, as NCValidateStream has it. Otherwise feeds are not examined, and spindle
+/// speeds and extrusions are not counted, so that the numbers given to the hooks are those of the other events.
 class TARN_API ToolpathStreamValidator : public ToolpathMoveStream<ToolpathStreamFilter>, public StreamValidator {
  public:
   ToolpathStreamValidator() = default;
@@ -42,16 +45,15 @@ class TARN_API ToolpathStreamValidator : public ToolpathMoveStream<ToolpathStrea
   }
   bool onToolChange() override { return countIfOpen() && next().onToolChange(); }
   bool onBreak() override { return countIfOpen() && next().onBreak(); }
-  bool onDwell(double time) override { return countIfOpen() && next().onDwell(time); }
+  bool onDwell(double time) override;
+  bool onSpindleSpeed(double speed) override;
   bool onCommand(unsigned command) override { return countIfOpen() && next().onCommand(command); }
   bool onExpandOpen() override { return countIfOpen() && next().onExpandOpen(); }
   bool onExpandClose() override { return countIfOpen() && next().onExpandClose(); }
 
-  bool onParameter(const char* name, const Point3D& value) override {
-    return countEvent() && next().onParameter(name, value);
-  }
+  bool onParameter(const char* name, const Point3D& value) override;
   bool onParameter(const char* name, int value) override { return countEvent() && next().onParameter(name, value); }
-  bool onParameter(const char* name, double value) override { return countEvent() && next().onParameter(name, value); }
+  bool onParameter(const char* name, double value) override;
   bool onParameter(const char* name, const char* value) override {
     return countEvent() && next().onParameter(name, value);
   }
@@ -74,6 +76,8 @@ class TARN_API ToolpathStreamValidator : public ToolpathMoveStream<ToolpathStrea
   bool validateMove(const ToolpathMove& move);
   bool validateFiveAxis(const ToolpathMove& move);
   bool validateCircular(const ToolpathMove& move);
+  bool validateFeedrate(const ToolpathMove& move);
+  bool validateExtrusion(const ToolpathMove& move);
 
   bool m_open = false;
   bool m_groupOpen = false;
