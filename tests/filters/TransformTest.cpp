@@ -176,6 +176,24 @@ TEST(Transforms, AnAxialOffsetLiftsAlongTheTool) {
   }
 }
 
+TEST(Transforms, RefuseAMoveThatTheNewFrameWouldTakeBeyondTheFinite) {
+  constexpr double MOST = std::numeric_limits<double>::max();
+  Recording<AnyTransformNCStream> lifting;
+  lifting.setAxialOffset(MOST);
+  Recording<NCMapOrigin> folding;
+  ASSERT_TRUE(folding.onContext(frameAt({MOST, 0, MOST})));
+  folding.out = {};
+  for (NCStream* filter : std::initializer_list<NCStream*>{&lifting, &folding}) {
+    EXPECT_FALSE(filter->onLinear({0, 0, MOST}, 100, 0));
+    EXPECT_FALSE(filter->onRapid({0, 0, MOST}, 0));
+    EXPECT_FALSE(filter->onCCWArc({0, 0, MOST}, X, Y, 100, 0));
+    // What was not finite already passes as it came.
+    EXPECT_TRUE(filter->onLinear(Vector3D::getInfinity(), 100, 0));
+  }
+  EXPECT_EQ(lifting.takeMoves().size(), 1u);
+  EXPECT_EQ(folding.takeMoves().size(), 1u);
+}
+
 TEST(Transforms, ReportTransformsThatTheyAreNotMadeFor) {
   ExpectedReports reports;
   TransformNCStream().setTransform(MIRROR_X);

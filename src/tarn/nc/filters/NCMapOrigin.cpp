@@ -57,13 +57,15 @@ void NCMapOrigin::sendFrames(const NCContext& context) {
 }
 
 bool NCMapOrigin::onLinear(const Vector3D& end, double feedrate, unsigned flags) {
-  return next().onLinear(m_toNewFrame.transformPoint(end), feedrate, flags);
+  const Vector3D mapped = m_toNewFrame.transformPoint(end);
+  return (mapped.isFinite() || !end.isFinite()) && next().onLinear(mapped, feedrate, flags);
 }
 
 bool NCMapOrigin::onMove(const NCMove& move) {
   const auto mapPoint = [&](const Vector3D& point) { return m_toNewFrame.transformPoint(point); };
   const auto mapDirection = [&](const Vector3D& direction) { return m_toNewFrame.transformDirection(direction); };
-  return Moves::map(move, m_controlPoints, mapPoint, mapDirection).sendTo(next());
+  const NCMove mapped = Moves::map(move, m_controlPoints, mapPoint, mapDirection);
+  return (Moves::isFinite(mapped) || !Moves::isFinite(move)) && mapped.sendTo(next());
 }
 
 bool NCMapOrigin::onParameter(const char* name, const Point3D& value) {

@@ -15,7 +15,8 @@ namespace Tarn {
 ///
 /// Before each context go two frames of the context as it came, both based on "ModelCS": "WorkCS" is the WCS, in
 /// millimetres, and "TPCS" the work frame, in the context's unit. The answers to them are ignored. A second `onOpen`,
-/// and an `onClose` without one, are refused.
+/// an `onClose` without one, and a move whose points are finite but would not be once the origin is folded in, are
+/// refused.
 class TARN_API NCMapOrigin : public NCMoveStream<FilterNCStream> {
  public:
   NCMapOrigin() = default;
