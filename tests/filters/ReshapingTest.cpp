@@ -117,6 +117,23 @@ TEST(NCLinearize, StartsASectionsFirstArcWhereTheToolStands) {
   EXPECT_THAT(filter.takeMoves().front().end, IsNear(X * 10 - turn(Z, 1) * X * 10));
 }
 
+TEST(NCLinearize, RefusesEveryMoveBetweenACloseAndTheNextOpen) {
+  Recording<NCLinearize> filter;
+  filter.setTolerance(TOLERANCE);
+  ASSERT_TRUE(filter.onOpen() && filter.onSection() && filter.onRapid(X * 1e9, 0) && filter.onSectionEnd());
+  ASSERT_TRUE(filter.onClose());
+  filter.out = {};
+  EXPECT_FALSE(filter.onCCWCircle(O, X * 1e9, Z, 100, 0));
+  for (const NCMove& move : everyMove()) {
+    EXPECT_FALSE(move.sendTo(filter)) << int(move.kind);
+  }
+  EXPECT_THAT(filter.out.events, IsEmpty());
+  // A new program starts afresh.
+  ASSERT_TRUE(filter.onOpen() && filter.onSection() && filter.onRapid(X, 0));
+  EXPECT_TRUE(filter.onCCWCircle(O, X, Z, 100, 0));
+  EXPECT_EQ(filter.takeMoves().size(), 1u + Helix(O, X, X, Z, Helix::CIRCLE_CCW).getNumberOfSegments(TOLERANCE));
+}
+
 /// Counts the lines that reach it.
 struct CountingLines : NCStreamDefaultImpl {
   bool onLinear(const Vector3D&, double, unsigned) override { return ++lines, true; }

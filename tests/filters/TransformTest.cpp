@@ -260,6 +260,15 @@ TEST(NCMapOrigin, OpensAndClosesInTurn) {
   EXPECT_FALSE(filter.onOpen());
   EXPECT_TRUE(filter.onClose() && filter.onOpen());
   EXPECT_THAT(filter.out.names(), ElementsAre("onOpen", "onClose", "onOpen"));
+
+  // Between a close and the next open, no move of any kind passes.
+  ASSERT_TRUE(filter.onClose());
+  filter.out = {};
+  for (const NCMove& move : everyMove()) {
+    EXPECT_FALSE(move.sendTo(filter)) << int(move.kind);
+  }
+  EXPECT_THAT(filter.out.events, IsEmpty());
+  EXPECT_TRUE(filter.onOpen() && filter.onLinear(X, 100, 0));
 }
 
 TEST(NCMappingStream, ScalesAndShiftsEveryKindOfMove) {
