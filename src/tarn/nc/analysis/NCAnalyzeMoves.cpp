@@ -48,6 +48,8 @@ bool NCAnalyze::onMove(const NCMove& move) {
     if (move.kind == NCMove::CW_CIRCLE || move.kind == NCMove::CCW_CIRCLE) {
       answer = measureCircle(move, helix);
     } else if (helix.getStartRadius() == 0 || helix.getEndRadius() == 0) {
+      m_position = previous;
+      m_positionKnown = previousKnown;
       return onLinear(move.end, move.feedrate, move.flags);
     } else {
       answer = measureArc(move, helix);
