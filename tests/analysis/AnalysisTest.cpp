@@ -333,6 +333,24 @@ TEST(NCBoundingBox, LeavesOutRapidsAndForgetsStarts) {
   EXPECT_TRUE(box.getBoundingBox().isEmpty());
 }
 
+TEST(NCBoundingBox, RefusesAMoveThatItCannotHoldInFiniteNumbers) {
+  constexpr double MOST = std::numeric_limits<double>::max();
+  NCContext inches;
+  inches.setUnit(NCUnit::UNIT_INCHES);
+  NCBoundingBox box;
+  section(
+      box,
+      [](NCStream& s) {
+        EXPECT_TRUE(s.onRapid({1, 0, 0}, 0));
+        EXPECT_FALSE(s.onLinear({1e308, 0, 0}, 100, 0));  // beyond the finite in millimetres
+        EXPECT_FALSE(s.onLinear({Math::NOT_A_NUMBER, 0, 0}, 100, 0));
+        EXPECT_FALSE(s.onCCWArc({MOST / 40, 0, 0}, {MOST / 30, 0, 0}, Vector3D::Z, 100, 0));
+        EXPECT_TRUE(s.onLinear({1, 1, 0}, 100, 0));
+      },
+      inches);
+  expectBox(box.getBoundingBox(), {{25.4, 0, 0}, {25.4, 25.4, 0}});
+}
+
 TEST(Analysers, StartTheNextMoveWhereAnyMoveEnded) {
   for (const NCEvent& event : everyEvent()) {
     if (!event.move || !(event.move->isFourVector() || event.move->isExtrusion() || event.move->isCurve())) {
@@ -398,11 +416,67 @@ TEST(NCAnalyze, ArcsInTheMainPlanesEqualDenseSampling) {
     expectBox(stats.getCuttingBoundingBox(), arc.box(), 1e-4);
     EXPECT_NEAR(stats.getCircularDistance(), arc.length, 1e-9);
   }
+  // A circle without end has no finite length, and is not counted.
   const Stats endless = analyze([](NCStream& s) {
     s.onRapid({1, 0, 0}, 0);
-    s.onCircular({}, {1, 0, 0}, Vector3D::Z, Math::INFINITE_VALUE, 100, START);
+    EXPECT_FALSE(s.onCircular({}, {1, 0, 0}, Vector3D::Z, Math::INFINITE_VALUE, 100, START));
   });
-  expectBox(endless.getCuttingBoundingBox(), {{-1, -1, 0}, {1, 1, 0}});
+  EXPECT_EQ(endless.getNumberOfCircularMoves(), 0u);
+  EXPECT_EQ(endless.getCuttingDistance(), 0);
+}
+
+TEST(NCAnalyze, KeepsEveryTotalFiniteAndRefusesAMoveThatWouldOverflowOne) {
+  constexpr double HUGE_LENGTH = 1e300;
+  constexpr double MOST = std::numeric_limits<double>::max();
+  const std::function<bool(NCStream&)> moves[] = {
+      [](NCStream& s) {
+        return s.onCCWArc({HUGE_LENGTH, 0, 0}, {2 * HUGE_LENGTH, 0, 0}, Vector3D::Z, 100, START);
+      },
+      [](NCStream& s) {
+        return s.onCircular({1, 0, 0}, {2, 0, 0}, Vector3D::Z, HUGE_LENGTH, 100, START);
+      },
+      [](NCStream& s) {
+        return s.onCCWCircle({1, 0, 0}, {0, 0, HUGE_LENGTH}, Vector3D::Z, 100, START);
+      },
+      [](NCStream& s) {
+        return s.onCircular({1, 0, 0}, {0, 0, 1e200}, Vector3D::Z, 7, 100, START);
+      },
+      [](NCStream& s) {
+        return s.onLinear({0, 0, 1e200}, 100, START);
+      },
+      [](NCStream& s) {
+        return s.onLinear({MOST, 0, 0}, 100, START) && s.onLinear({-MOST, 0, 0}, 100, 0);
+      },
+      [](NCStream& s) {
+        return s.onRapid({MOST, 0, 0}, 0) && s.onRapid({-MOST, 0, 0}, 0);
+      },
+      [](NCStream& s) {
+        return s.onLinear({Math::NOT_A_NUMBER, 0, 0}, 100, START);
+      },
+      [](NCStream& s) { return s.onDwell(MOST, 0) && s.onDwell(MOST, 0); },
+      [](NCStream& s) { return s.onDwell(Math::NOT_A_NUMBER, 0); },
+  };
+  for (std::size_t i = 0; i < std::size(moves); ++i) {
+    SCOPED_TRACE(testing::Message() << "case " << i);
+    NCAnalyze analyzer;
+    analyzer.onOpen();
+    const NCContext context;
+    analyzer.onContext(context);
+    analyzer.onSection();
+    ASSERT_TRUE(analyzer.onRapid({}, 0) && analyzer.onLinear({0, 1, 0}, 60, START));
+    EXPECT_FALSE(moves[i](analyzer));
+    // The move after it starts where the tool was left.
+    EXPECT_TRUE(analyzer.onLinear({0, 1, 2}, 60, END));
+    ASSERT_TRUE(analyzer.onSectionEnd());
+    const Stats& stats = analyzer.getStats();
+    for (const double total :
+         {stats.getTotalDistance(), stats.getCuttingDistance(), stats.getFeedTime(), stats.getDwellingTime(),
+          stats.getDistancePerEntityDeviation(), stats.machiningTimeInMinutes(1000, 1, 10)}) {
+      EXPECT_TRUE(std::isfinite(total)) << total;
+    }
+    EXPECT_EQ(stats.getNumberOfCircularMoves(), 0u);
+    EXPECT_NEAR(stats.getCuttingDistance(), 3, 1e-12);
+  }
 }
 
 TEST(NCAnalyze, ThePathMeasuresTheSameInAnyFrameAndUnit) {

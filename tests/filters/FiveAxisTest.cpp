@@ -238,8 +238,41 @@ TEST(NCMap5D, ForgetsTheAnglesWithThePlaneAndLeavesFiveAxisModeOnATiltedOne) {
     EXPECT_EQ(filter.turnTo(10).size(), 11u);
     EXPECT_TRUE(filter.onContext(frameAt(O, turn(axis, 20))) && filter.onSection());
     EXPECT_EQ(filter.is5DContext(), axis == Z);
-    EXPECT_EQ(filter.onRapid(X, 0), axis == X);
+    EXPECT_TRUE(filter.onRapid(X, 0));
+    EXPECT_EQ(filter.lastMove().kind, axis == Z ? NCMove::RAPID_5D : NCMove::RAPID);
     EXPECT_EQ(filter.turnTo(50).size(), 1u);
+  }
+}
+
+TEST(NCMap5D, MapsAnOrdinarySectionAfterATurnOfThePlaneAboutZ) {
+  for (const Machine& machine : {Machine(), makeMachine(TABLE, TABLE), makeMachine(HEAD, HEAD)}) {
+    Mapping filter(machine);
+    const Vector3D angles(0, 30, 45);
+    const Vector3D direction = filter.getMachineConfiguration5D().getDirection(angles);
+    ASSERT_TRUE(filter.onLinear5D({10, 0, 0}, angles, 100, 0));
+    ASSERT_TRUE(filter.onSectionEnd() && filter.onContext(frameAt(O, turn(Z, 90))) && filter.onSection());
+    filter.out = {};
+    // The machine keeps its tool direction, and without angles the positions stay as the program gave them.
+    EXPECT_TRUE(filter.onRapid({0, 0, 50}, 0));
+    EXPECT_TRUE(filter.onLinear({0, 0, 10}, 100, START));
+    EXPECT_TRUE(filter.onCCWArc({5, 0, 10}, {10, 0, 10}, Z, 100, END));
+    const std::vector<NCMove> moves = filter.takeMoves();
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_EQ(std::tie(moves[0].kind, moves[0].end, moves[0].flags),
+              std::tuple(NCMove::RAPID_5D, Vector3D(0, 0, 50), DIRECTION));
+    EXPECT_EQ(std::tie(moves[1].kind, moves[1].end, moves[1].feedrate, moves[1].flags),
+              std::tuple(NCMove::LINEAR_5D, Vector3D(0, 0, 10), 100, START | DIRECTION));
+    EXPECT_THAT(moves[0].direction, IsNear(direction));
+    EXPECT_THAT(moves[1].direction, IsNear(direction));
+    EXPECT_EQ(std::tie(moves[2].kind, moves[2].center, moves[2].end, moves[2].normal, moves[2].flags),
+              std::tuple(NCMove::CCW_ARC, Vector3D(5, 0, 10), Vector3D(10, 0, 10), Z, END));
+    // The next angles are mapped again, in one step from the unknown ones, and the section's moves with them.
+    EXPECT_EQ(filter.turnTo(10).size(), 1u);
+    EXPECT_EQ(filter.turnTo(20).size(), 11u);
+    EXPECT_TRUE(filter.onLinear({0, 0, 10}, 100, 0));
+    EXPECT_THAT(filter.lastMove().end,
+                IsNear(filter.getMachineConfiguration5D().transform({0, 0, 10}, Z * 20).position));
+    EXPECT_EQ(filter.lastMove().flags, 0u);
   }
 }
 

@@ -144,5 +144,27 @@ TEST(NCMappingStream, StartsAnArcWhereAnyMoveEndedAndRefusesOneWithoutAStart) {
   }
 }
 
+TEST(NCMappingStream, RefusesAMoveThatScalingWouldTakeBeyondTheFinite) {
+  constexpr double MOST = std::numeric_limits<double>::max();
+  Recording<NCMappingStream> filter;
+  filter.setScale(2);
+  ASSERT_TRUE(filter.onLinear(Z, 100, 0));
+  filter.out = {};
+  const Vector3D controlPoints[] = {Z, {MOST, 0, 0}};
+  const double knots[] = {0, 0, 1, 1};
+  EXPECT_FALSE(filter.onLinear({MOST, MOST, 0}, 100, 0));
+  EXPECT_FALSE(filter.onLinear({-MOST, -MOST, 0}, 100, 0));
+  EXPECT_FALSE(filter.onRapid({0, MOST, 0}, 0));
+  EXPECT_FALSE(filter.onCCWArc({MOST, 0, 0}, Z, Y, 100, 0));
+  EXPECT_FALSE(filter.onCircular({MOST, 0, 0}, Z, Y, 1, 100, 0));
+  EXPECT_FALSE(filter.onNURBS(controlPoints, 2, knots, 4, 100, 0));
+  EXPECT_FALSE(filter.onLinear(Vector3D::getNaN(), 100, 0));
+  EXPECT_THAT(filter.out.events, IsEmpty());
+  EXPECT_EQ(filter.getStats().numberOfLinearMoves, 1u);
+  // Half as far is still finite, and the arc starts where the first line ended.
+  EXPECT_TRUE(filter.onLinear({MOST / 2, 0, 0}, 100, 0) && filter.onCCWArc(Z, Z * 3, Y, 100, 0));
+  EXPECT_EQ(filter.takeTexts().front(), "onLinear((1.7976931348623157e+308, 0, 0), 100, 0x0)");
+}
+
 }  // namespace
 }  // namespace Tarn::Testing

@@ -117,6 +117,23 @@ TEST(NCLinearize, StartsASectionsFirstArcWhereTheToolStands) {
   EXPECT_THAT(filter.takeMoves().front().end, IsNear(X * 10 - turn(Z, 1) * X * 10));
 }
 
+TEST(NCLinearize, RefusesEveryMoveBetweenACloseAndTheNextOpen) {
+  Recording<NCLinearize> filter;
+  filter.setTolerance(TOLERANCE);
+  ASSERT_TRUE(filter.onOpen() && filter.onSection() && filter.onRapid(X * 1e9, 0) && filter.onSectionEnd());
+  ASSERT_TRUE(filter.onClose());
+  filter.out = {};
+  EXPECT_FALSE(filter.onCCWCircle(O, X * 1e9, Z, 100, 0));
+  for (const NCMove& move : everyMove()) {
+    EXPECT_FALSE(move.sendTo(filter)) << int(move.kind);
+  }
+  EXPECT_THAT(filter.out.events, IsEmpty());
+  // A new program starts afresh.
+  ASSERT_TRUE(filter.onOpen() && filter.onSection() && filter.onRapid(X, 0));
+  EXPECT_TRUE(filter.onCCWCircle(O, X, Z, 100, 0));
+  EXPECT_EQ(filter.takeMoves().size(), 1u + Helix(O, X, X, Z, Helix::CIRCLE_CCW).getNumberOfSegments(TOLERANCE));
+}
+
 /// Counts the lines that reach it.
 struct CountingLines : NCStreamDefaultImpl {
   bool onLinear(const Vector3D&, double, unsigned) override { return ++lines, true; }
@@ -227,6 +244,28 @@ TEST(NCAxisSubstitution, RefusesALineOrArcThatTheCapWouldLeaveOutsideTheToleranc
   EXPECT_EQ(arcSink.lines, 0u);
 }
 
+TEST(NCAxisSubstitution, BoundsTheLinesOfEveryMoveWithoutATolerance) {
+  // Without a tolerance an arc is a chord for each degree, and each chord that goes round the cylinder is halved 16
+  // times: 16 degrees make the cap exactly, and anything more is refused before its first line, however it turns.
+  constexpr Vector3D START(0, 0, 10), CENTER(5, 0, 10);
+  const struct {
+    double sweep;
+    Vector3D end;
+    std::uint64_t lines;  // 0 for a refusal
+  } arcs[] = {{Math::toRadians(16), CENTER + turn(Z, 16) * (START - CENTER), Helix::MAXIMUM_SEGMENTS},
+              {Math::toRadians(17), CENTER + turn(Z, 17) * (START - CENTER), 0},
+              {Math::PI, {10, 0, 10}, 0},
+              {2900 * Math::TWO_PI, {0, 0, 20}, 0}};  // a helix that rises away from the axis
+  for (const auto& [sweep, end, lines] : arcs) {
+    CountingLines sink;
+    NCAxisSubstitution wrap(&sink);
+    ASSERT_TRUE(wrap.onContext(cylinder(10)) && wrap.onSection() && wrap.onLinear(START, 100, 0));
+    sink.lines = 0;
+    EXPECT_EQ(wrap.onCircular(CENTER, end, Z, sweep, 100, 0), lines > 0) << sweep;
+    EXPECT_EQ(sink.lines, lines) << sweep;
+  }
+}
+
 TEST(NCAxisSubstitution, WrapsLinesWithinTheTolerance) {
   const struct {
     double radius;
@@ -271,11 +310,21 @@ TEST(NCAxisSubstitution, WrapsArcsWithinTheToleranceOfBothSteps) {
       EXPECT_TRUE(spiral.getMove().sendTo(filter));
       const std::vector<NCMove> pieces = filter.takeMoves();
       expectPieceFlags(pieces);
-      EXPECT_LE(getDeviation([&](double t) { return filter.wrap(spiral(t)); }, pieces, RESOLUTION),
-                (1 + std::max(1.0, 12 / radius)) * TOLERANCE);
+      EXPECT_LE(getDeviation([&](double t) { return filter.wrap(spiral(t)); }, pieces, RESOLUTION), 2 * TOLERANCE);
       EXPECT_EQ(pieces.back().end, cylinder(radius).cylindricalToRectangular(spiral(1)).first);
     }
   }
+}
+
+TEST(NCAxisSubstitution, KeepsAnArcFarFromTheAxisWithinTwiceTheTolerance) {
+  // At 50 from the axis of a cylinder of radius 5, a chord of the unrolled arc that strays by d strays by 10 d once
+  // wrapped, so the arc is cut finely enough for that.
+  Wrapping filter(5, TOLERANCE, {0, 0, 50});
+  ASSERT_TRUE(filter.onCCWArc({10, 0, 50}, {20, 0, 50}, Z, 100, 0));
+  const std::vector<NCMove> pieces = filter.takeMoves();
+  const auto arc = [&](double t) { return filter.wrap(Vector3D(10, 0, 50) - turn(Z, 180 * t) * X * 10); };
+  EXPECT_LE(getDeviation(arc, pieces, RESOLUTION, 100000), 2 * TOLERANCE);
+  EXPECT_EQ(pieces.back().end, filter.wrap({20, 0, 50}));
 }
 
 TEST(NCAxisSubstitution, SplitsRapidsAndStartsWhereAnyMoveEnded) {
@@ -488,7 +537,31 @@ TEST(NCAxisSubstitution, WrapsRandomHelicesWithinTheToleranceOfBothSteps) {
     const double travel = std::abs(helix.sweep) * std::max(helix.startRadius, helix.endRadius) + std::abs(helix.rise);
     const int samples = std::clamp(static_cast<int>(100 * travel / radius), 3000, 1000000);
     EXPECT_LE(getDeviation([&](double t) { return filter.wrap(helix(t)); }, pieces, tolerance / 50, samples),
-              (1 + std::max(1.0, (helix.center.z + reach) / radius)) * tolerance * 1.04);
+              2 * tolerance * 1.04);
+  }
+}
+
+TEST(NCAxisSubstitution, KeepsRandomHelicesWithinTwiceTheToleranceAtAnyRadiusAndDistanceFromTheAxis) {
+  Random random(7);
+  for (const double radius : {0.5, 5.0, 50.0}) {
+    for (const double distance : {0.2, 1.0, 10.0, 100.0}) {  // from the axis to the nearest point, in radii
+      for (int i = 0; i < 6; ++i) {
+        RandomHelix helix(random);
+        const double reach = std::max(helix.startRadius, helix.endRadius) + std::abs(helix.rise);
+        helix.center.z = reach + distance * radius;
+        const double tolerance = std::exp(random.real(std::log(1e-3), std::log(0.1)));
+        Wrapping filter(radius, tolerance, helix(0));
+        ASSERT_TRUE(helix.getMove().sendTo(filter));
+        const std::vector<NCMove> pieces = filter.takeMoves();
+        SCOPED_TRACE(testing::Message() << "radius " << radius << ", distance " << distance << ", case " << i);
+        EXPECT_EQ(pieces.back().end, cylinder(radius).cylindricalToRectangular(helix(1)).first);
+        const double travel =
+            std::abs(helix.sweep) * std::max(helix.startRadius, helix.endRadius) + std::abs(helix.rise);
+        const int samples = std::clamp(static_cast<int>(100 * travel / radius), 3000, 1000000);
+        EXPECT_LE(getDeviation([&](double t) { return filter.wrap(helix(t)); }, pieces, tolerance / 50, samples),
+                  2 * tolerance * 1.04);
+      }
+    }
   }
 }
 

@@ -110,6 +110,23 @@ TEST(RemoveDuplicateRapidsNCStream, DropsOnlyRapidsThatChangeNothing) {
   EXPECT_TRUE(passes(NCMove::RAPID, X));
 }
 
+TEST(RemoveDuplicateRapidsNCStream, PassesARapidThatTurnsTheToolAboutItsAxisOrChangesItsNormal) {
+  Recording<RemoveDuplicateRapidsNCStream> filter;
+  const struct {
+    Vector3D xAxis, contactNormal;
+    bool passes;
+  } rapids[] = {{X, O, true}, {Y, O, true}, {Y, O, false}, {Y, X, true}, {Y, X, false}, {O, O, true}};
+  for (const auto& [xAxis, contactNormal, passes] : rapids) {
+    EXPECT_TRUE(filter.onRapid5D({10, 0, 50}, Z, xAxis, contactNormal, 0));
+    EXPECT_EQ(filter.takeMoves().size(), passes ? 1u : 0u) << xAxis << contactNormal;
+  }
+  // A five-axis rapid names neither, and so changes both after a four-vector one.
+  EXPECT_TRUE(filter.onRapid5D({10, 0, 50}, Z, Y, X, 0) && filter.onRapid5D({10, 0, 50}, Z, 0));
+  EXPECT_EQ(filter.takeMoves().size(), 2u);
+  EXPECT_TRUE(filter.onRapid5D({10, 0, 50}, Z, 0));
+  EXPECT_THAT(filter.takeMoves(), IsEmpty());
+}
+
 TEST(InsertMachineAxisValuesNCStream, GivesEachStraightMoveValuesOfItsOwn) {
   constexpr const char *ORDERING = "onMachineAxisOrdering", *VALUES = "onMachineAxisValues";
   Recording<InsertMachineAxisValuesNCStream> filter;

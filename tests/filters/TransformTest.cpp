@@ -176,6 +176,24 @@ TEST(Transforms, AnAxialOffsetLiftsAlongTheTool) {
   }
 }
 
+TEST(Transforms, RefuseAMoveThatTheNewFrameWouldTakeBeyondTheFinite) {
+  constexpr double MOST = std::numeric_limits<double>::max();
+  Recording<AnyTransformNCStream> lifting;
+  lifting.setAxialOffset(MOST);
+  Recording<NCMapOrigin> folding;
+  ASSERT_TRUE(folding.onContext(frameAt({MOST, 0, MOST})));
+  folding.out = {};
+  for (NCStream* filter : std::initializer_list<NCStream*>{&lifting, &folding}) {
+    EXPECT_FALSE(filter->onLinear({0, 0, MOST}, 100, 0));
+    EXPECT_FALSE(filter->onRapid({0, 0, MOST}, 0));
+    EXPECT_FALSE(filter->onCCWArc({0, 0, MOST}, X, Y, 100, 0));
+    // What was not finite already passes as it came.
+    EXPECT_TRUE(filter->onLinear(Vector3D::getInfinity(), 100, 0));
+  }
+  EXPECT_EQ(lifting.takeMoves().size(), 1u);
+  EXPECT_EQ(folding.takeMoves().size(), 1u);
+}
+
 TEST(Transforms, ReportTransformsThatTheyAreNotMadeFor) {
   ExpectedReports reports;
   TransformNCStream().setTransform(MIRROR_X);
@@ -242,6 +260,15 @@ TEST(NCMapOrigin, OpensAndClosesInTurn) {
   EXPECT_FALSE(filter.onOpen());
   EXPECT_TRUE(filter.onClose() && filter.onOpen());
   EXPECT_THAT(filter.out.names(), ElementsAre("onOpen", "onClose", "onOpen"));
+
+  // Between a close and the next open, no move of any kind passes.
+  ASSERT_TRUE(filter.onClose());
+  filter.out = {};
+  for (const NCMove& move : everyMove()) {
+    EXPECT_FALSE(move.sendTo(filter)) << int(move.kind);
+  }
+  EXPECT_THAT(filter.out.events, IsEmpty());
+  EXPECT_TRUE(filter.onOpen() && filter.onLinear(X, 100, 0));
 }
 
 TEST(NCMappingStream, ScalesAndShiftsEveryKindOfMove) {

@@ -129,6 +129,67 @@ TEST(ToolpathAxisSubstitution, RefusesALineOrArcThatTheCapWouldLeaveOutsideTheTo
   }
 }
 
+TEST(ToolpathAxisSubstitution, BoundsTheLinesOfEveryMoveWithoutATolerance) {
+  // Without a tolerance an arc is a chord for each degree, and each chord that goes round the cylinder is halved 16
+  // times: 16 degrees make the cap exactly, and anything more is refused before its first line.
+  constexpr Vector3D START(0, 0, 10), CENTER(5, 0, 10);
+  const auto endAfter = [&](double degrees) {
+    return CENTER + Matrix3x3::getAxisRotation(Z, Math::toRadians(degrees)) * (START - CENTER);
+  };
+  for (const auto& [end, lines] :
+       {std::pair(endAfter(16), std::size_t{Helix::MAXIMUM_SEGMENTS}), std::pair(endAfter(17), std::size_t{0}),
+        std::pair(Vector3D(10, 0, 10), std::size_t{0})}) {
+    Wrapping filter(10, 0);
+    Counter counter;
+    ASSERT_TRUE(filter.onLinearMove(START, RAPID));
+    filter.setStream(&counter);
+    EXPECT_EQ(filter.onCircularMove(CENTER, end, Z, CUTTING), lines > 0) << end;
+    EXPECT_EQ(counter.moves, lines) << end;
+  }
+}
+
+TEST(ToolpathAxisSubstitution, KeepsRandomHelicesWithinTwiceTheToleranceAtAnyRadiusAndDistanceFromTheAxis) {
+  Random random(22);
+  for (const double radius : {0.5, 5.0, 50.0}) {
+    for (const double distance : {0.2, 1.0, 10.0, 100.0}) {  // from the axis to the nearest point, in radii
+      for (int i = 0; i < 6; ++i) {
+        // A helix or spiral about Z or any other normal, away from the axis of the cylinder all the way.
+        const Vector3D normal = random.chance(0.5) ? Z : random.direction();
+        const double startRadius = std::exp(random.real(std::log(0.05), std::log(30)));
+        const double endRadius = random.chance(0.5) ? startRadius : startRadius * random.real(0.5, 1.5);
+        const double rise = random.chance(0.5) ? 0 : random.real(-10, 10);
+        const double sweep = random.real(0.01, Math::TWO_PI - 0.01);
+        const Vector3D u = normal.getPerpendicular().getNormalized();
+        const double reach = std::max(startRadius, endRadius) + std::abs(rise);
+        const Vector3D center(random.real(-20, 20), random.real(-20, 20), reach + distance * radius);
+        const auto spiral = [&](double t) {
+          const Vector3D across = Matrix3x3::getAxisRotation(normal, sweep * t) * u;
+          return center + normal * (rise * t) + across * (startRadius + (endRadius - startRadius) * t);
+        };
+        const double tolerance = std::exp(random.real(std::log(1e-3), std::log(0.1)));
+        Wrapping filter(radius, tolerance);
+        ASSERT_TRUE(filter.onLinearMove(spiral(0), RAPID) && filter.onCircularMove(center, spiral(1), normal, CUTTING));
+        const auto wrap = [&](const Vector3D& p) { return polar(p.z, p.y / radius, p.x); };
+        const double travel = sweep * std::max(startRadius, endRadius) + std::abs(rise);
+        const int samples = std::clamp(static_cast<int>(100 * travel / radius), 3000, 1000000);
+        SampledPath expected(tolerance / 50), found(tolerance / 50);
+        expected.jumpTo(wrap(spiral(0)));
+        for (int k = 1; k <= samples; ++k) {
+          expected.lineTo(wrap(spiral(static_cast<double>(k) / samples)));
+        }
+        const std::vector<ToolpathMove> moves = filter.out.moves();
+        found.jumpTo(moves.front().end);
+        for (const ToolpathMove& move : moves) {
+          found.lineTo(move.end);
+        }
+        SCOPED_TRACE(testing::Message() << "radius " << radius << ", distance " << distance << ", case " << i);
+        EXPECT_THAT(moves.back().end, IsNear(wrap(spiral(1)), 1e-9 * center.z));
+        EXPECT_LE(SampledPath::getDistanceBothWays(expected, found), 2 * tolerance * 1.04);
+      }
+    }
+  }
+}
+
 TEST(ToolpathAxisSubstitution, StartsAnewAfterABreakAndRefusesWhatItCannotWrap) {
   for (const auto restart : {&ToolpathStream::onOpen, &ToolpathStream::onBreak}) {
     Wrapping filter(1, 0.01);

@@ -136,6 +136,10 @@ bool NCAnalyze::onDwell(double time, unsigned flags) {
   if (flags & FLAG_DWELL_REVOLUTIONS) {
     time = m_spindleRPM > 0 ? time / m_spindleRPM * 60 : 0;
   }
+  const double programTime = m_numberOfSections > 1 ? m_stats.m_sums[Stats::DWELL_TIME] : 0;
+  if (!std::isfinite(m_section.m_sums[Stats::DWELL_TIME] + programTime + time)) {
+    return false;
+  }
   m_section.m_sums[Stats::DWELL_TIME] += time;
   ++m_section.m_counts[Stats::DWELLS];
   ++m_section.m_counts[Stats::ENTITIES];

@@ -17,6 +17,10 @@ namespace Tarn {
 /// speed; the context and the tool say which, and parameters under "nc/parameter/" change it within a section.
 /// Acceleration is not modelled. Extrusion moves and curves are NOT measured: they only say where the next move starts.
 /// The first move of a program, or of a disjoint section, has no length.
+///
+/// Every total stays finite. A move or a dwell that it would leave otherwise is refused (false) and counted nowhere,
+/// and the tool stays where it was: one whose end, length or time is not finite, or is so huge that a sum overflows,
+/// as a circle of radius 1e300 or a sweep of 1e300 radians does.
 class TARN_API NCAnalyze : public NCMoveStream<NCStreamDefaultImpl> {
  public:
   /// What was measured in one section or in a whole program. Lengths are in the analyser's unit, feeds in that unit
@@ -223,12 +227,15 @@ class TARN_API NCAnalyze : public NCMoveStream<NCStreamDefaultImpl> {
 
   static constexpr double NO_SPINDLE_LIMIT = 1e10;
 
-  void measureRapid(const Vector3D& end);
-  void measureLine(const NCMove& move, const Vector3D& end);
-  void measureArc(const NCMove& move, const Helix& helix);
-  void measureCircle(const NCMove& move, const Helix& helix);
-  void addCircularMove(const NCMove& move, const Helix& path, const Helix& shape);
-  double addFeedMove(const NCMove& move, const Vector3D& end, double length);
+  // Each answers whether it counted the move.
+  bool measureRapid(const Vector3D& end);
+  bool measureLine(const NCMove& move, const Vector3D& end);
+  bool measureArc(const NCMove& move, const Helix& helix);
+  bool measureCircle(const NCMove& move, const Helix& helix);
+  bool addCircularMove(const NCMove& move, const Helix& path, const Helix& shape);
+  void addFeedMove(const NCMove& move, const Vector3D& end, double length, double feedrate);
+  /// Whether the totals of the section and the program stay finite with a move of this length and time.
+  bool canCount(double length, double minutes) const;
 
   void setUpSpindle();
   void forgetPosition();

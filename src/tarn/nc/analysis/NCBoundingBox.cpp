@@ -29,22 +29,31 @@ bool NCBoundingBox::forgetPosition() {
 bool NCBoundingBox::onMove(const NCMove& move) {
   const Vector3D end = getMappedPosition(move.end);
   const Vector3D start = m_position.value_or(end);
-  if (move.hasEnd()) {
-    m_position = end;
-  }
   if (move.isFourVector() || move.isExtrusion() || move.isCurve()) {
+    if (move.hasEnd()) {
+      m_position = end;
+    }
     return getDefaultAnswer(move);
   }
-  if (m_includeRapidMoves || !move.isRapid()) {
-    m_boundingBox.expandTo(BoundingBox3D(start, end));
-  }
+  std::optional<Helix> arc;
   if (move.isCircular()) {
     NCMove mapped = move;
     mapped.end = end;
     mapped.center = getMappedPosition(move.center);
     // Seen in a mirror, the arc turns the other way about its mirrored normal.
     mapped.normal = getMappedDirection(m_mapping.getRotation().getDeterminant() < 0 ? -move.normal : move.normal);
-    expandToHelixExtremes(m_boundingBox, mapped.getHelix(start));
+    arc = mapped.getHelix(start);
+  }
+  // A box with a bound that is not finite would hold nothing of use.
+  if (!start.isFinite() || !end.isFinite() || (arc && !hasFiniteExtremes(*arc))) {
+    return false;
+  }
+  m_position = end;
+  if (m_includeRapidMoves || !move.isRapid()) {
+    m_boundingBox.expandTo(BoundingBox3D(start, end));
+  }
+  if (arc) {
+    expandToHelixExtremes(m_boundingBox, *arc);
   }
   return true;
 }

@@ -14,7 +14,8 @@ namespace Tarn {
 /// where it rises as it turns, and of a spiral where its radius changes as it turns: the box holds the whole path, and
 /// lies beyond it by at most a ten-millionth of the arc's size and distance from the origin. Four-vector moves,
 /// extrusion moves and curves are NOT measured: they only say where the next move starts. The first move of a section,
-/// or after a tool change, has no known start.
+/// or after a tool change, has no known start. A move that the box cannot hold in finite numbers, in its view and unit,
+/// is refused (false) and leaves the box and the start of the next move as they were.
 class TARN_API NCBoundingBox : public NCMoveStream<NCStreamDefaultImpl> {
  public:
   /// Empty until a move is measured, and again after `onOpen`.

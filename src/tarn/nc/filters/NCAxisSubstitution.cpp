@@ -45,19 +45,20 @@ bool NCAxisSubstitution::wrapArc(const NCMove& arc) {
     return false;
   }
   const Helix helix = arc.getHelix(*m_lastPosition);
+  const LineWrapper wrapper(m_lastPosition, 1 / m_currentContext.getAxisSubstitutionRadius(), m_tolerance);
+  const double tolerance = wrapper.getArcTolerance(helix);
   const auto throughChords = [&](const auto& visit) {
-    return Moves::forEachChord(helix, arc.end, m_tolerance,
-                               [&](const Vector3D& end, bool, bool) { return visit(end); });
+    return Moves::forEachChord(helix, arc.end, tolerance, [&](const Vector3D& end, bool, bool) { return visit(end); });
   };
-  // The whole arc is refused before its first line if all its lines would not keep the tolerance within the cap.
-  if (!LineWrapper(m_lastPosition, 1 / m_currentContext.getAxisSubstitutionRadius(), m_tolerance).fits(throughChords)) {
+  // The whole arc is refused before its first line if its lines would be more than the cap.
+  if (!wrapper.fits(throughChords)) {
     return false;
   }
   const auto lineTo = [&](const Vector3D& end, bool first, bool last) {
     const unsigned flags = Moves::getInterpolatedFlags(arc.flags, first, last);
     return wrapLine({.kind = NCMove::LINEAR, .end = end, .feedrate = arc.feedrate, .flags = flags});
   };
-  return Moves::forEachChord(helix, arc.end, m_tolerance, lineTo);
+  return Moves::forEachChord(helix, arc.end, tolerance, lineTo);
 }
 
 bool NCAxisSubstitution::wrapLine(const NCMove& line) {

@@ -3,7 +3,20 @@
 
 namespace Tarn {
 
+bool NCLinearize::onOpen() {
+  m_closed = false;
+  return StateFilterNCStream::onOpen();
+}
+
+bool NCLinearize::onClose() {
+  m_closed = true;
+  return next().onClose();
+}
+
 bool NCLinearize::onMove(const NCMove& move) {
+  if (m_closed) {
+    return false;
+  }
   if (move.isCircular() && !move.isExtrusion()) {
     return onHelix(move.getHelix(m_currentPosition), move.end, move.feedrate, move.flags);
   }

@@ -56,6 +56,7 @@ bool NCMap5D::onOpen() {
   m_partPosition = {};
   m_angles = {};
   m_absoluteDirection = false;
+  m_anglesForgotten = false;
   return next().onOpen();
 }
 
@@ -110,6 +111,7 @@ bool NCMap5D::onSection() {
     m_firstMove = true;
     m_angles = m_machineDirection;
     m_absoluteDirection = true;
+    m_anglesForgotten = true;
     if (!Math::isZero(m_context.getPlane().getForward().z - 1)) {
       m_fiveAxisMode = false;
     }
@@ -153,10 +155,21 @@ bool NCMap5D::forward(const NCMove& move) {
 bool NCMap5D::mapThreeAxis(const NCMove& move) {
   const unsigned flags = (move.flags & ~FLAG_ABSOLUTE_DIRECTION) | (m_absoluteDirection ? FLAG_ABSOLUTE_DIRECTION : 0);
   const Vector3D angles = m_angles;
+  if (m_anglesForgotten) {
+    // No angles place the position on the machine, which keeps its tool direction.
+    NCMove kept = move;
+    kept.kind = move.isRapid() ? NCMove::RAPID_5D : NCMove::LINEAR_5D;
+    kept.direction = angles;
+    kept.flags = flags;
+    return mapFiveAxis(kept, true);
+  }
   return move.isRapid() ? onRapid5D(move.end, angles, flags) : onLinear5D(move.end, angles, move.feedrate, flags);
 }
 
 bool NCMap5D::mapCircular(const NCMove& move) {
+  if (m_anglesForgotten) {
+    return forward(move);
+  }
   m_firstMove = false;
   if (m_absoluteDirection) {
     return false;
@@ -175,10 +188,11 @@ bool NCMap5D::mapCircular(const NCMove& move) {
   return true;
 }
 
-bool NCMap5D::mapFiveAxis(const NCMove& move) {
+bool NCMap5D::mapFiveAxis(const NCMove& move, bool inherited) {
   m_fiveAxisMode = true;
   const Vector3D angles = getTarget(move);
-  if (!angles.isFinite() || (hasAbsoluteDirection(move) && !isInMachineCoordinates(move))) {
+  const bool positionAsGiven = inherited || isInMachineCoordinates(move);
+  if (!angles.isFinite() || (hasAbsoluteDirection(move) && !positionAsGiven)) {
     return false;
   }
   const bool inOneStep = m_firstMove || m_absoluteDirection || hasAbsoluteDirection(move);
@@ -187,12 +201,13 @@ bool NCMap5D::mapFiveAxis(const NCMove& move) {
     return false;
   }
   m_firstMove = false;
-  if (!sendSteps(move, angles, static_cast<unsigned>(count))) {
+  if (!sendSteps(move, angles, static_cast<unsigned>(count), positionAsGiven)) {
     return false;
   }
-  m_partPosition = isInMachineCoordinates(move) ? m_machine.getPosition(move.end, angles) : move.end;
+  m_partPosition = positionAsGiven ? m_machine.getPosition(move.end, angles) : move.end;
   m_angles = angles;
   m_absoluteDirection = hasAbsoluteDirection(move);
+  m_anglesForgotten = m_anglesForgotten && inherited;
   return true;
 }
 
@@ -210,14 +225,14 @@ double NCMap5D::getSweep(const Vector3D& angles) const {
   return std::max(sweepOf(m_machine.getConfiguration().axisU), sweepOf(m_machine.getConfiguration().axisV));
 }
 
-bool NCMap5D::sendSteps(const NCMove& move, const Vector3D& angles, unsigned count) {
-  const Vector3D start = isInMachineCoordinates(move) ? m_machinePosition : m_partPosition;
+bool NCMap5D::sendSteps(const NCMove& move, const Vector3D& angles, unsigned count, bool positionAsGiven) {
+  const Vector3D start = positionAsGiven ? m_machinePosition : m_partPosition;
   NCMove step = move;
   for (unsigned i = 0; i < count; ++i) {
     const double t = (i + 1.0) / count;
     const Vector3D position = interpolate(start, move.end, t);
     const Vector3D stepAngles = interpolate(m_angles, angles, t);
-    if (isInMachineCoordinates(move)) {
+    if (positionAsGiven) {
       step.end = position;
       step.direction = hasAbsoluteDirection(move) ? angles : m_machine.getDirection(stepAngles);
     } else {

@@ -16,7 +16,11 @@ namespace Tarn {
 ///
 /// From the first five-axis move on, three-axis moves and arcs keep the last angles and are mapped too, until a section
 /// changes to a tilted plane. With FLAG_MACHINE_COORDINATES a position is taken as it is. An absolute direction is
-/// accepted only with that flag, and so are the three-axis moves and arcs that inherit it. Angles that are not finite,
+/// accepted only with that flag, and so are the three-axis moves and arcs that inherit it from a five-axis move. A
+/// section that changes to another plane about Z, or another tool axis, forgets the angles and keeps the machine's
+/// last tool direction: until the next five-axis move its three-axis moves leave as five-axis moves with that
+/// direction and FLAG_ABSOLUTE_DIRECTION, and they and its arcs keep their positions as they are, since no angles
+/// place them on the machine. Angles that are not finite,
 /// or that take more steps than `Helix::MAXIMUM_SEGMENTS` (a turn of about 2^20 degrees), are refused before a step
 /// is sent.
 ///
@@ -60,11 +64,13 @@ class TARN_API NCMap5D : public NCMoveStream<FilterNCStream> {
   bool onMove(const NCMove& move) override;
 
  private:
-  bool mapFiveAxis(const NCMove& move);
+  /// An inherited move is a three-axis move that takes the direction of a five-axis move.
+  bool mapFiveAxis(const NCMove& move, bool inherited = false);
   bool mapThreeAxis(const NCMove& move);
   bool mapCircular(const NCMove& move);
   bool forward(const NCMove& move);
-  bool sendSteps(const NCMove& move, const Vector3D& angles, unsigned count);
+  /// `positionAsGiven` for a machine position.
+  bool sendSteps(const NCMove& move, const Vector3D& angles, unsigned count, bool positionAsGiven);
   /// The second vector that a five-axis move arrives at: angles, or an absolute direction.
   Vector3D getTarget(const NCMove& move) const;
   /// The largest turn of any axis on the way to `angles`.
@@ -87,6 +93,8 @@ class TARN_API NCMap5D : public NCMoveStream<FilterNCStream> {
   Vector3D m_partPosition;
   Vector3D m_angles;  // or a direction, while m_absoluteDirection is set
   bool m_absoluteDirection = false;
+  /// The angles were given up for the tool direction at a change of plane or tool axis.
+  bool m_anglesForgotten = false;
 };
 
 }  // namespace Tarn

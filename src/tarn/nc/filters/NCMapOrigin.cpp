@@ -20,12 +20,19 @@ bool NCMapOrigin::onOpen() {
     return false;
   }
   m_open = true;
+  m_closed = false;
   m_inGroup = false;
   m_lastKind = KIND_NONE;
   return next().onOpen();
 }
 
-bool NCMapOrigin::onClose() { return std::exchange(m_open, false) && next().onClose(); }
+bool NCMapOrigin::onClose() {
+  if (!std::exchange(m_open, false)) {
+    return false;
+  }
+  m_closed = true;
+  return next().onClose();
+}
 
 bool NCMapOrigin::onContext(const NCContext& context) {
   sendFrames(context);
@@ -57,13 +64,21 @@ void NCMapOrigin::sendFrames(const NCContext& context) {
 }
 
 bool NCMapOrigin::onLinear(const Vector3D& end, double feedrate, unsigned flags) {
-  return next().onLinear(m_toNewFrame.transformPoint(end), feedrate, flags);
+  if (m_closed) {
+    return false;
+  }
+  const Vector3D mapped = m_toNewFrame.transformPoint(end);
+  return (mapped.isFinite() || !end.isFinite()) && next().onLinear(mapped, feedrate, flags);
 }
 
 bool NCMapOrigin::onMove(const NCMove& move) {
+  if (m_closed) {
+    return false;
+  }
   const auto mapPoint = [&](const Vector3D& point) { return m_toNewFrame.transformPoint(point); };
   const auto mapDirection = [&](const Vector3D& direction) { return m_toNewFrame.transformDirection(direction); };
-  return Moves::map(move, m_controlPoints, mapPoint, mapDirection).sendTo(next());
+  const NCMove mapped = Moves::map(move, m_controlPoints, mapPoint, mapDirection);
+  return (Moves::isFinite(mapped) || !Moves::isFinite(move)) && mapped.sendTo(next());
 }
 
 bool NCMapOrigin::onParameter(const char* name, const Point3D& value) {

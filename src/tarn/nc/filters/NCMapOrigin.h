@@ -15,7 +15,8 @@ namespace Tarn {
 ///
 /// Before each context go two frames of the context as it came, both based on "ModelCS": "WorkCS" is the WCS, in
 /// millimetres, and "TPCS" the work frame, in the context's unit. The answers to them are ignored. A second `onOpen`,
-/// and an `onClose` without one, are refused.
+/// an `onClose` without one, a move after `onClose` until the next `onOpen`, and a move whose points are finite but
+/// would not be once the origin is folded in, are refused.
 class TARN_API NCMapOrigin : public NCMoveStream<FilterNCStream> {
  public:
   NCMapOrigin() = default;
@@ -54,6 +55,7 @@ class TARN_API NCMapOrigin : public NCMoveStream<FilterNCStream> {
   bool m_mapOrigin = true;
 
   bool m_open = false;
+  bool m_closed = false;
   bool m_inGroup = false;
   int m_lastKind = KIND_NONE;
   Transform3D m_toNewFrame;

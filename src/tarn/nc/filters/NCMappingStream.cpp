@@ -36,6 +36,9 @@ bool NCMappingStream::onSection() {
 }
 
 bool NCMappingStream::onMove(const NCMove& move) {
+  if (!Moves::isFinite(getMapped(move))) {
+    return false;
+  }
   switch (move.kind) {
     case NCMove::RAPID:
     case NCMove::RAPID_5D: return mapRapid(move);
@@ -51,10 +54,12 @@ bool NCMappingStream::onMove(const NCMove& move) {
   }
 }
 
-bool NCMappingStream::sendMapped(const NCMove& move) {
+NCMove NCMappingStream::getMapped(const NCMove& move) {
   const auto mapPoint = [&](const Vector3D& point) { return mapPointToNCI(point); };
-  return Moves::map(move, m_controlPoints, mapPoint, std::identity()).sendTo(next());
+  return Moves::map(move, m_controlPoints, mapPoint, std::identity());
 }
+
+bool NCMappingStream::sendMapped(const NCMove& move) { return getMapped(move).sendTo(next()); }
 
 bool NCMappingStream::mapRapid(const NCMove& rapid) {
   const Vector3D way = getDisplacement(rapid);

@@ -21,7 +21,8 @@ namespace Tarn {
 /// line.
 ///
 /// Full circles, `onCircular`, four-vector moves, extrusions, splines, Bézier curves and NURBS are scaled and shifted,
-/// but neither judged nor counted. Settings may change between any two events.
+/// but neither judged nor counted. A move of any kind with a point or direction that is not finite once scaled and
+/// shifted is refused, and not counted. Settings may change between any two events.
 class TARN_API NCMappingStream : public NCMoveStream<FilterNCStream> {
  public:
   /// Over the whole life of the filter. Lengths are scaled.
@@ -111,6 +112,8 @@ class TARN_API NCMappingStream : public NCMoveStream<FilterNCStream> {
   std::optional<std::size_t> getAcceptedAxis(const NCMove& arc, const ArcSize& size) const;
   bool sendArc(NCMove arc, const ArcSize& size, std::optional<std::size_t> axis);
   bool sendChords(const NCMove& arc, const Helix& helix);
+  /// The control points of a NURBS go to `m_controlPoints`.
+  NCMove getMapped(const NCMove& move);
   bool sendMapped(const NCMove& move);
   Vector3D mapPointToNCI(const Vector3D& point) const { return point * m_scale + m_translation; }
   Vector3D getDisplacement(const NCMove& move) const { return move.end - m_previousPosition.value_or(Vector3D::O); }

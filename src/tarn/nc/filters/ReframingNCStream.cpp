@@ -26,7 +26,8 @@ Vector3D ReframingNCStream::transformPoint(const Vector3D& point, const Vector3D
 }
 
 bool ReframingNCStream::onLinear(const Vector3D& end, double feedrate, unsigned flags) {
-  return next().onLinear(transformPoint(end, Vector3D::Z), feedrate, flags);
+  const Vector3D mapped = transformPoint(end, Vector3D::Z);
+  return (mapped.isFinite() || !end.isFinite()) && next().onLinear(mapped, feedrate, flags);
 }
 
 bool ReframingNCStream::onMove(const NCMove& move) {
@@ -37,6 +38,9 @@ bool ReframingNCStream::onMove(const NCMove& move) {
   NCMove mapped = Moves::map(
       move, m_controlPoints, [&](const Vector3D& point) { return transformPoint(point, toolAxis); },
       [&](const Vector3D& direction) { return m_toNewFrame * direction; });
+  if (!Moves::isFinite(mapped) && Moves::isFinite(move)) {
+    return false;
+  }
   if (m_mirroring && move.isCircular()) {
     reverseSense(mapped);
   }

@@ -11,8 +11,9 @@ namespace Tarn {
 /// The base of a filter that gives each section a new work frame. It writes what follows in that frame: every kind of
 /// move, every point parameter and, inside a group, the direction "nominalI", "nominalJ", "nominalK".
 ///
-/// The components of that direction are held back until all three have come. A NURBS without control points is refused.
-/// The stock and the tagged frames pass unchanged.
+/// The components of that direction are held back until all three have come. A NURBS without control points is refused,
+/// and so is a move whose points are finite but would not be in the new frame. The stock and the tagged frames pass
+/// unchanged.
 class TARN_API ReframingNCStream : public NCMoveStream<FilterNCStream> {
  public:
   using FilterNCStream::onParameter;

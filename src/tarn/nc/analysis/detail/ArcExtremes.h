@@ -108,6 +108,17 @@ struct Coordinate {
 
 }  // namespace ArcExtremes
 
+/// Whether `expandToHelixExtremes` can bound the helix in finite numbers: its centre, rise and radii are finite, and
+/// no sum of them overflows.
+inline bool hasFiniteExtremes(const Helix& helix) {
+  const Vector3D base = helix.getC(0), top = helix.getC(1);
+  double farthest = 0;
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    farthest = std::max({farthest, std::abs(base[axis]), std::abs(top[axis])});
+  }
+  return std::isfinite(farthest + 2 * std::abs(helix.getHeight()) + 3 * helix.getMaximumRadius());
+}
+
 /// Widens the box to where the helix reaches furthest along X, Y and Z, in any plane, a spiral included: to a hair
 /// beyond, but never short of it. Its ends are not added.
 inline void expandToHelixExtremes(BoundingBox3D& box, const Helix& helix) {

@@ -20,7 +20,7 @@ class LineWrapper {
     bool last;
   };
 
-  /// No move, line or arc, becomes more chords than this while there is a tolerance.
+  /// No move, line or arc, becomes more chords than this.
   static constexpr std::size_t MAXIMUM_CHORDS = Helix::MAXIMUM_SEGMENTS;
 
   /// `position` is where the tool is on the unrolled cylinder, if that is known. It follows the chords.
@@ -32,8 +32,9 @@ class LineWrapper {
   /// need more than MAXIMUM_CHORDS chords to keep it. At a tolerance of 0 a line is halved 16 times at most.
   template <typename Send>
   bool lineTo(const Vector3D& end, const Send& send) {
-    const auto throughEnd = [&](const auto& visit) { return visit(end); };
-    if (!fits(throughEnd)) {
+    // Without a tolerance one line stays within the cap however it is halved, so only its end is checked.
+    static_assert(std::size_t{1} << MAXIMUM_DEPTH_WITHOUT_TOLERANCE <= MAXIMUM_CHORDS);
+    if (m_tolerance > 0 ? !fits([&](const auto& visit) { return visit(end); }) : !isWrappable(end)) {
       return false;
     }
     if (!m_position) {
@@ -42,14 +43,10 @@ class LineWrapper {
     return bisect(*m_position, end, getDepth(), true, send);
   }
 
-  /// Whether lines through the points that `forEachPoint(visit)` visits in turn, from where the tool is, keep the
-  /// tolerance with at most MAXIMUM_CHORDS chords in all, and end where the points are finite. Always so at a
-  /// tolerance of 0, but for points that are not finite.
+  /// Whether lines through the points that `forEachPoint(visit)` visits in turn, from where the tool is, are at most
+  /// MAXIMUM_CHORDS chords in all, keep the tolerance if there is one, and end where the points are finite.
   template <typename ForEachPoint>
   bool fits(const ForEachPoint& forEachPoint) const {
-    if (!(m_tolerance > 0)) {
-      return forEachPoint([&](const Vector3D& point) { return point.isFinite() && wrap(point).first.isFinite(); });
-    }
     std::optional<Vector3D> position = m_position;
     std::size_t chords = 0;
     const auto count = [&](const Chord&) { return ++chords <= MAXIMUM_CHORDS; };
@@ -57,11 +54,21 @@ class LineWrapper {
       if (!position) {
         return emit(position, point, true, count);
       }
-      // No chord is longer than a step, so a long way is refused at once.
+      // With a tolerance no chord is longer than a step, so a long way is refused at once.
       const double way = std::abs(point.y - position->y);
       const double fewest = std::max(way, way * std::abs(m_inverseRadius)) / LONGEST_STEP;
-      return fewest <= double(MAXIMUM_CHORDS - chords) && bisect(*position, point, getDepth(), true, count);
+      const bool tooFar = m_tolerance > 0 && !(fewest <= double(MAXIMUM_CHORDS - chords));
+      return !tooFar && bisect(*position, point, getDepth(), true, count);
     });
+  }
+
+  /// The tolerance for cutting `arc` into chords on the unrolled cylinder, so that once wound the chords stray from the
+  /// wound arc no further than the tolerance. Wound at the distance z from the axis, a point that strays by d along the
+  /// circumference strays by up to z·d/R, and along the axis or away from it by d.
+  double getArcTolerance(const Helix& arc) const {
+    const double rise = std::max(std::abs(arc.getC(0).z), std::abs(arc.getC(1).z));
+    const double farthest = rise + arc.getMaximumRadius() * std::hypot(arc.getU().z, arc.getV().z);
+    return m_tolerance / std::max(1.0, farthest * std::abs(m_inverseRadius));
   }
 
  private:
@@ -95,6 +102,8 @@ class LineWrapper {
     position = end;
     return send(Chord{wrappedEnd, toolAxis, last});
   }
+
+  bool isWrappable(const Vector3D& point) const { return point.isFinite() && wrap(point).first.isFinite(); }
 
   template <typename Position, typename Send>
   bool emit(Position& position, const Vector3D& end, bool last, const Send& send) const {

@@ -12,6 +12,14 @@ namespace Tarn::Moves {
 /// A line, an arc or a circle, with at most a tool axis. The filters that reshape moves leave the others as they are.
 inline bool isPlain(const NCMove& move) { return !move.isFourVector() && !move.isExtrusion() && !move.isCurve(); }
 
+/// Whether every point and direction of the move is finite, the control points of a NURBS included.
+inline bool isFinite(const NCMove& move) {
+  const auto finite = [](const Vector3D& v) { return v.isFinite(); };
+  return finite(move.end) && finite(move.center) && finite(move.normal) && finite(move.direction) &&
+         finite(move.xAxis) && finite(move.contactNormal) && finite(move.first) && finite(move.second) &&
+         std::all_of(move.points.begin(), move.points.end(), finite);
+}
+
 /// The move with each of its points and directions mapped. The control points of a NURBS are kept in `controlPoints`.
 template <typename MapPoint, typename MapDirection>
 NCMove map(const NCMove& move, std::vector<Vector3D>& controlPoints, MapPoint mapPoint, MapDirection mapDirection) {

@@ -43,11 +43,8 @@ bool ToolpathAxisSubstitution::wrapArc(const ToolpathMove& arc) {
     return false;
   }
   const Helix helix = arc.getHelix(*m_lastPosition);
-  // Farther from the axis than the radius, wrapping stretches the way around, and with it how far a chord of the
-  // unrolled arc strays.
-  const double farthest = std::max(std::abs(helix.getC(0).z), std::abs(helix.getC(1).z)) + helix.getMaximumRadius();
-  const double stretch = std::max(1.0, farthest * std::abs(*m_inverseRadius));
-  const double tolerance = m_tolerance / stretch;
+  const LineWrapper wrapper(m_lastPosition, *m_inverseRadius, m_tolerance);
+  const double tolerance = wrapper.getArcTolerance(helix);
   const unsigned count = helix.getNumberOfSegments(tolerance);
   const auto throughPieces = [&](const auto& visit) {
     for (unsigned i = 1; i <= count; ++i) {
@@ -57,9 +54,8 @@ bool ToolpathAxisSubstitution::wrapArc(const ToolpathMove& arc) {
     }
     return true;
   };
-  // The whole arc is refused before its first line if all its lines would not keep the tolerance within the cap.
-  if ((m_tolerance > 0 && !helix.hasEnoughSegments(tolerance)) ||
-      !LineWrapper(m_lastPosition, *m_inverseRadius, m_tolerance).fits(throughPieces)) {
+  // The whole arc is refused before its first line if its lines would be more than the cap.
+  if (!helix.hasEnoughSegments(tolerance) || !wrapper.fits(throughPieces)) {
     return false;
   }
   for (unsigned i = 1; i <= count; ++i) {

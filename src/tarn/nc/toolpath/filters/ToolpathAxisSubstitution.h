@@ -24,8 +24,12 @@ class TARN_API ToolpathAxisSubstitution : public ToolpathMoveStream<ToolpathStre
   bool isAxisSubstitution() const { return m_inverseRadius.has_value(); }
 
   /// How far the middle of a line may lie from the wrapped path. Set it: at 0, a line becomes up to 65536 lines,
-  /// however far they stray. Above 0, a line or an arc that would need more than `Helix::MAXIMUM_SEGMENTS` lines in all
-  /// to keep it is refused before its first line.
+  /// however far they stray, and an arc a chord for each degree, each of them wrapped as a line is. A move that would
+  /// become more than `Helix::MAXIMUM_SEGMENTS` lines in all is refused before its first line: at 0 that is already an
+  /// arc of more than 16 degrees that goes round the cylinder. Above 0, so is a line or an arc that would need more
+  /// lines than that to keep the tolerance. An arc is first cut into chords on the unrolled cylinder, as finely as its
+  /// farthest point from the axis asks, which spends the tolerance a second time: its lines stray from the wrapped arc
+  /// by up to twice the tolerance.
   double getTolerance() const { return m_tolerance; }
   void setTolerance(double tolerance) { m_tolerance = tolerance; }
 
