@@ -5,6 +5,9 @@
 #include <tarn/nc/toolpath/filters/ToolpathStreamSelectionFilter.h>
 #include <tarn/nc/toolpath/filters/ToolpathStreamTransformationFilter.h>
 
+#include <functional>
+#include <limits>
+
 #include "Filters.h"
 
 namespace Tarn::Testing {
@@ -401,6 +404,30 @@ TEST(ToolpathBoundingBox, WithoutRapidsHoldsTheFeedPathFromItsStart) {
   EXPECT_EQ(plasma.getBoundingBox(), BoundingBox3D(Z, Z));
   EXPECT_TRUE(plasma.onOpen());
   EXPECT_FALSE(plasma.onCircularMove(O, X, Z, CUTTING));
+}
+
+TEST(ToolpathBoundingBox, RefusesAMoveThatItCannotHoldInFiniteNumbers) {
+  constexpr double HUGE_SIZE = std::numeric_limits<double>::max() / 2;
+  const Vector3D nan(std::numeric_limits<double>::quiet_NaN(), 0, 0);
+  struct Case {
+    const char* what;
+    std::function<bool(Box&)> send;
+  };
+  const Case cases[] = {
+      {"an end that is no number", [&](Box& box) { return box.onLinearMove(nan, CUTTING); }},
+      {"an arc whose circle overflows",
+       [&](Box& box) { return box.onCircularMove(X * -HUGE_SIZE, X * -2 * HUGE_SIZE, Z, CUTTING); }},
+      {"an arc whose centre is no number", [&](Box& box) { return box.onCircularMove(nan, -X, Z, CUTTING); }},
+  };
+  for (const Case& c : cases) {
+    Box box;
+    ASSERT_TRUE(box.onOpen() && box.onLinearMove(O, CUTTING) && box.onLinearMove(X, CUTTING)) << c.what;
+    EXPECT_FALSE(c.send(box)) << c.what;
+    // The box and the start of the next move are as they were.
+    EXPECT_EQ(box.getBoundingBox(), BoundingBox3D(O, X)) << c.what;
+    EXPECT_TRUE(box.onLinearMove(Y, CUTTING)) << c.what;
+    EXPECT_EQ(box.getBoundingBox(), BoundingBox3D(O, {1, 1, 0})) << c.what;
+  }
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ namespace Tarn {
 /// origin. A move starts where the one before it ended, included or not; the first move after `onOpen` has no start,
 /// and only its end counts.
 ///
-/// An arc that has no start, as the first move after `onOpen`, is refused. The moves that carry a feed are left to a
+/// An arc that has no start, as the first move after `onOpen`, is refused, and so is a move that the box cannot hold in
+/// finite numbers: an end that is not finite, or an included arc whose circle overflows. A refused move leaves the box
+/// and the start of the next move as they were. The moves that carry a feed are left to a
 /// derived class, which will usually hand them to the forms here.
 class TARN_API ToolpathBoundingBox : public ToolpathStream {
  public:
