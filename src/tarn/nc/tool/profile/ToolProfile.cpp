@@ -94,10 +94,13 @@ Vector2D ToolProfile::getProfileExtent(const Vector2D& direction, const std::opt
             (candidate - *reference).getSquareModulus() < (best - *reference).getSquareModulus());
   };
   Vector2D best;
-  for (const ToolProfileEntity& entity : *this) {
+  for (std::size_t i = 0; i < size(); ++i) {
+    const ToolProfileEntity& entity = (*this)[i];
     TARN_CHECK(!entity.arc || size() > 1, "size() > 1");
-    const Vector2D candidate = entity.arc ? entity.center + direction * entity.getRadius() : entity.end;
-    if (&entity == &front() || isBetter(candidate, best)) {
+    // An arc that does not pass through the direction is farthest at an end; its start is the end before it.
+    const bool bulges = entity.arc && ArcSpan(getEntityStart(*this, i), entity).arcContainsDirection(direction);
+    const Vector2D candidate = bulges ? entity.center + direction * entity.getRadius() : entity.end;
+    if (i == 0 || isBetter(candidate, best)) {
       best = candidate;
     }
   }

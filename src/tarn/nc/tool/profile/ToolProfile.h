@@ -76,7 +76,7 @@ class TARN_API ToolProfile : public std::vector<ToolProfileEntity> {
   /// Includes the bulge of arcs.
   Region getProfileRegion() const;
 
-  /// The point farthest along a unit direction, with each arc counted as its whole circle. Of points equally far,
+  /// The point farthest along a unit direction, over the part of each arc that it sweeps. Of points equally far,
   /// within 1e-9, the one nearest to `reference`, or else the first. (0, 0) for an empty profile.
   Vector2D getProfileExtent(const Vector2D& direction, const std::optional<Vector2D>& reference = {}) const;
 
