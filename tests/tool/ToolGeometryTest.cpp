@@ -288,8 +288,18 @@ TEST(ToolGeometry, StockChangesTheCornerAndTheType) {
       {makeMill(TOOL_BULL_NOSE_END_MILL, 10, 1), -1, -2, TOOL_FLAT_END_MILL, {8, 0, 28}},
       {makeMill(TOOL_BULL_NOSE_END_MILL, 10, 4), -1, 0, TOOL_BALL_END_MILL, {8, 4, 30}},
       {makeMill(TOOL_TAPERED_MILL, 10, 8, 30), -1, 0, TOOL_TAPERED_MILL, {8, 4 * std::sqrt(3), 30}},
+      // Only an end mill changes its type. A full corner does not make another tool a ball end mill.
+      {makeMill(TOOL_LOLLIPOP_MILL, 10), 0, 1, TOOL_LOLLIPOP_MILL, {10, 5, 31}},
+      {makeMill(TOOL_LOLLIPOP_MILL, 10), 1, 1, TOOL_LOLLIPOP_MILL, {12, 6, 31}},
+      {makeMill(TOOL_LOLLIPOP_MILL, 10), -1, 0, TOOL_LOLLIPOP_MILL, {8, 4, 30}},
+      {makeMill(TOOL_PROBE, 10), 0, 1, TOOL_PROBE, {10, 5, 31}},
+      {makeMill(TOOL_RADIUS_MILL, 10, 5), 0, 1, TOOL_RADIUS_MILL, {10, 5, 31}},
+      {makeMill(TOOL_CIRCLE_SEGMENT_LENS, 10, 5), 0, 1, TOOL_CIRCLE_SEGMENT_LENS, {10, 5, 31}},
+      {makeMill(TOOL_UNSPECIFIED, 10, 5), 0, 1, TOOL_UNSPECIFIED, {10, 5, 31}},
+      {makeMill(TOOL_TURNING_BORING, 10, 5), 0, 1, TOOL_TURNING_BORING, {10, 5, 31}},
   };
   for (Case c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tool.getType() << " stock " << c.radial << ", " << c.axial);
     EXPECT_TRUE(c.tool.applyThickness(c.radial, c.axial));
     EXPECT_EQ(c.tool.getType(), c.type);
     EXPECT_THAT(Vector3D(c.tool.getCutterDiameter(), c.tool.getCornerRadius(), c.tool.getBodyLength()),

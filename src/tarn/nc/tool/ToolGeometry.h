@@ -628,7 +628,8 @@ class TARN_API ToolGeometry {
   void makeIncreasing();
 
   /// Normalises, then grows the cutter by the stock to leave; negative stock shrinks it. An end mill changes between
-  /// flat, bull nose and ball as its corner radius demands. False, with nothing more changed, when no cutter would be
+  /// flat, bull nose and ball as its corner radius demands; every other type stays what it is, and the sphere of a
+  /// lollipop mill or a probe keeps half the new diameter. False, with nothing more changed, when no cutter would be
   /// left or the type has none to grow.
   bool applyThickness(double radial, double axial);
 

@@ -153,16 +153,19 @@ Corner getCornerWithStock(const ToolGeometry& tool, double diameter, double radi
   if (isPlainEndMill(tool.getType())) {
     return getEndMillCorner(tool.getCornerRadius() + stock, diameter);
   }
+  // The sphere of a lollipop or a probe grows with the diameter, and it stays a lollipop or a probe.
+  if (isBallEnded(tool.getType())) {
+    return {tool.getType(), diameter / 2};
+  }
   const bool tapered = tool.getType() == TOOL_TAPERED_MILL;
   const double taper = tool.getTaperAngle();
   const double limit =
       taper < EPSILON ? diameter / 2 : diameter / 2 * std::sqrt((1 + sinDegrees(taper)) / (1 - sinDegrees(taper)));
   const double wanted = tool.getCornerRadius() + (tapered && grows ? stock : 0);
+  // A full corner does not make a ball end mill of another type: a radius mill, a lens or a chamfer mill keep their
+  // outlines, which differ from a ball's.
   const double radius = wanted < EPSILON ? 0 : snapInto(wanted, limit);
-  if (!tapered && Math::isZero(radius - diameter / 2)) {
-    return {TOOL_BALL_END_MILL, diameter / 2};
-  }
-  return {tool.getType(), radius};
+  return {tool.getType(), !tapered && Math::isZero(radius - diameter / 2) ? diameter / 2 : radius};
 }
 
 }  // namespace
