@@ -167,9 +167,8 @@ TEST(HostileTools, OutlineAndMeasureWithoutAContractCheckAndStayFinite) {
       }
       ASSERT_FALSE(std::isnan(tool.getShoulderRadius()) || std::isnan(tool.getShadowShoulderRadius())) << trace;
       for (const G::ToolSegment segment : {G::TOOL_FLUTE, G::TOOL_SHOULDER, G::TOOL_SHAFT, G::TOOL_HOLDER}) {
-        // Read from the values as they stand, so only a normalised tool promises a number.
-        const double radius = tool.getMaximumRadius(segment);
-        ASSERT_FALSE(normalized && std::isnan(radius)) << trace << " up to " << segment;
+        // Measured on the outline, which is finite.
+        ASSERT_TRUE(std::isfinite(tool.getMaximumRadius(segment))) << trace << " up to " << segment;
       }
       const BoundingBox3D box = tool.getBoundingBox(G::TOOL_HOLDER);
       ASSERT_FALSE(box.getLower().isNaN() || box.getUpper().isNaN()) << trace;

@@ -503,10 +503,11 @@ class TARN_API ToolGeometry {
   double getMaximumCornerRadius() const;
   /// The corner radius within that limit.
   double getNormalizedCornerRadius() const;
-  /// From the stored dimensions, without tracing the outline. For TOOL_SHOULDER, the radius at the top of the shoulder.
-  double getMaximumRadius(ToolSegment segment) const;
 
   // Sizes measured on the outline, from the tip to the end of `segment` or at the height `z` above the tip.
+
+  /// The largest radius of the outline, the bulge of its arcs included.
+  double getMaximumRadius(ToolSegment segment) const;
 
   /// With the tip at the origin and the axis along +Z.
   BoundingBox3D getBoundingBox(ToolSegment segment) const;

@@ -75,34 +75,6 @@ double getNormalizedTaperAngle(const ToolGeometry& tool) {
   }
 }
 
-/// Whether the taper angle widens the tool beyond its cutter diameter, rather than pointing its tip.
-bool widensByTaper(ToolGeometry::Type type) {
-  return ToolGeometry::isTaperAngleDefined(type) && !ToolGeometry::isDrill(type) &&
-         !isOneOf(type, TOOL_CHAMFER_MILL, TOOL_FACE_MILL, TOOL_DOVETAIL_MILL);
-}
-
-struct CutterRadii {
-  double flute;
-  double shoulder;
-};
-
-CutterRadii getCutterRadii(const ToolGeometry& tool) {
-  const double radius = tool.getCutterDiameter() / 2;
-  if (tool.getType() == TOOL_LOLLIPOP_MILL) {
-    return {radius, std::min(radius, tool.getBaseShaftDiameter() / 2)};
-  }
-  const double taper = tool.getTaperAngle();
-  if (widensByTaper(tool.getType()) && taper >= EPSILON) {
-    // A taper of 90 degrees or more does not widen the tool: an unspecified tool may be a drill, with a point angle,
-    // and a file may hold any angle.
-    if (taper < 90) {
-      return {radius + tool.getFluteLength() * tanDegrees(taper),
-              radius + tool.getShoulderLength() * tanDegrees(taper)};
-    }
-  }
-  return {radius, radius};
-}
-
 /// Drops each section that has no length and repeats the diameter below it, starting from `diameterBelow`.
 void removeEmptySections(std::vector<ToolSection>& sections, double diameterBelow) {
   auto kept = sections.begin();
@@ -202,23 +174,6 @@ double ToolGeometry::getMaximumCornerRadius() const {
 double ToolGeometry::getNormalizedCornerRadius() const {
   return isBallEnded(m_type) ? m_cutterDiameter / 2
                              : std::min(notNegative(m_cornerRadius), notNegative(getMaximumCornerRadius()));
-}
-
-double ToolGeometry::getMaximumRadius(ToolSegment segment) const {
-  if (isFormMill()) {
-    double radius = hasCustomCutter() ? 0 : m_cutterDiameter / 2;
-    for (const ToolProfileEntity& entity : m_customCutter) {
-      radius = std::max(radius, entity.end.x);
-    }
-    return radius;
-  }
-  const CutterRadii radii = getCutterRadii(*this);
-  if (segment == TOOL_FLUTE || segment == TOOL_SHOULDER) {
-    return segment == TOOL_FLUTE ? radii.flute : radii.shoulder;
-  }
-  // A shoulder shorter than the flute, which a file may hold, leaves the larger radius at the flute.
-  const double radius = std::max({radii.flute, radii.shoulder, m_shaftDiameter / 2});
-  return segment == TOOL_SHAFT ? radius : std::max(radius, getHolderDiameter() / 2);
 }
 
 void ToolGeometry::normalize() {
