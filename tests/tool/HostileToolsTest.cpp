@@ -240,7 +240,7 @@ TEST(HostileTools, TurningProfilesAndSolidsWithoutAContractCheckAndFinite) {
       NCTool drawn = tool;
       attempt([&] { drawn.updateTurningProfilesForPostProcessor(fromComponents); });
       for (const ToolProfile& profile : {drawn.getTurningCutter(), drawn.getTurningHolder()}) {
-        profile.getShadowProfile();
+        EXPECT_TRUE(!isFinite(profile) || isFinite(profile.getShadowProfile())) << fromComponents;
         const ToolProfile::Clearance clearance = profile.getProfileCornerAndClearance(ToolProfile::APPROACH_ANY);
         EXPECT_FALSE(std::isnan(clearance.radius));
       }

@@ -211,6 +211,14 @@ TEST(ToolProfile, ShadowFillsUndercuts) {
   };
   for (const auto& [outline, shadow] : cases) {
     EXPECT_THAT(outline.getShadowProfile(), IsProfile(shadow));
+    // Sizes whose squares overflow keep the same shadow.
+    for (const double factor : {1e160, 1e300}) {
+      ToolProfile grown = outline;
+      grown.scaleProfile(factor);
+      ToolProfile shrunk = grown.getShadowProfile();
+      shrunk.scaleProfile(1 / factor);
+      EXPECT_THAT(shrunk, IsProfile(shadow, 1e-12)) << factor;
+    }
   }
 }
 

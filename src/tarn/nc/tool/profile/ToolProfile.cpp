@@ -7,14 +7,28 @@
 namespace Tarn {
 namespace {
 
-bool areCollinear(const Vector2D& a, const Vector2D& b) {
+/// The vector divided by a power of two, exactly, so that the products of two cannot overflow.
+Vector2D scaleDown(const Vector2D& v) {
+  const double largest = std::max(std::abs(v.x), std::abs(v.y));
+  if (!(largest > 0) || !std::isfinite(largest)) {
+    return v;
+  }
+  const int exponent = std::ilogb(largest);
+  return {std::scalbn(v.x, -exponent), std::scalbn(v.y, -exponent)};
+}
+
+bool areCollinear(const Vector2D& along, const Vector2D& other) {
   constexpr double COLLINEAR_COSINE2 = 0.9999999980000001;  // (1 - 1e-9)²
+  const Vector2D a = scaleDown(along);
+  const Vector2D b = scaleDown(other);
   const double dot = Vector2D::dot(a, b);
   const bool alongOneAxis = (a.x == 0 && b.x == 0) || (a.y == 0 && b.y == 0);
   return alongOneAxis || dot * dot >= a.getSquareModulus() * b.getSquareModulus() * COLLINEAR_COSINE2;
 }
 
-bool haveSameDirection(const Vector2D& a, const Vector2D& b) { return Vector2D::dot(a, b) > 0 && areCollinear(a, b); }
+bool haveSameDirection(const Vector2D& a, const Vector2D& b) {
+  return Vector2D::dot(scaleDown(a), scaleDown(b)) > 0 && areCollinear(a, b);
+}
 
 }  // namespace
 
