@@ -262,6 +262,19 @@ TEST(HostileTools, TurningProfilesAndSolidsWithoutAContractCheckAndFinite) {
   }
 }
 
+TEST(HostileTools, EveryCatalogueToolWithASizeThatIsNotANumberGetsComponents) {
+  ContractsHeard contracts;
+  for (const NCTool& base : makeCatalogue()) {
+    for (const auto field : TURNING_SIZES) {
+      NCTool tool = base;
+      tool.getTurningParameterization().*field = Math::NOT_A_NUMBER;
+      SCOPED_TRACE(describe(tool) + " field " + std::to_string(&field - TURNING_SIZES.data()));
+      attempt([&] { tool.getTurningGeometry(0); });
+    }
+    contracts.take();
+  }
+}
+
 TEST(HostileTools, SpindleSpeedsCoolantsAndMaterialsWithoutAContractCheck) {
   ContractsHeard contracts;
   for (const double value : HOSTILE) {

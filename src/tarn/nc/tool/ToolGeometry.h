@@ -602,7 +602,8 @@ class TARN_API ToolGeometry {
   // The tool as components in space. Their facets stay within `tolerance`; 0 or less stands for 0.01 millimetres.
 
   /// Of a turning tool. The holder is the loaded model or, without one, is made from the parameters as the insert is.
-  /// A loaded nested model is the tool block.
+  /// A loaded nested model is the tool block. Throws std::bad_optional_access, as `getHand` does, for a hand other than
+  /// 'L', 'N' and 'R', which no reader of this library delivers; any other value, NaN included, builds components.
   TurningToolComponents getTurningGeometry(double tolerance) const;
   /// Of a tool that is only a tool block; empty unless its model is loaded.
   std::shared_ptr<OrbToolBlock> getToolBlockGeometry(double tolerance) const;
