@@ -265,11 +265,10 @@ TEST(HostileTools, TurningProfilesAndSolidsWithoutAContractCheckAndFinite) {
 TEST(HostileTools, EveryCatalogueToolWithASizeThatIsNotANumberGetsComponents) {
   ContractsHeard contracts;
   for (const NCTool& base : makeCatalogue()) {
-    for (const auto field : TURNING_SIZES) {
+    for (std::size_t field = 0; field < TURNING_SIZES.size(); ++field) {
       NCTool tool = base;
-      tool.getTurningParameterization().*field = Math::NOT_A_NUMBER;
-      SCOPED_TRACE(describe(tool) + " field " + std::to_string(&field - TURNING_SIZES.data()));
-      attempt([&] { tool.getTurningGeometry(0); });
+      tool.getTurningParameterization().*TURNING_SIZES[field] = Math::NOT_A_NUMBER;
+      EXPECT_NO_THROW(tool.getTurningGeometry(0)) << describe(tool) << " field " << field;
     }
     contracts.take();
   }

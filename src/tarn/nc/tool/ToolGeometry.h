@@ -603,7 +603,8 @@ class TARN_API ToolGeometry {
 
   /// Of a turning tool. The holder is the loaded model or, without one, is made from the parameters as the insert is.
   /// A loaded nested model is the tool block. Throws std::bad_optional_access, as `getHand` does, for a hand other than
-  /// 'L', 'N' and 'R', which no reader of this library delivers; any other value, NaN included, builds components.
+  /// 'L', 'N' and 'R', which no reader of this library delivers. Sizes and angles that are not numbers give components
+  /// all the same.
   TurningToolComponents getTurningGeometry(double tolerance) const;
   /// Of a tool that is only a tool block; empty unless its model is loaded.
   std::shared_ptr<OrbToolBlock> getToolBlockGeometry(double tolerance) const;
