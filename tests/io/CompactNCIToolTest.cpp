@@ -327,6 +327,29 @@ TEST(CompactNCITool, ReplacesOrRefusesValuesOutOfRange) {
   EXPECT_THAT(refused.names(), ElementsAre("onOpen"));
 }
 
+TEST(CompactNCITool, ATurningToolWithoutAHandIsRefused) {
+  // The hand is the letter after the holder type and code.
+  const auto withHand = [](Bytes records, char hand) {
+    const std::size_t holder = records.find(u32(9, 'K', 'L'));
+    records[holder + 8] = hand;
+    return records;
+  };
+  const Bytes turning = u32(1038) + SETTINGS + geometry(23) + FULL_TURNING;
+  for (const char hand : {'L', 'N', 'R'}) {
+    const Imported file = fromBytes(withHand(turning, hand) + u32(31));
+    ASSERT_THAT(file.names(), ElementsAre("onOpen", "onTool", "onSectionEnd", "onClose")) << hand;
+    EXPECT_EQ(file.events[1].tool->getTurningParameterization().getHand(), T::Hand(hand));
+  }
+  for (const char hand : {'X', 'r', '\0', '?'}) {
+    const Imported file = fromBytes(withHand(turning, hand) + u32(31));
+    EXPECT_FALSE(file.result) << int(hand);
+    EXPECT_THAT(file.names(), ElementsAre("onOpen")) << int(hand);
+  }
+  // A mill does not use the hand of the turning block that an older record always has.
+  const T mill = readTool(withHand(u32(1032) + V1032 + SHORT_TURNING, 'X'));
+  EXPECT_EQ(mill.getTurningParameterization().hand, 'X');
+}
+
 TEST(CompactNCITool, AMillWithoutAShoulderDiameterGetsTheOneOfItsShape) {
   // Cutter diameter 10, corner radius 2, flute length 14, shoulder length 15, pitch 0.3.
   const struct {

@@ -154,6 +154,41 @@ T copyInVersion(Medium medium, int version, T written, T target) {
   return target;
 }
 
+TEST(MachineDataPersistence, AVersionedClassHeldByValueIsRefusedByTheWriterAndReadInItsFirstVersion) {
+  int after = 12345;
+  for (const Medium medium : {Medium::BYTES, Medium::NODES}) {
+    MotionContext context = sampleContext();
+    AxisOrdering ordering = HEAD_AND_TABLE;
+    const auto thenAfter = [&](auto& object) {
+      return [&](const Persist& p) {
+        serializeObject(p, "object", object);
+        serialize(p, "after", after);
+      };
+    };
+    EXPECT_THROW(transfer(medium, {}, thenAfter(context), [](const Persist&) {}), persist::WritePersistException);
+    EXPECT_THROW(transfer(medium, {}, thenAfter(ordering), [](const Persist&) {}), persist::WritePersistException);
+
+    // What the first version stored by value is still read, and all that follows it.
+    MotionContext read;
+    read.setMachineId(8);
+    int readAfter = 0;
+    transfer(
+        medium, {},
+        [&](const Persist& p) {
+          context.serializeVersionedMembers(p, "object", 1);
+          serialize(p, "after", after);
+        },
+        [&](const Persist& p) {
+          serializeObject(p, "object", read);
+          serialize(p, "after", readAfter);
+        });
+    MotionContext expected = sampleContext();
+    expected.setMachineId(8);
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(readAfter, 12345);
+  }
+}
+
 TEST(MachineDataPersistence, VersionedListingsByValueStayInStep) {
   for (const Medium medium : {Medium::BYTES, Medium::NODES}) {
     EXPECT_EQ(copyInVersion(medium, 2, HEAD_AND_TABLE, AxisOrdering(3)), HEAD_AND_TABLE);

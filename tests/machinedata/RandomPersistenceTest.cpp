@@ -231,6 +231,43 @@ TEST(MachineDataRandomPersistence, GraphsComeBackWithTheirValuesAndSharingInBoth
   }
 }
 
+TEST(MachineDataRandomPersistence, EachClassHeldByValueComesBackOrIsRefusedByTheWriter) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    Generator generator(seed);
+    for (int kind = 0; kind < KIND_COUNT; ++kind) {
+      withKind(kind, [&]<typename T>(std::type_identity<T>) {
+        SCOPED_TRACE(std::string(T::ekoStaticClass().name()) + " seed " + std::to_string(seed));
+        const std::unique_ptr<T> written(generator.template make<T>());
+        for (const Medium medium : {Medium::BYTES, Medium::NODES}) {
+          T read;
+          int after = 12345;
+          int readAfter = 0;
+          const auto copy = [&] {
+            transfer(
+                medium, {},
+                [&](const Persist& p) {
+                  serializeObject(p, "object", *written);
+                  serialize(p, "after", after);
+                },
+                [&](const Persist& p) {
+                  serializeObject(p, "object", read);
+                  serialize(p, "after", readAfter);
+                });
+          };
+          // These two have members of a later version, which only a pointer member records.
+          if constexpr (std::is_same_v<T, MotionContext> || std::is_same_v<T, AxisOrdering>) {
+            EXPECT_THROW(copy(), persist::WritePersistException);
+          } else {
+            copy();
+            EXPECT_EQ(read, *written);
+            EXPECT_EQ(readAfter, 12345);
+          }
+        }
+      });
+    }
+  }
+}
+
 TEST(MachineDataRandomPersistence, DamagedBytesAreRefusedOrReadButNeverTrusted) {
   for (unsigned seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE(seed);

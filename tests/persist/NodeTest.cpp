@@ -48,11 +48,15 @@ TEST(NodePersist, ArrayElementsAreNumberedWhateverTheirKind) {
 }
 
 TEST(NodePersist, ASecondTopLevelMemberTakesTheRootAgain) {
-  Clamp clamp;
+  int width = 1;
+  int height = 2;
   Pin pin;
   PersistNode root;
   writeNodes(root, [&](const Persist& p) {
-    serializeObject(p, "clamp", clamp);
+    p.startStruct("Size", "size");
+    serialize(p, "width", width);
+    serialize(p, "height", height);
+    p.endStruct();
     serializeObject(p, "pin", pin);
   });
   EXPECT_EQ(std::tuple(root.getName(), root.getType(), root.getNumberOfChildren()), std::tuple("pin", "Pin", 3u));

@@ -77,15 +77,38 @@ TEST_P(BothMedia, AnUnknownClassIsNamed) {
               ThrowsMessage<persist::ClassPersistException>(StrEq("Unknown class: Pin")));
 }
 
-TEST_P(BothMedia, AnObjectHeldByValueCountsAsVersionZero) {
+TEST_P(BothMedia, AnObjectHeldByValueIsReadInItsFirstVersionAndWrittenOnlyInIt) {
+  // Written as the first version listed it, it reads back with the later members left as they were.
+  int width = 3;
+  int after = 12345;
+  Clamp read;
+  int readAfter = 0;
+  copy(
+      [&](const Persist& p) {
+        p.startObjectMember("clamp", Clamp::ekoStaticClass());
+        serialize(p, "width", width);
+        p.endObjectMember();
+        serialize(p, "after", after);
+      },
+      [&](const Persist& p) {
+        serializeObject(p, "clamp", read);
+        serialize(p, "after", readAfter);
+      });
+  EXPECT_EQ(std::tuple(read.width, read.height, readAfter), std::tuple(3, -1, 12345));
+
+  // A writer refuses the later member, which a reader would not read, where it would leave the rest out of step.
   Clamp written;
   written.width = 3;
   written.height = 4;
-  Clamp read;
-  copy([&](const Persist& p) { serializeObject(p, "clamp", written); },
-       [&](const Persist& p) { serializeObject(p, "clamp", read); });
-  EXPECT_EQ(read.width, 3);
-  EXPECT_EQ(read.height, -1);
+  EXPECT_THROW(copy([&](const Persist& p) { serializeObject(p, "clamp", written); }, [](const Persist&) {}),
+               persist::WritePersistException);
+  EXPECT_THROW(copy(
+                   [&](const Persist& p) {
+                     p.version(2);
+                     serialize(p, "after", after);
+                   },
+                   [](const Persist&) {}),
+               persist::WritePersistException);
 }
 
 TEST_P(BothMedia, SkippedMembersKeepTheirValuesAndConsumeNothing) {

@@ -167,9 +167,8 @@ TEST(HostileTools, OutlineAndMeasureWithoutAContractCheckAndStayFinite) {
       }
       ASSERT_FALSE(std::isnan(tool.getShoulderRadius()) || std::isnan(tool.getShadowShoulderRadius())) << trace;
       for (const G::ToolSegment segment : {G::TOOL_FLUTE, G::TOOL_SHOULDER, G::TOOL_SHAFT, G::TOOL_HOLDER}) {
-        // Read from the values as they stand, so only a normalised tool promises a number.
-        const double radius = tool.getMaximumRadius(segment);
-        ASSERT_FALSE(normalized && std::isnan(radius)) << trace << " up to " << segment;
+        // Measured on the outline, which is finite.
+        ASSERT_TRUE(std::isfinite(tool.getMaximumRadius(segment))) << trace << " up to " << segment;
       }
       const BoundingBox3D box = tool.getBoundingBox(G::TOOL_HOLDER);
       ASSERT_FALSE(box.getLower().isNaN() || box.getUpper().isNaN()) << trace;
@@ -241,7 +240,7 @@ TEST(HostileTools, TurningProfilesAndSolidsWithoutAContractCheckAndFinite) {
       NCTool drawn = tool;
       attempt([&] { drawn.updateTurningProfilesForPostProcessor(fromComponents); });
       for (const ToolProfile& profile : {drawn.getTurningCutter(), drawn.getTurningHolder()}) {
-        profile.getShadowProfile();
+        EXPECT_TRUE(!isFinite(profile) || isFinite(profile.getShadowProfile())) << fromComponents;
         const ToolProfile::Clearance clearance = profile.getProfileCornerAndClearance(ToolProfile::APPROACH_ANY);
         EXPECT_FALSE(std::isnan(clearance.radius));
       }
@@ -260,6 +259,18 @@ TEST(HostileTools, TurningProfilesAndSolidsWithoutAContractCheckAndFinite) {
       EXPECT_TRUE(hasFiniteVertices(getFacets(*components.getHolder())));
     });
     ASSERT_THAT(contracts.take(), ::testing::IsEmpty());
+  }
+}
+
+TEST(HostileTools, EveryCatalogueToolWithASizeThatIsNotANumberGetsComponents) {
+  ContractsHeard contracts;
+  for (const NCTool& base : makeCatalogue()) {
+    for (std::size_t field = 0; field < TURNING_SIZES.size(); ++field) {
+      NCTool tool = base;
+      tool.getTurningParameterization().*TURNING_SIZES[field] = Math::NOT_A_NUMBER;
+      EXPECT_NO_THROW(tool.getTurningGeometry(0)) << describe(tool) << " field " << field;
+    }
+    contracts.take();
   }
 }
 

@@ -145,6 +145,29 @@ TEST(RandomProfiles, AreasAndRegionsFollowEveryOperation) {
   }
 }
 
+TEST(RandomProfiles, ExtentsReachTheSampledOutlineAndAgreeWithThePlacedProfile) {
+  Random random(17);
+  for (int i = 0; i < 300; ++i) {
+    const ToolProfile outline = makeRandomOutline(random);
+    SCOPED_TRACE(::testing::PrintToString(outline));
+    const std::vector<Vector2D> points = sampleExactly(outline);
+    const double size = std::max(1.0, getSampledRegion(outline).getDimension().getModulus());
+    const ToolProfile3D placed = ToolProfile3D::from2D(outline);
+    for (int k = 0; k < 8; ++k) {
+      const Vector2D direction = Vector2D::getPolar(1, random.real(0, 2 * PI));
+      const auto reach = [&](const Vector2D& p) { return Vector2D::dot(p, direction); };
+      const double sampled = reach(std::ranges::max(points, {}, reach));
+      const Vector2D extent = outline.getProfileExtent(direction);
+      // A thousand samples to an arc of radius up to twice the size fall short of it by less than 1e-5 of the size.
+      ASSERT_GE(reach(extent), sampled - 1e-9 * size);
+      ASSERT_LE(reach(extent), sampled + 1e-5 * size);
+      ASSERT_NEAR(reach(extent),
+                  reach(placed.getProfileExtent(Vector3D::getFromVector(direction)).getAsVector().getXY()),
+                  1e-9 * size);
+    }
+  }
+}
+
 TEST(RandomProfiles, RoundedCornersCutTheirClosedFormFromTheArea) {
   Random random(13);
   for (int i = 0; i < 300; ++i) {

@@ -178,6 +178,7 @@ TEST(RandomTools, RadiiAndBoxesEqualThoseOfTheSampledOutline) {
       }
       const double error = SAMPLING_ERROR * std::max(1.0, std::max(r, z));
       EXPECT_THAT(tool.getBoundingBox(last).getUpper(), IsNear(Vector3D(r, r, z), error)) << last;
+      EXPECT_NEAR(tool.getMaximumRadius(last), r, error) << last;
       if (!tool.isTurning()) {
         EXPECT_THAT(tool.getDimension(last), IsNear(Vector3D(2 * r, 2 * r, z), error)) << last;
       }

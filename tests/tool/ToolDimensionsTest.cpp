@@ -61,6 +61,7 @@ TEST(ToolDimensions, BoxesEqualThoseOfTheSampledOutline) {
       EXPECT_THAT(tool.getBoundingBox(last).getLower(), IsNear(Vector3D(-r, -r, 0), SAMPLING_ERROR));
       EXPECT_THAT(tool.getBoundingBox(last).getUpper(), IsNear(Vector3D(r, r, z), SAMPLING_ERROR));
       EXPECT_THAT(tool.getBoundingCylinder(last).getDimension(), IsNear(Vector3D(r, r, z), SAMPLING_ERROR));
+      EXPECT_NEAR(tool.getMaximumRadius(last), r, SAMPLING_ERROR);
       if (!tool.isTurning()) {
         EXPECT_THAT(tool.getDimension(last), IsNear(Vector3D(2 * r, 2 * r, z), SAMPLING_ERROR));
       }

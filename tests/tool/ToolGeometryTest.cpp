@@ -159,7 +159,7 @@ TEST(ToolGeometry, MeasuresShaftAndHolder) {
 }
 
 TEST(ToolGeometry, MaximumRadiusIncludesEverythingBelow) {
-  G lollipop = makeMill(TOOL_LOLLIPOP_MILL, 10);
+  G lollipop = makeMill(TOOL_LOLLIPOP_MILL, 10, 5);
   lollipop.setShaftDiameter(6);
   lollipop.addHolderSection({10, 8});
   EXPECT_EQ(lollipop.getMaximumRadius(G::TOOL_SHAFT), 5);
@@ -167,12 +167,28 @@ TEST(ToolGeometry, MaximumRadiusIncludesEverythingBelow) {
   lollipop.addHolderSection({10, 40});
   EXPECT_EQ(lollipop.getMaximumRadius(G::TOOL_HOLDER), 20);
 
-  EXPECT_NEAR(makeMill(TOOL_TAPERED_MILL, 10, 1, 45).getMaximumRadius(G::TOOL_FLUTE), 15, 1e-12);
-  EXPECT_NEAR(makeMill(TOOL_TAPERED_MILL, 10, 1, 45).getMaximumRadius(G::TOOL_SHAFT), 25, 1e-12);
+  G tapered = makeMill(TOOL_TAPERED_MILL, 10, 1, 45);
+  tapered.setShoulderDiameter(50);
+  EXPECT_NEAR(tapered.getMaximumRadius(G::TOOL_FLUTE), 15, 1e-12);
+  EXPECT_NEAR(tapered.getMaximumRadius(G::TOOL_SHAFT), 25, 1e-12);
   EXPECT_EQ(makeMill(TOOL_DRILL, 10, 0, 118).getMaximumRadius(G::TOOL_SHAFT), 5);
   G form = makeMill(TOOL_FORM_MILL, 10);
   form.setCustomCutter(polyline({{0, 0}, {7, 1}, {2, 5}}));
   EXPECT_EQ(form.getMaximumRadius(G::TOOL_FLUTE), 7);
+
+  // The ball of a lollipop on a thin neck, the flare of a radius mill and the lead of a face mill widen the outline
+  // beyond the cutter diameter.
+  lollipop = makeMill(TOOL_LOLLIPOP_MILL, 10, 5);
+  lollipop.setShaftDiameter(4);
+  lollipop.setShoulderDiameter(8);
+  EXPECT_EQ(lollipop.getMaximumRadius(G::TOOL_SHOULDER), 5);
+  EXPECT_EQ(makeMill(TOOL_RADIUS_MILL, 10, 1).getMaximumRadius(G::TOOL_FLUTE), 6);
+  const double lead = 5 + std::tan(Math::toRadians(10));
+  G faceMill = makeMill(TOOL_FACE_MILL, 10, 0, 10);
+  faceMill.setMaximumCutterDiameter(2 * lead);
+  EXPECT_NEAR(faceMill.getMaximumRadius(G::TOOL_FLUTE), lead, 1e-12);
+  form.setCustomCutter({lineTo(0, 0), lineTo(3, 0), ccwTo({3, 10}, {3, 5}), lineTo(0, 12)});
+  EXPECT_NEAR(form.getMaximumRadius(G::TOOL_FLUTE), 8, 1e-12);
 }
 
 TEST(ToolGeometry, TheLargestCornerRadiusFitsTheTip) {
@@ -288,8 +304,18 @@ TEST(ToolGeometry, StockChangesTheCornerAndTheType) {
       {makeMill(TOOL_BULL_NOSE_END_MILL, 10, 1), -1, -2, TOOL_FLAT_END_MILL, {8, 0, 28}},
       {makeMill(TOOL_BULL_NOSE_END_MILL, 10, 4), -1, 0, TOOL_BALL_END_MILL, {8, 4, 30}},
       {makeMill(TOOL_TAPERED_MILL, 10, 8, 30), -1, 0, TOOL_TAPERED_MILL, {8, 4 * std::sqrt(3), 30}},
+      // Only an end mill changes its type. A full corner does not make another tool a ball end mill.
+      {makeMill(TOOL_LOLLIPOP_MILL, 10), 0, 1, TOOL_LOLLIPOP_MILL, {10, 5, 31}},
+      {makeMill(TOOL_LOLLIPOP_MILL, 10), 1, 1, TOOL_LOLLIPOP_MILL, {12, 6, 31}},
+      {makeMill(TOOL_LOLLIPOP_MILL, 10), -1, 0, TOOL_LOLLIPOP_MILL, {8, 4, 30}},
+      {makeMill(TOOL_PROBE, 10), 0, 1, TOOL_PROBE, {10, 5, 31}},
+      {makeMill(TOOL_RADIUS_MILL, 10, 5), 0, 1, TOOL_RADIUS_MILL, {10, 5, 31}},
+      {makeMill(TOOL_CIRCLE_SEGMENT_LENS, 10, 5), 0, 1, TOOL_CIRCLE_SEGMENT_LENS, {10, 5, 31}},
+      {makeMill(TOOL_UNSPECIFIED, 10, 5), 0, 1, TOOL_UNSPECIFIED, {10, 5, 31}},
+      {makeMill(TOOL_TURNING_BORING, 10, 5), 0, 1, TOOL_TURNING_BORING, {10, 5, 31}},
   };
   for (Case c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tool.getType() << " stock " << c.radial << ", " << c.axial);
     EXPECT_TRUE(c.tool.applyThickness(c.radial, c.axial));
     EXPECT_EQ(c.tool.getType(), c.type);
     EXPECT_THAT(Vector3D(c.tool.getCutterDiameter(), c.tool.getCornerRadius(), c.tool.getBodyLength()),

@@ -8,6 +8,8 @@
 namespace Tarn::Testing {
 namespace {
 
+using P = ToolGeometry::TurningParameterization;
+
 NCTool parsed(const std::wstring& name, bool metric, bool expected = true) {
   NCTool tool;
   tool.setType(ToolGeometry::TOOL_TURNING_GENERAL);
@@ -45,6 +47,28 @@ TEST(ToolInsert, ReadsNamesFromMakersCatalogues) {
                 testing::Pointwise(testing::DoubleNear(1e-9), c.reliefCircleThicknessRadius))
         << c.name;
   }
+}
+
+TEST(ToolInsert, ANameWhoseCodesCannotBeReadIsRefused) {
+  const struct {
+    const wchar_t* name;
+    bool metric;
+    bool read;
+  } cases[] = {
+      {L"CNMG", true, true},         {L"CNMG120408", true, true},  {L"CNMG120408-MF", true, true},
+      {L"CNMG432", false, true},     {L"CNMG432-MF", false, true}, {L"CNMG99ZZ77", true, false},
+      {L"CNMG99ZZ77", false, false}, {L"CNMG1204", true, false},   {L"CNMG12ZZ08", true, false},
+      {L"CNMG-120408", true, false}, {L"CNMG4", false, false},     {L"CNMG 120408", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)) + (c.metric ? " mm" : " in"));
+    parsed(c.name, c.metric, c.read);
+  }
+  // Nothing is read from codes that mean nothing, and the letters before them are read all the same.
+  const P unread = parsed(L"CNMG99ZZ77", true, false).getTurningParameterization();
+  EXPECT_EQ(unread.insertType, ToolGeometry::INSERT_ISO_C);
+  EXPECT_EQ(std::tuple(unread.diameter, unread.thickness, unread.cornerRadius),
+            std::tuple(P().diameter, P().thickness, P().cornerRadius));
 }
 
 TEST(ToolInsert, ParsingUndoesNamingForTheWholeCatalogue) {

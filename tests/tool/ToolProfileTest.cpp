@@ -81,13 +81,30 @@ TEST(ToolProfile, AnswersExtentsRadiiAndCorners) {
   EXPECT_EQ(SQUARE.getProfileCorner({8, 9}).point, Vector2D(10, 10));
 
   const ToolProfile stepped{lineTo(0, 0), ccwTo({2, 2}, {0, 2}), lineTo(3, 6), lineTo(5, 6), lineTo(4, 9)};
-  EXPECT_EQ(stepped.getProfileExtent({-1, 0}), Vector2D(-2, 2));
+  // The arc sweeps from below its centre to the right of it, so it never reaches x = -2.
+  EXPECT_EQ(stepped.getProfileExtent({-1, 0}), Vector2D(0, 0));
+  EXPECT_EQ(stepped.getProfileExtent({1, 0}), Vector2D(5, 6));
   EXPECT_EQ(stepped.getProfileRadiiRange(), Range<double>(0, 2));
   EXPECT_EQ(stepped.getProfileRadius(4), 3);
   EXPECT_EQ(stepped.getProfileRadius(6), 5);
   EXPECT_EQ(stepped.getProfileRadius(99), 4);
   EXPECT_EQ(stepped.getProfileCorner({4, 9}).point, Vector2D(0, 2));
   EXPECT_EQ(stepped.getProfileCorner({4, 9}).radius, 2);
+}
+
+TEST(ToolProfile, AnExtentReachesOnlyWhatAnArcSweeps) {
+  // A flat arc of radius 40.3 along the bottom of a box: its circle rises to y = 80.3, its sweep dips to y = -0.31.
+  const Vector2D centre(5, 40);
+  const double radius = std::hypot(5, 40);
+  const ToolProfile box{lineTo(0, 0), ccwTo({10, 0}, centre), lineTo(10, 5), lineTo(0, 5), lineTo(0, 0)};
+  EXPECT_EQ(box.getProfileExtent({0, 1}), Vector2D(10, 5));
+  EXPECT_EQ(box.getProfileExtent({0, 1}, Vector2D(0, 9)), Vector2D(0, 5));
+  EXPECT_THAT(box.getProfileExtent({0, -1}), IsNear(Vector2D(5, 40 - radius)));
+  EXPECT_EQ(box.getProfileExtent({-1, 0}), Vector2D(0, 0));
+  // Turned the other way the same arc bulges upwards, through its whole circle's top.
+  const ToolProfile dome{lineTo(0, 0), cwTo({10, 0}, centre), lineTo(0, 0)};
+  EXPECT_THAT(dome.getProfileExtent({0, 1}), IsNear(Vector2D(5, 40 + radius)));
+  EXPECT_THAT(dome.getProfileExtent({-1, 0}), IsNear(Vector2D(5 - radius, 40)));
 }
 
 TEST(ToolProfile, RoundsPatternsMirrorsAndReverses) {
@@ -194,6 +211,14 @@ TEST(ToolProfile, ShadowFillsUndercuts) {
   };
   for (const auto& [outline, shadow] : cases) {
     EXPECT_THAT(outline.getShadowProfile(), IsProfile(shadow));
+    // Sizes whose squares overflow keep the same shadow.
+    for (const double factor : {1e160, 1e300}) {
+      ToolProfile grown = outline;
+      grown.scaleProfile(factor);
+      ToolProfile shrunk = grown.getShadowProfile();
+      shrunk.scaleProfile(1 / factor);
+      EXPECT_THAT(shrunk, IsProfile(shadow, 1e-12)) << factor;
+    }
   }
 }
 

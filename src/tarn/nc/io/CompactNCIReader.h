@@ -17,7 +17,8 @@ class BufferedInputStream;
 /// - after `onClose`, when the data ends inside a record or inside a section, a text or frame is broken, any number of
 ///   an event is NaN or infinity (of a move, a frame, a context, a tool, the stock, a dwell, a spindle speed, a
 ///   parameter or a machine axis value), or the input or an event throws;
-/// - at once and WITHOUT `onClose`, at an unknown record, a value out of its range or an event that answers false.
+/// - at once and WITHOUT `onClose`, at an unknown record, a value out of its range or an event that answers false. A
+///   turning tool whose hand is none of 'L', 'N' and 'R' is such a value; the hand of another tool is kept as it is.
 ///
 /// The format has no end mark, so a file that is cut exactly between two records outside a section reads as a shorter
 /// program. A context's axis substitution radius may be infinite, for none: no other number that is not finite reaches

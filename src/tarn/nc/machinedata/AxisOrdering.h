@@ -36,7 +36,8 @@ class TARN_API AxisOrdering : public persist::Persistable {
 
   bool operator==(const AxisOrdering& other) const { return m_axisInfos == other.m_axisInfos; }
 
-  /// Store it through a pointer member, which records this version, or with `serializeVersionedMembers`.
+  /// Store it through a pointer member, which records this version, or with `serializeVersionedMembers`. Held by value
+  /// in another listing, it reaches a member of version 2, which a writer refuses with persist::WritePersistException.
   static constexpr int currentVersion() { return s_version; }
 
   /// Lists the ordering by value in the layout of a version on which writer and reader agree.

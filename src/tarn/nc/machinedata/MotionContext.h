@@ -38,7 +38,8 @@ class TARN_API MotionContext : public persist::Persistable {
   /// Compatible, and the same work offset. The NC program is not compared.
   bool operator==(const MotionContext& other) const;
 
-  /// Store it through a pointer member, which records this version, or with `serializeVersionedMembers`.
+  /// Store it through a pointer member, which records this version, or with `serializeVersionedMembers`. Held by value
+  /// in another listing, it reaches a member of version 2, which a writer refuses with persist::WritePersistException.
   static constexpr int currentVersion() { return s_version; }
 
   /// Lists the context by value in the layout of a version on which writer and reader agree. Version 1 has no machine.

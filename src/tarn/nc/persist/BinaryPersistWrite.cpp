@@ -16,6 +16,7 @@
 
 #include <tarn/nc/persist/BinaryPersistWrite.h>
 #include <tarn/nc/persist/PersistClass.h>
+#include <tarn/nc/persist/PersistException.h>
 #include <tarn/nc/persist/detail/BinaryFormat.h>
 #include <tarn/utils/diagnostics/Exception.h>
 #include <tarn/utils/io/Architecture.h>
@@ -36,7 +37,14 @@ void writeNumber(Tarn::OutputStream& stream, T value) {
 
 using namespace detail;
 
+void BinaryPersistWrite::expectRead() const {
+  if (!m_versions.isPresent()) {
+    throw WritePersistException();
+  }
+}
+
 bool BinaryPersistWrite::startPointerMember(const char*, const PersistClass& cls, void*& object) const {
+  expectRead();
   if (!object) {
     writeUshort(NULL_TAG);
     return false;
@@ -45,8 +53,10 @@ bool BinaryPersistWrite::startPointerMember(const char*, const PersistClass& cls
     writeReference(object, false);
     return false;
   }
-  writeClass(cls.trueType(object));
+  const PersistClass& trueClass = cls.trueType(object);
+  writeClass(trueClass);
   m_context->storeNewObject(object);
+  m_versions.setPending(static_cast<std::uint16_t>(trueClass.version()));
   return true;
 }
 
@@ -73,12 +83,28 @@ void BinaryPersistWrite::writeReference(const void* target, bool isClass) const 
   }
 }
 
-void BinaryPersistWrite::boolMember(const char*, bool& value) const { writeByte(value ? 1 : 0); }
-void BinaryPersistWrite::intMember(const char*, int& value) const { writeInt(value); }
-void BinaryPersistWrite::size_tMember(const char*, std::size_t& value) const { writeUint64(value); }
-void BinaryPersistWrite::doubleMember(const char*, double& value) const { writeNumber(*m_stream, value); }
+void BinaryPersistWrite::boolMember(const char*, bool& value) const {
+  expectRead();
+  writeByte(value ? 1 : 0);
+}
+
+void BinaryPersistWrite::intMember(const char*, int& value) const {
+  expectRead();
+  writeInt(value);
+}
+
+void BinaryPersistWrite::size_tMember(const char*, std::size_t& value) const {
+  expectRead();
+  writeUint64(value);
+}
+
+void BinaryPersistWrite::doubleMember(const char*, double& value) const {
+  expectRead();
+  writeNumber(*m_stream, value);
+}
 
 void BinaryPersistWrite::stringMember(const char*, std::string& value) const {
+  expectRead();
   if (value.size() < LONG_STRING) {
     writeUshort(static_cast<std::uint16_t>(value.size()));
   } else if (std::in_range<std::uint32_t>(value.size())) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <tarn/nc/persist/IPersistServer.h>
+#include <tarn/nc/persist/PersistVersionStack.h>
 #include <tarn/nc/persist/SequentialPersistWriteContext.h>
 #include <tarn/utils/SafePointer.h>
 #include <tarn/utils/io/OutputStream.h>
@@ -9,6 +10,9 @@ namespace persist {
 
 /// Writes members as compact little-endian bytes. Names and structure are not stored, so only the same listing can read
 /// them back.
+///
+/// A member that a reader would skip, because it lies behind `version` in an object that keeps no version, throws
+/// WritePersistException: see `IPersistServer::version`.
 class TARN_API BinaryPersistWrite : public IPersistServer {
  public:
   /// Owns neither. Errors of the stream reach the caller of the listing.
@@ -17,15 +21,15 @@ class TARN_API BinaryPersistWrite : public IPersistServer {
 
   bool reading() const override { return false; }
   bool writing() const override { return true; }
-  void version(int) const override {}
+  void version(int n) const override { m_versions.setGate(static_cast<std::uint16_t>(n)); }
   void startStruct(const char*, const char*) const override {}
   void endStruct() const override {}
   void startClassMembers(const PersistClass&) const override {}
   void endClassMembers() const override {}
   void startArrayMember(const char*, std::size_t) const override {}
   void endArrayMember() const override {}
-  void startObjectMember(const char*, const PersistClass&) const override {}
-  void endObjectMember() const override {}
+  void startObjectMember(const char*, const PersistClass&) const override { m_versions.startObject(); }
+  void endObjectMember() const override { m_versions.endObject(); }
   bool startPointerMember(const char* name, const PersistClass& cls, void*& object) const override;
   void endPointerMember() const override {}
   void boolMember(const char* name, bool& value) const override;
@@ -37,6 +41,9 @@ class TARN_API BinaryPersistWrite : public IPersistServer {
   void enumMember(const char*, int, int, const char* name, int& value) const override { intMember(name, value); }
 
  protected:
+  /// Throws WritePersistException for a member that a reader would not read.
+  void expectRead() const;
+
   void writeByte(std::uint8_t value) const;
   void writeChars(const char* chars, std::size_t count) const;
   void writeInt(std::int32_t value) const;
@@ -50,6 +57,8 @@ class TARN_API BinaryPersistWrite : public IPersistServer {
 
   Tarn::SafePointer<Tarn::OutputStream> m_stream;
   Tarn::SafePointer<SequentialPersistWriteContext> m_context;
+  // What a reader of these bytes will take to be present.
+  mutable PersistVersionStack m_versions;
 };
 
 }  // namespace persist

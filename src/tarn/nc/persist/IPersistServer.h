@@ -18,11 +18,13 @@ class TARN_API IPersistServer {
   virtual bool reading() const = 0;
   virtual bool writing() const = 0;
 
-  /// The members that follow in the current object exist since class version `n`. Writers write them in any case; a
-  /// reader leaves them as they are when the stored object is older.
+  /// The members that follow in the current object exist since class version `n`. A reader leaves them as they are
+  /// when the stored object is older.
   ///
-  /// Only a pointer member stores a version. An object held by value counts as version 0, so its gated members are
-  /// written but never read, and in a byte stream all that follows is misread. Store such a class through a pointer.
+  /// Only a pointer member stores a version. An object held by value, and the top level, count as version 0, so a
+  /// reader never reads their gated members; that keeps data of older versions readable. A writer therefore refuses
+  /// such a member with WritePersistException rather than store what would not be read back. Store a class that has
+  /// versions through a pointer.
   virtual void version(int n) const = 0;
 
   /// A named group of members that is not an object: a list, an optional value, a quantity.

@@ -19,6 +19,17 @@ class TARN_API ClassPersistException : public ReadPersistException {
   explicit ClassPersistException(const std::string& className) : ReadPersistException("Unknown class: " + className) {}
 };
 
+/// A listing asks a writer for a member that no reader would read back: one that a class added in a later version,
+/// inside an object that keeps no version, such as an object held by value. What was listed before it is in the
+/// medium, which is spent.
+class TARN_API WritePersistException : public Tarn::RuntimeException {
+ public:
+  WritePersistException()
+      : RuntimeException(
+            "A member of a later class version cannot be stored in an object that keeps no version, such "
+            "as one held by value.") {}
+};
+
 /// A byte stream announces a class name of 64 bytes or more.
 class TARN_API NameLengthPersistException : public ReadPersistException {
  public:

@@ -13,6 +13,7 @@
 // Objects behind pointers have the ids 1, 2, 3 in the order in which they are first met.
 
 #include <tarn/nc/persist/PersistClass.h>
+#include <tarn/nc/persist/PersistException.h>
 #include <tarn/nc/persist/PersistNodeWrite.h>
 #include <tarn/nc/persist/detail/NodeFormat.h>
 
@@ -40,9 +41,22 @@ void PersistNodeWrite::startStruct(const char*, const char* name) const {
 
 void PersistNodeWrite::startObjectMember(const char* name, const PersistClass& cls) const {
   m_context->startNonArrayMember(cls.name(), name);
+  m_versions.startObject();
+}
+
+void PersistNodeWrite::endObjectMember() const {
+  m_versions.endObject();
+  m_context->endMember();
+}
+
+void PersistNodeWrite::expectRead() const {
+  if (!m_versions.isPresent()) {
+    throw WritePersistException();
+  }
 }
 
 bool PersistNodeWrite::startPointerMember(const char* name, const PersistClass& cls, void*& object) const {
+  expectRead();
   m_context->startNonArrayMember(POINTER_TYPE, name);
   PersistNode& pointer = m_context->enclosingNode();
   if (!object) {
@@ -58,11 +72,13 @@ bool PersistNodeWrite::startPointerMember(const char* name, const PersistClass& 
   target.setType(trueClass.name());
   target.setVersion(static_cast<std::uint32_t>(trueClass.version()));
   m_context->storeNewObject(object);
+  m_versions.setPending(static_cast<std::uint16_t>(trueClass.version()));
   return true;
 }
 
 template <typename T>
 void PersistNodeWrite::writeValue(const char* name, const T& value) const {
+  expectRead();
   PersistNode& parent = m_context->enclosingNode();
   setChildValue(parent, m_context->handleName(name), value);
 }
@@ -73,6 +89,7 @@ void PersistNodeWrite::doubleMember(const char* name, double& value) const { wri
 void PersistNodeWrite::stringMember(const char* name, std::string& value) const { writeValue(name, value); }
 
 void PersistNodeWrite::size_tMember(const char* name, std::size_t& value) const {
+  expectRead();
   PersistNode& parent = m_context->enclosingNode();
   PersistNode& node = parent.addChild(m_context->handleName(name));
   node.setType(SIZE_TYPE);

@@ -2,12 +2,15 @@
 
 #include <tarn/nc/persist/IPersistServer.h>
 #include <tarn/nc/persist/PersistNodeWriteContext.h>
+#include <tarn/nc/persist/PersistVersionStack.h>
 
 namespace persist {
 
 /// Writes members as named nodes of a tree, which should start empty. The members of one object need distinct names.
 ///
-/// A value or an array listed outside any struct or object throws RuntimeException.
+/// A value or an array listed outside any struct or object throws RuntimeException. A member that a reader would skip,
+/// because it lies behind `version` in an object that keeps no version, throws WritePersistException: see
+/// `IPersistServer::version`.
 class TARN_API PersistNodeWrite : public IPersistServer {
  public:
   /// Expects a context, which it does not own.
@@ -15,7 +18,7 @@ class TARN_API PersistNodeWrite : public IPersistServer {
 
   bool reading() const override { return false; }
   bool writing() const override { return true; }
-  void version(int) const override {}
+  void version(int n) const override { m_versions.setGate(static_cast<std::uint16_t>(n)); }
   void startStruct(const char* type, const char* name) const override;
   void endStruct() const override { m_context->endMember(); }
   void startClassMembers(const PersistClass&) const override {}
@@ -23,7 +26,7 @@ class TARN_API PersistNodeWrite : public IPersistServer {
   void startArrayMember(const char* name, std::size_t) const override { m_context->startArrayMember(name); }
   void endArrayMember() const override { m_context->endMember(); }
   void startObjectMember(const char* name, const PersistClass& cls) const override;
-  void endObjectMember() const override { m_context->endMember(); }
+  void endObjectMember() const override;
   bool startPointerMember(const char* name, const PersistClass& cls, void*& object) const override;
   void endPointerMember() const override { m_context->endMember(); }
   void boolMember(const char* name, bool& value) const override;
@@ -36,8 +39,12 @@ class TARN_API PersistNodeWrite : public IPersistServer {
  private:
   template <typename T>
   void writeValue(const char* name, const T& value) const;
+  /// Throws WritePersistException for a member that a reader would not read.
+  void expectRead() const;
 
   Tarn::SafePointer<PersistNodeWriteContext> m_context;
+  // What a reader of this tree will take to be present.
+  mutable PersistVersionStack m_versions;
 };
 
 }  // namespace persist

@@ -7,7 +7,8 @@
 
 namespace persist {
 
-/// Tells a reader which members the stored objects have, so that it skips those of later class versions.
+/// Tells a reader which members the stored objects have, so that it skips those of later class versions. A writer keeps
+/// one too, to refuse the members that its reader would skip.
 class TARN_API PersistVersionStack {
  public:
   /// Whether a member listed now is in the medium.

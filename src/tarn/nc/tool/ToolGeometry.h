@@ -503,10 +503,11 @@ class TARN_API ToolGeometry {
   double getMaximumCornerRadius() const;
   /// The corner radius within that limit.
   double getNormalizedCornerRadius() const;
-  /// From the stored dimensions, without tracing the outline. For TOOL_SHOULDER, the radius at the top of the shoulder.
-  double getMaximumRadius(ToolSegment segment) const;
 
   // Sizes measured on the outline, from the tip to the end of `segment` or at the height `z` above the tip.
+
+  /// The largest radius of the outline, the bulge of its arcs included.
+  double getMaximumRadius(ToolSegment segment) const;
 
   /// With the tip at the origin and the axis along +Z.
   BoundingBox3D getBoundingBox(ToolSegment segment) const;
@@ -601,7 +602,9 @@ class TARN_API ToolGeometry {
   // The tool as components in space. Their facets stay within `tolerance`; 0 or less stands for 0.01 millimetres.
 
   /// Of a turning tool. The holder is the loaded model or, without one, is made from the parameters as the insert is.
-  /// A loaded nested model is the tool block.
+  /// A loaded nested model is the tool block. Throws std::bad_optional_access, as `getHand` does, for a hand other than
+  /// 'L', 'N' and 'R', which no reader of this library delivers. Sizes and angles that are not numbers give components
+  /// all the same.
   TurningToolComponents getTurningGeometry(double tolerance) const;
   /// Of a tool that is only a tool block; empty unless its model is loaded.
   std::shared_ptr<OrbToolBlock> getToolBlockGeometry(double tolerance) const;
@@ -628,7 +631,8 @@ class TARN_API ToolGeometry {
   void makeIncreasing();
 
   /// Normalises, then grows the cutter by the stock to leave; negative stock shrinks it. An end mill changes between
-  /// flat, bull nose and ball as its corner radius demands. False, with nothing more changed, when no cutter would be
+  /// flat, bull nose and ball as its corner radius demands; every other type stays what it is, and the sphere of a
+  /// lollipop mill or a probe keeps half the new diameter. False, with nothing more changed, when no cutter would be
   /// left or the type has none to grow.
   bool applyThickness(double radial, double axial);
 

@@ -29,6 +29,8 @@ BoundingBox3D ToolGeometry::getBoundingBox(ToolSegment segment) const {
   return measure(*this, segment).getBoundingBox();
 }
 
+double ToolGeometry::getMaximumRadius(ToolSegment segment) const { return measure(*this, segment).getMaximumRadius(); }
+
 BoundingCylinder ToolGeometry::getBoundingCylinder(ToolSegment segment) const {
   const CollectToolDimension size = measure(*this, segment);
   return {size.getMaximumRadius(), size.getLength()};

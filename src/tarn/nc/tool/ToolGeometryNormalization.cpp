@@ -75,34 +75,6 @@ double getNormalizedTaperAngle(const ToolGeometry& tool) {
   }
 }
 
-/// Whether the taper angle widens the tool beyond its cutter diameter, rather than pointing its tip.
-bool widensByTaper(ToolGeometry::Type type) {
-  return ToolGeometry::isTaperAngleDefined(type) && !ToolGeometry::isDrill(type) &&
-         !isOneOf(type, TOOL_CHAMFER_MILL, TOOL_FACE_MILL, TOOL_DOVETAIL_MILL);
-}
-
-struct CutterRadii {
-  double flute;
-  double shoulder;
-};
-
-CutterRadii getCutterRadii(const ToolGeometry& tool) {
-  const double radius = tool.getCutterDiameter() / 2;
-  if (tool.getType() == TOOL_LOLLIPOP_MILL) {
-    return {radius, std::min(radius, tool.getBaseShaftDiameter() / 2)};
-  }
-  const double taper = tool.getTaperAngle();
-  if (widensByTaper(tool.getType()) && taper >= EPSILON) {
-    // A taper of 90 degrees or more does not widen the tool: an unspecified tool may be a drill, with a point angle,
-    // and a file may hold any angle.
-    if (taper < 90) {
-      return {radius + tool.getFluteLength() * tanDegrees(taper),
-              radius + tool.getShoulderLength() * tanDegrees(taper)};
-    }
-  }
-  return {radius, radius};
-}
-
 /// Drops each section that has no length and repeats the diameter below it, starting from `diameterBelow`.
 void removeEmptySections(std::vector<ToolSection>& sections, double diameterBelow) {
   auto kept = sections.begin();
@@ -153,16 +125,19 @@ Corner getCornerWithStock(const ToolGeometry& tool, double diameter, double radi
   if (isPlainEndMill(tool.getType())) {
     return getEndMillCorner(tool.getCornerRadius() + stock, diameter);
   }
+  // The sphere of a lollipop or a probe grows with the diameter, and it stays a lollipop or a probe.
+  if (isBallEnded(tool.getType())) {
+    return {tool.getType(), diameter / 2};
+  }
   const bool tapered = tool.getType() == TOOL_TAPERED_MILL;
   const double taper = tool.getTaperAngle();
   const double limit =
       taper < EPSILON ? diameter / 2 : diameter / 2 * std::sqrt((1 + sinDegrees(taper)) / (1 - sinDegrees(taper)));
   const double wanted = tool.getCornerRadius() + (tapered && grows ? stock : 0);
+  // A full corner does not make a ball end mill of another type: a radius mill, a lens or a chamfer mill keep their
+  // outlines, which differ from a ball's.
   const double radius = wanted < EPSILON ? 0 : snapInto(wanted, limit);
-  if (!tapered && Math::isZero(radius - diameter / 2)) {
-    return {TOOL_BALL_END_MILL, diameter / 2};
-  }
-  return {tool.getType(), radius};
+  return {tool.getType(), !tapered && Math::isZero(radius - diameter / 2) ? diameter / 2 : radius};
 }
 
 }  // namespace
@@ -199,23 +174,6 @@ double ToolGeometry::getMaximumCornerRadius() const {
 double ToolGeometry::getNormalizedCornerRadius() const {
   return isBallEnded(m_type) ? m_cutterDiameter / 2
                              : std::min(notNegative(m_cornerRadius), notNegative(getMaximumCornerRadius()));
-}
-
-double ToolGeometry::getMaximumRadius(ToolSegment segment) const {
-  if (isFormMill()) {
-    double radius = hasCustomCutter() ? 0 : m_cutterDiameter / 2;
-    for (const ToolProfileEntity& entity : m_customCutter) {
-      radius = std::max(radius, entity.end.x);
-    }
-    return radius;
-  }
-  const CutterRadii radii = getCutterRadii(*this);
-  if (segment == TOOL_FLUTE || segment == TOOL_SHOULDER) {
-    return segment == TOOL_FLUTE ? radii.flute : radii.shoulder;
-  }
-  // A shoulder shorter than the flute, which a file may hold, leaves the larger radius at the flute.
-  const double radius = std::max({radii.flute, radii.shoulder, m_shaftDiameter / 2});
-  return segment == TOOL_SHAFT ? radius : std::max(radius, getHolderDiameter() / 2);
 }
 
 void ToolGeometry::normalize() {

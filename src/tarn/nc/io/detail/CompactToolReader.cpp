@@ -94,6 +94,11 @@ bool CompactToolReader::readTool(BufferedInputStream& input, CompactNCIRecordCod
     return false;
   }
   replaceValuesOutOfRange(m_tool, code);
+  // A turning tool is drawn by its hand, and no outline or holder can be made without one.
+  if (m_tool.isTurning() &&
+      !NCTool::TurningToolParameterization::getHandFromChar(m_tool.getTurningParameterization().hand)) {
+    return false;
+  }
   deriveMissingValues(m_tool, code);
   migrateShoulderDiameter(m_tool);
   m_pending = true;

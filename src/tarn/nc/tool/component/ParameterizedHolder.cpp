@@ -46,7 +46,10 @@ void ParameterizedHolder::initialiseReferenceAndAttachFrames(ToolGeometry::Type 
 }
 
 Frame ParameterizedHolder::toFrame(const Point2D& point, const Vector3D& xAxis) const {
-  return Frame::make({point.x, m_parameters.getAdjustedHeadThickness(m_unit), point.y}, xAxis, Vector3D::Y).value();
+  const Point3D origin(point.x, m_parameters.getAdjustedHeadThickness(m_unit), point.y);
+  // An angle of the tool that is not a number leaves no axis, and any axis square to Y stands in for it.
+  const std::optional<Frame> frame = Frame::make(origin, xAxis, Vector3D::Y);
+  return frame ? *frame : Frame::makeFromAxisAndHint(origin, xAxis, Vector3D::Y);
 }
 
 NullParameterizedHolder::NullParameterizedHolder(ToolGeometry::Type type,

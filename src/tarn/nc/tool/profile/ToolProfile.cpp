@@ -7,14 +7,28 @@
 namespace Tarn {
 namespace {
 
-bool areCollinear(const Vector2D& a, const Vector2D& b) {
+/// The vector divided by a power of two, exactly, so that the products of two cannot overflow.
+Vector2D scaleDown(const Vector2D& v) {
+  const double largest = std::max(std::abs(v.x), std::abs(v.y));
+  if (!(largest > 0) || !std::isfinite(largest)) {
+    return v;
+  }
+  const int exponent = std::ilogb(largest);
+  return {std::scalbn(v.x, -exponent), std::scalbn(v.y, -exponent)};
+}
+
+bool areCollinear(const Vector2D& along, const Vector2D& other) {
   constexpr double COLLINEAR_COSINE2 = 0.9999999980000001;  // (1 - 1e-9)²
+  const Vector2D a = scaleDown(along);
+  const Vector2D b = scaleDown(other);
   const double dot = Vector2D::dot(a, b);
   const bool alongOneAxis = (a.x == 0 && b.x == 0) || (a.y == 0 && b.y == 0);
   return alongOneAxis || dot * dot >= a.getSquareModulus() * b.getSquareModulus() * COLLINEAR_COSINE2;
 }
 
-bool haveSameDirection(const Vector2D& a, const Vector2D& b) { return Vector2D::dot(a, b) > 0 && areCollinear(a, b); }
+bool haveSameDirection(const Vector2D& a, const Vector2D& b) {
+  return Vector2D::dot(scaleDown(a), scaleDown(b)) > 0 && areCollinear(a, b);
+}
 
 }  // namespace
 
@@ -94,10 +108,13 @@ Vector2D ToolProfile::getProfileExtent(const Vector2D& direction, const std::opt
             (candidate - *reference).getSquareModulus() < (best - *reference).getSquareModulus());
   };
   Vector2D best;
-  for (const ToolProfileEntity& entity : *this) {
+  for (std::size_t i = 0; i < size(); ++i) {
+    const ToolProfileEntity& entity = (*this)[i];
     TARN_CHECK(!entity.arc || size() > 1, "size() > 1");
-    const Vector2D candidate = entity.arc ? entity.center + direction * entity.getRadius() : entity.end;
-    if (&entity == &front() || isBetter(candidate, best)) {
+    // An arc that does not pass through the direction is farthest at an end; its start is the end before it.
+    const bool bulges = entity.arc && ArcSpan(getEntityStart(*this, i), entity).arcContainsDirection(direction);
+    const Vector2D candidate = bulges ? entity.center + direction * entity.getRadius() : entity.end;
+    if (i == 0 || isBetter(candidate, best)) {
       best = candidate;
     }
   }

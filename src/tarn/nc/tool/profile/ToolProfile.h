@@ -3,6 +3,7 @@
 #include <tarn/utils/math/Range.h>
 #include <tarn/utils/math/Region.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -22,8 +23,14 @@ struct TARN_API ToolProfileEntity {
     return {true, end, center, ccw};
   }
 
-  /// 0 for a line.
-  double getRadius() const { return arc ? (end - center).getModulus() : 0; }
+  /// 0 for a line. Finite for an arc of any finite size, though the square of its radius may not be.
+  double getRadius() const {
+    if (!arc) {
+      return 0;
+    }
+    const double radius = (end - center).getModulus();
+    return std::isinf(radius) ? std::hypot(end.x - center.x, end.y - center.y) : radius;
+  }
 
   bool operator==(const ToolProfileEntity&) const = default;
   /// The centre and direction of lines are not compared.
@@ -62,7 +69,8 @@ class TARN_API ToolProfile : public std::vector<ToolProfileEntity> {
   ToolProfile() = default;
 
   /// Ignores a point equal to the last one. A point ahead of the start of the last line, on that line, becomes its
-  /// end: collinear lines merge, and a step back shortens the line.
+  /// end: collinear lines merge, and a step back shortens the line. Whether lines are collinear does not depend on
+  /// their size.
   void appendLineTo(const Vector2D& p);
   void appendArcTo(const Vector2D& end, const Vector2D& center, bool ccw);
 
@@ -76,7 +84,7 @@ class TARN_API ToolProfile : public std::vector<ToolProfileEntity> {
   /// Includes the bulge of arcs.
   Region getProfileRegion() const;
 
-  /// The point farthest along a unit direction, with each arc counted as its whole circle. Of points equally far,
+  /// The point farthest along a unit direction, over the part of each arc that it sweeps. Of points equally far,
   /// within 1e-9, the one nearest to `reference`, or else the first. (0, 0) for an empty profile.
   Vector2D getProfileExtent(const Vector2D& direction, const std::optional<Vector2D>& reference = {}) const;
 
@@ -92,7 +100,8 @@ class TARN_API ToolProfile : public std::vector<ToolProfileEntity> {
   /// insert of unknown type has, gives the empty clearance.
   Clearance getProfileCornerAndClearance(Approach approach) const;
 
-  /// The outline without its undercuts: wherever it turns inwards, the shadow rises at the widest radius so far.
+  /// The outline without its undercuts: wherever it turns inwards, the shadow rises at the widest radius so far. An
+  /// outline of finite points, however large, has a finite shadow.
   ToolProfile getShadowProfile() const;
 
   /// These negate one coordinate. The entities keep their order, so a counter-clockwise outline becomes clockwise.

@@ -62,11 +62,21 @@ class ShadowBuilder {
   /// Where an arc crosses the shadow's radius outwards: below its centre if it runs counter-clockwise, else above.
   double getEmergingHeight(const Vector2D& start, const ToolProfileEntity& arc) const {
     // A start on that radius gives the height exactly, where a root near a tangent would lose half its digits.
-    const double height =
-        Math::isZero(start.x - getRadius())
-            ? std::abs(start.y - arc.center.y)
-            : std::sqrt(std::max(Math::square(arc.getRadius()) - Math::square(getRadius() - arc.center.x), 0.0));
+    const double height = Math::isZero(start.x - getRadius())
+                              ? std::abs(start.y - arc.center.y)
+                              : getHalfChord(arc.getRadius(), getRadius() - arc.center.x);
     return arc.center.y + (arc.ccw ? -height : height);
+  }
+
+  /// Half the chord of a circle at a distance from its centre; 0 beyond it.
+  static double getHalfChord(double radius, double distance) {
+    const double squares = Math::square(radius) - Math::square(distance);
+    if (std::isfinite(squares)) {
+      return std::sqrt(std::max(squares, 0.0));
+    }
+    // The squares of a huge size overflow, where the chord does not.
+    const double ratio = std::min(std::abs(distance) / radius, 1.0);
+    return radius * std::sqrt((1 - ratio) * (1 + ratio));
   }
 
   ToolProfile m_shadow;

@@ -35,13 +35,15 @@ struct Field {
     return found ? *best->row : notFound;
   }
 
-  /// Takes the first code that the text begins with, if there is one.
-  void readPrefix(std::wstring_view& text, double& value) const {
+  /// Takes the first code that the text begins with, if there is one, and answers whether there was.
+  bool readPrefix(std::wstring_view& text, double& value) const {
     const auto found = std::ranges::find_if(entries, [&](const Entry& entry) { return text.starts_with(entry.code); });
-    if (found != entries.end()) {
-      text.remove_prefix(found->code.size());
-      value = found->value;
+    if (found == entries.end()) {
+      return false;
     }
+    text.remove_prefix(found->code.size());
+    value = found->value;
+    return true;
   }
 };
 
@@ -108,7 +110,8 @@ void readLetters(std::wstring_view name, Insert& insert) {
   }
 }
 
-void readNumbers(std::wstring_view text, bool metric, Insert& insert) {
+/// Whether the text begins with a size, a thickness and a corner radius code.
+bool readNumbers(std::wstring_view text, bool metric, Insert& insert) {
   const auto sizes = getSizes(insert.insertType, metric);
   const auto thicknesses = getThicknesses(metric);
   const auto radiuses = getCornerRadiuses(insert.insertType, metric);
@@ -125,13 +128,15 @@ void readNumbers(std::wstring_view text, bool metric, Insert& insert) {
         insert.diameter = size.value;
         insert.thickness = thickness.value;
         insert.cornerRadius = radius->value;
-        return;
+        return true;
       }
     }
   }
-  sizes.readPrefix(text, insert.diameter);
-  thicknesses.readPrefix(text, insert.thickness);
-  radiuses.readPrefix(text, insert.cornerRadius);
+  // What follows the three codes, such as a maker's chip breaker, is not read.
+  const bool size = sizes.readPrefix(text, insert.diameter);
+  const bool thickness = thicknesses.readPrefix(text, insert.thickness);
+  const bool radius = radiuses.readPrefix(text, insert.cornerRadius);
+  return size && thickness && radius;
 }
 
 }  // namespace
@@ -187,11 +192,10 @@ bool ToolInsert::parseName(NCTool& tool, const std::wstring& name) {
   init();
   Insert insert = tool.getTurningParameterization();
   readLetters(name, insert);
-  if (name.size() > LETTERS) {
-    readNumbers(std::wstring_view(name).substr(LETTERS), tool.getUnit() == NCUnit::UNIT_MILLIMETERS, insert);
-  }
+  const bool numbersRead = name.size() <= LETTERS || readNumbers(std::wstring_view(name).substr(LETTERS),
+                                                                 tool.getUnit() == NCUnit::UNIT_MILLIMETERS, insert);
   tool.setTurningParameterization(insert);
-  return name.size() >= LETTERS;
+  return name.size() >= LETTERS && numbersRead;
 }
 
 }  // namespace Tarn

@@ -80,7 +80,9 @@ class TARN_API ToolInsert {
   static std::wstring getName(const NCTool& tool);
 
   /// Sets as many of the insert's values as the name gives, in the tool's unit, and leaves those that it cannot read.
-  /// Answers whether the name has at least its four letters.
+  /// Answers whether the name has its four letters and, if it goes on, a size, a thickness and a corner radius code
+  /// after them; what follows those, such as a maker's chip breaker, is not read. A name with a code that cannot be
+  /// read answers false, and what could be read from it is set all the same.
   static bool parseName(NCTool& tool, const std::wstring& name);
 };
 
