@@ -105,9 +105,11 @@ class TARN_API NCCycle {
     ERROR_NOT_FOR_TURNING = 1,
     ERROR_BAD_PITCH = 2,
     ERROR_BAD_STEPOVER = 3,
+    /// A depth step or a peck that is not positive, or pecks that never reach the bottom.
     ERROR_BAD_STEPDOWN = 4,
     ERROR_BAD_DIAMETER = 5,
     ERROR_TOO_MANY_TURNS = 7,
+    /// The tool leaves no room: a bore or a pocket narrower than the tool, or a thread no wider than it.
     ERROR_BAD_RADIUS = 8,
   };
 
@@ -468,6 +470,10 @@ class TARN_API NCCycle {
 
   /// Helixes down a bore, in one pass or in several that widen by `stepover` a side. Every pass ends over the centre,
   /// so `lastPoint` changes nothing.
+  ///
+  /// A bore as wide as the tool, within 1e-9, is one plunge at the centre, and so is a pass narrower than the tool
+  /// before the last. A bore narrower than the tool gives ERROR_BAD_RADIUS before any move: the tool would cut it
+  /// oversize.
   bool onBoreMilling(const Vector3D& position, double clearance, double retract, double stock, double depth,
                      double diameter, double pitch, double feedrate, double dwell, Direction direction,
                      Compensation compensation, bool lastPoint, unsigned flags);
@@ -475,7 +481,8 @@ class TARN_API NCCycle {
                      unsigned numberOfSteps, double stepover, double diameter, double pitch, double feedrate,
                      double dwell, Direction direction, Compensation compensation, bool lastPoint, unsigned flags);
 
-  /// Mills an internal thread, up or down as its hand and the direction require.
+  /// Mills an internal thread, up or down as its hand and the direction require. A thread, or a first pass, no wider
+  /// than the tool gives ERROR_BAD_RADIUS before any move.
   bool onThreadMilling(const Vector3D& position, double clearance, double retract, double stock, double depth,
                        double diameter, double pitch, double feedrate, double dwell, Direction direction,
                        Compensation compensation, bool lastPoint, unsigned flags, bool rightHanded);
@@ -484,7 +491,8 @@ class TARN_API NCCycle {
                        double dwell, Direction direction, Compensation compensation, bool lastPoint, unsigned flags,
                        bool rightHanded);
 
-  /// Clears a round pocket level by level. One no wider than the tool is drilled.
+  /// Clears a round pocket level by level. One as wide as the tool, within 1e-9, is drilled; one narrower than the
+  /// tool gives ERROR_BAD_RADIUS before any move.
   bool onClearCircularPocket(const Vector3D& position, double clearance, double retract, double stock, double depth,
                              double incrementalDepth, double stepover, double diameter, double feedrate,
                              double plungeFeedrate, Direction direction, unsigned flags);
@@ -510,6 +518,11 @@ class TARN_API NCCycle {
   /// Writes the rapid even if it goes nowhere.
   bool writeRapid(const Vector3D& end) { return reached(m_target->onRapid(end, 0), end); }
   bool giveUp(ErrorCode reason);
+  /// Gives up with ERROR_BAD_RADIUS on a feature narrower than the tool, or with `needsRoom` on one not wider.
+  bool fitsTool(double diameter, bool needsRoom);
+  /// One pass of bore milling, whatever its width.
+  bool millBore(const Vector3D& position, double clearance, double retract, double stock, double depth, double diameter,
+                double pitch, double feedrate, Direction direction, Compensation compensation, unsigned flags);
 
   bool generate(Cycle cycle, const Holes& points, std::initializer_list<double> common,
                 std::initializer_list<std::pair<const char*, double>> further = {},
