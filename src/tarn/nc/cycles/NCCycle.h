@@ -412,7 +412,10 @@ class TARN_API NCCycle {
 
   /// Feeds down peck by peck, each shorter by the reduction but no shorter than the minimum. After a peck the tool
   /// leaves the hole if it has cut `accumulatedDepth` since it last did; otherwise it backs off by `chipBreakDistance`,
-  /// or the default for a negative one. A peck of 0 writes nothing. On a lathe the hole is fed in one go.
+  /// or the default for a negative one. On a lathe the hole is fed in one go, whatever the peck.
+  ///
+  /// As a control does, a milling cycle refuses a peck that is not positive (one missing from a cycle's parameters is
+  /// 0), and pecks that would not reach the bottom within a hundred thousand: ERROR_BAD_STEPDOWN, before any move.
   bool onPeckingImpl(const char* uri, const Vector3D& position, double clearance, double retract, double stock,
                      double depth, double feedrate, double incrementalDepth, double incrementalDepthReduction,
                      double minimumIncrementalDepth, double accumulatedDepth, double chipBreakDistance, double dwell,
@@ -443,8 +446,8 @@ class TARN_API NCCycle {
                       double minimumIncrementalDepth, double accumulatedDepth, double chipBreakDistance, double dwell,
                       double dwellTop, unsigned flags);
 
-  /// Leaves the hole after every peck. Pecks that shrink too far to reach the bottom write nothing, and the answer is
-  /// false.
+  /// Leaves the hole after every peck. A peck that is not positive, or pecks that shrink too far to reach the bottom,
+  /// write nothing and give ERROR_BAD_STEPDOWN.
   bool onDeepDrilling(const Vector3D& position, double clearance, double retract, double stock, double depth,
                       double feedrate, double incrementalDepth, double incrementalDepthReduction,
                       double minimumIncrementalDepth, double dwell, unsigned flags);
