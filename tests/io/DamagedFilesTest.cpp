@@ -487,7 +487,9 @@ void expectOnlyDeliveredEndsAreWritten(const Bytes& good) {
         held.push_back(asWritten(move.end));
       }
     }
+    // A big sweep goes on whole, not as the arcs of a replay, which end at points of their own.
     NCTable table;
+    table.setAllowBigArcs(true);
     importInto<Reader>(table, file);
     MemoryOutputStream memory;
     XMLNCWriter xml(&memory, true);

@@ -1,4 +1,5 @@
 #include <tarn/nc/io/CutterLocationDataWriter.h>
+#include <tarn/nc/io/detail/CurveLines.h>
 #include <tarn/nc/io/detail/CutterLocationDataFormat.h>
 
 namespace Tarn {
@@ -14,6 +15,16 @@ std::string qualify(Message name, Message prefix = PREFIX) { return std::string(
 
 const char* getUnitName(NCUnit::Unit unit) { return unit == NCUnit::UNIT_MILLIMETERS ? MILLIMETERS : INCHES; }
 
+/// The move of an extrusion without it.
+NCMove::Kind getPathKind(NCMove::Kind extrusion) {
+  switch (extrusion) {
+    case NCMove::CW_ARC_EXTRUDE: return NCMove::CW_ARC;
+    case NCMove::CCW_ARC_EXTRUDE: return NCMove::CCW_ARC;
+    case NCMove::CIRCULAR_EXTRUDE: return NCMove::CIRCULAR;
+    default: return NCMove::LINEAR;
+  }
+}
+
 }  // namespace
 
 std::wstring CutterLocationDataWriter::getUri() const {
@@ -21,6 +32,7 @@ std::wstring CutterLocationDataWriter::getUri() const {
 }
 
 bool CutterLocationDataWriter::onOpen() {
+  m_position.reset();
   writeFields(m_output, STRING, CutterLocationDataImpl::getUri(), HEADER_VERSION, CURRENT_VERSION);
   return onParameter(qualify(PREFIX, DECLARATION_PREFIX).c_str(), CutterLocationDataImpl::getUri()) &&
          onParameter(qualify(NUMBER_ORDER).c_str(), LOW_BYTE_FIRST);
@@ -38,13 +50,26 @@ bool CutterLocationDataWriter::onMove(const NCMove& move) {
     }
     writeRecord(m_output, MOVE_CODES[move.kind]);
     listPath(FieldWriter{m_output}, move);
+    m_position = move.end;
     return true;
   }
   if (move.isRapid() || move.isFiveAxis()) {
     return CutterLocationDataWriter::onMove(
         {.kind = move.isFiveAxis() ? NCMove::LINEAR_5D : NCMove::LINEAR, .end = move.end, .direction = move.direction});
   }
-  return move.kind == NCMove::BEZIER || move.kind == NCMove::NURBS || getResult();
+  if (move.isExtrusion()) {
+    return CutterLocationDataWriter::onMove({.kind = getPathKind(move.kind),
+                                             .end = move.end,
+                                             .center = move.center,
+                                             .normal = move.normal,
+                                             .sweep = move.sweep});
+  }
+  if (move.kind == NCMove::NURBS) {
+    return false;
+  }
+  const auto fits = [](const NCMove& line) { return layoutFits([&](auto field) { listPath(field, line); }); };
+  return m_position && CurveLines::writeLines(move, *m_position, m_curveTolerance, fits,
+                                              [this](const NCMove& line) { return onMove(line); });
 }
 
 bool CutterLocationDataWriter::onContext(const NCContext& context) {
@@ -68,7 +93,10 @@ bool CutterLocationDataWriter::onTool(const NCTool& tool) {
          });
 }
 
-bool CutterLocationDataWriter::onSection() { return writeRecord(m_output, RECORD_SECTION); }
+bool CutterLocationDataWriter::onSection() {
+  m_position.reset();
+  return writeRecord(m_output, RECORD_SECTION);
+}
 
 bool CutterLocationDataWriter::onSectionEnd() { return writeRecord(m_output, RECORD_SECTION_END); }
 
