@@ -102,7 +102,8 @@ Bytes smallSampleFile() {
     bool open = false;
     for (const NCEvent& event : everyEvent()) {
       open = open || event.name == "onOpen";
-      if (open && event.name != "onClose") {
+      // A curve is written as a hundred lines, which would only make the file longer to damage.
+      if (open && event.name != "onClose" && !(event.move && event.move->isCurve())) {
         event.sendTo(writer);
       }
       if (event.name == "onSection") {

@@ -110,7 +110,7 @@ bool CompactNCIWriter::onMove(const NCMove& move) {
   if (move.isCurve()) {
     const auto fits = [](const NCMove& line) { return layoutFits([&](auto field) { listMove(field, line); }); };
     return m_position && CurveLines::writeLines(move, *m_position, m_curveTolerance, fits,
-                                                [this](const NCMove& line) { return onMove(line); });
+                                                [this](const NCMove& line) { return CompactNCIWriter::onMove(line); });
   }
   if (!layoutFits([&](auto field) { listMove(field, move); })) {
     return false;

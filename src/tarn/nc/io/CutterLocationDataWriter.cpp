@@ -68,8 +68,9 @@ bool CutterLocationDataWriter::onMove(const NCMove& move) {
     return false;
   }
   const auto fits = [](const NCMove& line) { return layoutFits([&](auto field) { listPath(field, line); }); };
-  return m_position && CurveLines::writeLines(move, *m_position, m_curveTolerance, fits,
-                                              [this](const NCMove& line) { return onMove(line); });
+  return m_position && CurveLines::writeLines(move, *m_position, m_curveTolerance, fits, [this](const NCMove& line) {
+           return CutterLocationDataWriter::onMove(line);
+         });
 }
 
 bool CutterLocationDataWriter::onContext(const NCContext& context) {
