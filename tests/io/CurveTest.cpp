@@ -3,56 +3,11 @@
 #include <tarn/nc/io/CutterLocationDataReader.h>
 #include <tarn/nc/io/CutterLocationDataWriter.h>
 
+#include "Curves.h"
 #include "Files.h"
 
 namespace Tarn::Testing {
 namespace {
-
-/// The curve from its own definition: de Casteljau's construction for a Bézier curve, and Neville's for the cubic
-/// through four points at t = 0, 1/3, 2/3 and 1.
-Vector3D pointOf(NCMove::Kind kind, const std::array<Vector3D, 4>& p, double t) {
-  std::array<Vector3D, 4> q = p;
-  for (int level = 1; level < 4; ++level) {
-    for (int i = 0; i + level < 4; ++i) {
-      if (kind == NCMove::BEZIER) {
-        q[i] = q[i] * (1 - t) + q[i + 1] * t;
-      } else {
-        const double ti = i / 3.0, tj = (i + level) / 3.0;
-        q[i] = (q[i] * (tj - t) + q[i + 1] * (t - ti)) / (tj - ti);
-      }
-    }
-  }
-  return q[0];
-}
-
-double distanceToSegment(const Vector3D& point, const Vector3D& a, const Vector3D& b) {
-  const Vector3D ab = b - a;
-  const double t = std::clamp(Vector3D::dot(point - a, ab) / std::max(ab.getSquareModulus(), 1e-300), 0.0, 1.0);
-  return (point - (a + ab * t)).getModulus();
-}
-
-/// The farthest that a point of the curve lies from the lines, or a point of the lines from the curve.
-double getDistanceBothWays(const std::vector<Vector3D>& curve, const std::vector<Vector3D>& lines) {
-  double farthest = 0;
-  for (const Vector3D& point : curve) {
-    double nearest = INFINITY;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-      nearest = std::min(nearest, distanceToSegment(point, lines[i - 1], lines[i]));
-    }
-    farthest = std::max(farthest, nearest);
-  }
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    for (int k = 0; k <= 16; ++k) {
-      const Vector3D point = lines[i - 1] + (lines[i] - lines[i - 1]) * (k / 16.0);
-      double nearest = INFINITY;
-      for (std::size_t j = 1; j < curve.size(); ++j) {
-        nearest = std::min(nearest, distanceToSegment(point, curve[j - 1], curve[j]));
-      }
-      farthest = std::max(farthest, nearest);
-    }
-  }
-  return farthest;
-}
 
 /// A rapid to the origin, a curve round by (0, 50) and (50, 50) to (50, 0, 0), and a line on to (50, -10, 0), read
 /// back: the curve must not come back as a cut straight across the area that it went round.
@@ -94,10 +49,7 @@ void expectCurvesReadBackWithinTheTolerance(bool keepsFeeds) {
         EXPECT_EQ(moves[i].flags,
                   NCStream::getPieceFlags(curve.flags, first, last) | (last ? 0 : NCStream::FLAG_INTERPOLATED));
       }
-      std::vector<Vector3D> exact;
-      for (int i = 0; i <= 4000; ++i) {
-        exact.push_back(pointOf(kind, points, i / 4000.0));
-      }
+      const std::vector<Vector3D> exact = sampleCurve(kind, points);
       // Positions are rounded to 32-bit floats, by about 4e-6 here.
       const double stated = tolerance > 0 ? tolerance : Writer::DEFAULT_CURVE_TOLERANCE;
       EXPECT_LE(getDistanceBothWays(exact, lines), stated + 1e-5);

@@ -484,9 +484,7 @@ void expectOnlyDeliveredEndsAreWritten(const Bytes& good) {
     importInto<Reader>(delivered, file);
     std::vector<std::string> held;
     for (const NCMove& move : delivered.moves()) {
-      if (!move.isExtrusion() && !move.isCurve()) {
-        held.push_back(asWritten(move.end));
-      }
+      held.push_back(asWritten(move.end));
     }
     // A big sweep goes on whole, not as the arcs of a replay, which end at points of their own.
     NCTable table;

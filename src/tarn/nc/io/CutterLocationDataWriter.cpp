@@ -15,16 +15,6 @@ std::string qualify(Message name, Message prefix = PREFIX) { return std::string(
 
 const char* getUnitName(NCUnit::Unit unit) { return unit == NCUnit::UNIT_MILLIMETERS ? MILLIMETERS : INCHES; }
 
-/// The move of an extrusion without it.
-NCMove::Kind getPathKind(NCMove::Kind extrusion) {
-  switch (extrusion) {
-    case NCMove::CW_ARC_EXTRUDE: return NCMove::CW_ARC;
-    case NCMove::CCW_ARC_EXTRUDE: return NCMove::CCW_ARC;
-    case NCMove::CIRCULAR_EXTRUDE: return NCMove::CIRCULAR;
-    default: return NCMove::LINEAR;
-  }
-}
-
 }  // namespace
 
 std::wstring CutterLocationDataWriter::getUri() const {
@@ -58,11 +48,7 @@ bool CutterLocationDataWriter::onMove(const NCMove& move) {
         {.kind = move.isFiveAxis() ? NCMove::LINEAR_5D : NCMove::LINEAR, .end = move.end, .direction = move.direction});
   }
   if (move.isExtrusion()) {
-    return CutterLocationDataWriter::onMove({.kind = getPathKind(move.kind),
-                                             .end = move.end,
-                                             .center = move.center,
-                                             .normal = move.normal,
-                                             .sweep = move.sweep});
+    return CutterLocationDataWriter::onMove(CurveLines::getPath(move));
   }
   if (move.kind == NCMove::NURBS) {
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
-// Splines and Bézier curves as the straight lines of a format that has no place for curves.
+// Splines and Bézier curves as the straight lines of a format that has no place for curves, and extrusions as the
+// paths of a format that has no place for them.
 //
 // Both are cubics from the tool's position to their end. A Bézier curve is steered by its two points. A spline passes
 // through its two points, at a third and at two thirds of its parameter. The lines end at points of the curve, the
@@ -14,6 +15,22 @@
 #include <cmath>
 
 namespace Tarn::detail::CurveLines {
+
+/// The line or arc of an extrusion move, without its extrusion.
+inline NCMove getPath(const NCMove& extrusion) {
+  const auto kind = [&] {
+    switch (extrusion.kind) {
+      case NCMove::CW_ARC_EXTRUDE: return NCMove::CW_ARC;
+      case NCMove::CCW_ARC_EXTRUDE: return NCMove::CCW_ARC;
+      case NCMove::CIRCULAR_EXTRUDE: return NCMove::CIRCULAR;
+      default: return NCMove::LINEAR;
+    }
+  };
+  NCMove path = extrusion;
+  path.kind = kind();
+  path.extrusion = 0;
+  return path;
+}
 
 /// a + b t + c t² + d t³ for t from 0 to 1.
 struct Cubic {
