@@ -135,6 +135,36 @@ TEST(Drilling, HolesThatCannotBeReachedWriteNothing) {
   }
 }
 
+TEST(Drilling, APeckingCycleWithoutAPositivePeckIsRefusedBeforeAnyMove) {
+  for (const auto kind : {NCCycle::CYCLE_DEEP_DRILLING, NCCycle::CYCLE_CHIP_BREAKING,
+                          NCCycle::CYCLE_TAPPING_WITH_CHIP_BREAKING, NCCycle::CYCLE_RIGHT_TAPPING_WITH_CHIP_BREAKING}) {
+    for (const double peck : {0.0, -1.0, 1e-12, 1e-5, Math::NOT_A_NUMBER}) {
+      auto hole = sampleHole(kind);
+      hole.incrementalDepth = peck;
+      RecordingCycle cycle;
+      EXPECT_FALSE(cycle.onDrilling(hole)) << kind << ' ' << peck;
+      EXPECT_THAT(cycle.errors, ElementsAre(NCCycle::ERROR_BAD_STEPDOWN)) << kind << ' ' << peck;
+      EXPECT_TRUE(cycle.out.events.empty()) << kind << ' ' << peck;
+    }
+  }
+
+  // A record of the cycle that names no peck.
+  std::vector<NCCycle::Parameter> parameters = sampleParameters();
+  std::erase_if(parameters, [](const NCCycle::Parameter& p) { return p.name == "incrementalDepth"; });
+  RecordingCycle cycle;
+  EXPECT_FALSE(cycle.onCycle("deep-drilling", {{{10, 0, 0}}, {{20, 0, 0}}}, parameters));
+  EXPECT_THAT(cycle.errors, ElementsAre(NCCycle::ERROR_BAD_STEPDOWN));
+  EXPECT_TRUE(cycle.out.events.empty());
+
+  // A lathe never pecks, and drills the hole in one feed.
+  RecordingCycle lathe({20, 0, 0});
+  lathe.setTurning(true);
+  EXPECT_TRUE(lathe.onDeepDrilling({0, 0, 0}, 30, 5, 0, 10, 100, 0, 0, 0, 0, 0));
+  EXPECT_THAT(lathe.out.texts(),
+              ElementsAre("onRapid((30, 0, 0), 0x0)", "onRapid((30, 0, 0), 0x0)", "onRapid((5, 0, 0), 0x0)",
+                          "onLinear((-10, 0, 0), 100, 0x20003)", "onRapid((30, 0, 0), 0x0)"));
+}
+
 TEST(Drilling, StopsAtARefusal) {
   for (const NCCycle::Cycle kind : drillingCycles()) {
     RecordingCycle whole;

@@ -1,5 +1,7 @@
 #include <tarn/nc/cycles/NCExpansionStream.h>
 
+#include <functional>
+
 #include "Cycles.h"
 
 namespace Tarn::Testing {
@@ -125,6 +127,41 @@ TEST(Expansion, AFailedCycleLeavesNoHolesBehind) {
   reopened.out.events.clear();
   reopened.generator.generateDrilling({HOLES[1]}, 50, 5, 0, 10, 100, 0);
   EXPECT_EQ(reopened.out.events, clean.out.events);
+}
+
+TEST(Expansion, RefusesAGroupInsideACycle) {
+  // A hole held for a cycle of depth 5 must neither become a cut nor be drilled as deep as the next cycle's holes.
+  const auto nextProgram = [](Expansion& expansion) {
+    expansion.out.events.clear();
+    expansion.filter.onOpen();
+    expansion.generator.generateDrilling({{99, 0, 0}}, 50, 5, 0, 12, 100, 0);
+    expansion.filter.onClose();
+    return expansion.out.events;
+  };
+  Expansion clean;
+  const std::vector<NCEvent> expected = nextProgram(clean);
+
+  const std::function<bool(NCStream&)> innerGroups[] = {
+      [](NCStream& s) { return s.onGroup("plain"); },
+      [](NCStream& s) { return s.onGroup(TARN_PRIMARY_ROOT "nc/cycle/drilling"); },
+      [](NCStream& s) { return s.onTurnGroup("finishing"); },
+      [](NCStream& s) { return s.onTurnGroup(NCStream::getTurnGroupUri(NCStream::TURN_GROUP_CANNED_ROUGH)); },
+  };
+  for (std::size_t i = 0; i < std::size(innerGroups); ++i) {
+    Expansion expansion;
+    NCStream& filter = expansion.filter;
+    filter.onOpen();
+    filter.onGroup("drilling");
+    for (const auto& [name, value] : {std::pair("clearance", 50.0), {"retract", 5.0}, {"depth", 5.0}}) {
+      filter.onParameter(name, value);
+    }
+    filter.onLinear({10, 0, 0}, 0, 0);
+    EXPECT_FALSE(innerGroups[i](filter)) << i;
+    // The producer stops there and closes: the next stream has seen no move and no group.
+    filter.onClose();
+    EXPECT_THAT(expansion.out.names(), ElementsAre("onOpen", "onClose")) << i;
+    EXPECT_EQ(nextProgram(expansion), expected) << i;
+  }
 }
 
 TEST(Expansion, PassesOnWhatIsNoPartOfACycle) {

@@ -133,6 +133,66 @@ TEST(Milling, ATiltedCycleIsTheUprightOneTurned) {
   }
 }
 
+TEST(Milling, AFeatureNarrowerThanTheToolIsRefusedBeforeAnyMove) {
+  // A 10 mm end mill. What it plunges is 10 wide, so only a bore or pocket of 10 may be plunged.
+  struct Case {
+    NCCycle::Cycle kind;
+    double diameter;
+    bool cut;
+  };
+  const Case cases[] = {
+      {NCCycle::CYCLE_BORE_MILLING, 8, false},
+      {NCCycle::CYCLE_BORE_MILLING, 9.9999, false},
+      {NCCycle::CYCLE_BORE_MILLING, 10 - 2e-9, false},
+      {NCCycle::CYCLE_BORE_MILLING, 10 - 5e-10, true},
+      {NCCycle::CYCLE_BORE_MILLING, 10, true},
+      {NCCycle::CYCLE_CIRCULAR_POCKET_MILLING, 8, false},
+      {NCCycle::CYCLE_CIRCULAR_POCKET_MILLING, 9.9999, false},
+      {NCCycle::CYCLE_CIRCULAR_POCKET_MILLING, 10, true},
+      {NCCycle::CYCLE_THREAD_MILLING, 8, false},
+      {NCCycle::CYCLE_THREAD_MILLING, 10, false},
+      {NCCycle::CYCLE_LEFT_THREAD_MILLING, 10, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool asCycle : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.kind << " diameter " << c.diameter << (asCycle ? " as a cycle" : ""));
+      auto hole = sampleHole(c.kind);
+      hole.diameter = c.diameter;
+      RecordingCycle cycle;
+      cycle.setTool(endMill(10));
+      if (asCycle) {
+        auto parameters = sampleParameters();
+        parameters.push_back({.name = "diameter", .type = NCCycle::Parameter::TYPE_REAL, .real = c.diameter});
+        EXPECT_EQ(cycle.onCycle(c.kind, {{hole.position}}, parameters), c.cut);
+      } else {
+        EXPECT_EQ(cycle.onDrilling(hole), c.cut);
+      }
+      if (!c.cut) {
+        EXPECT_THAT(cycle.errors, ElementsAre(NCCycle::ERROR_BAD_RADIUS));
+        EXPECT_TRUE(cycle.out.events.empty());
+        continue;
+      }
+      // Nothing but a straight plunge along the axis of the hole.
+      EXPECT_TRUE(cycle.errors.empty());
+      for (const NCMove& move : cycle.out.moves()) {
+        EXPECT_FALSE(move.isCircular());
+        if (move.end.z < 0) {
+          EXPECT_EQ(move.end, Vector3D(10, 20, -10));
+        }
+      }
+    }
+  }
+
+  // Before the last pass of a bore, a pass narrower than the tool is a plunge: the bore itself leaves room.
+  auto hole = sampleHole(NCCycle::CYCLE_BORE_MILLING);
+  hole.numberOfSteps = 3;
+  hole.stepover = 3;
+  RecordingCycle cycle;
+  cycle.setTool(endMill(10));
+  ASSERT_TRUE(cycle.onDrilling(hole));
+  EXPECT_EQ(std::ranges::count(cycle.out.moves(), NCMove::CCW_CIRCLE, &NCMove::kind), 2);
+}
+
 TEST(Milling, BadValuesAreReportedBeforeAnyMove) {
   using Hole = NCCycle::DrillCycleProperties;
   struct Case {

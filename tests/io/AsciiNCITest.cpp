@@ -229,6 +229,16 @@ TEST(AsciiNCI, GeneratedBlocksReachTheSameBottomsHoweverTheyEnd) {
   }
 }
 
+TEST(AsciiNCI, APeckingBlockWithoutAPeckFailsRatherThanDropItsHoles) {
+  for (const int type : {1, 2}) {
+    std::string block = drillBlock(type);
+    block.replace(block.find(" 25 "), 4, " 0 ");
+    NCRecorder out;
+    EXPECT_FALSE(read("1001\n\n" + block, out)) << type;
+    EXPECT_TRUE(std::ranges::none_of(out.moves(), [](const NCMove& move) { return move.end.z < 40; })) << type;
+  }
+}
+
 // Other C libraries round twice, or treat overflow in their own way.
 #ifdef __GLIBC__
 TEST(AsciiNCI, FieldsAreScannedAsByScanf) {

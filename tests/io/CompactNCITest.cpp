@@ -86,9 +86,13 @@ TEST(CompactNCIWriter, WritesEveryEventThatItHasAPlaceFor) {
   const Bytes bytes = toBytes([](CompactNCIWriter& writer) {
     writer.setResult(false);
     for (const NCEvent& event : everyEvent()) {
+      // Curves become lines from where the tool stands, and have a test of their own.
+      if (event.move && event.move->isCurve()) {
+        continue;
+      }
       const bool placed = !toBytes(event.sendTo).empty() || event.name == "onClose";
       const bool accepted = event.name == "onOpen" || event.sendTo(writer);
-      EXPECT_EQ(accepted, placed || event.name == "onBezier" || event.name == "onNURBS") << event;
+      EXPECT_EQ(accepted, placed) << event;
     }
   });
   EXPECT_EQ(bytes, joined(everyRecord()));

@@ -51,9 +51,13 @@ std::vector<Bytes> everyRecord() {
       u32(100) + f32(4, 2, 3),
       fiveAxis(5),
       fiveAxis(6),
+      u32(100) + f32(7, 2, 3),
       arc(111, 8),
       arc(110, 9),
       arc(114, 10) + f32(-1.25),
+      arc(111, 11),
+      arc(110, 12),
+      arc(114, 13) + f32(1.75),
       arc(113, 14),
       arc(112, 15),
   };
@@ -65,10 +69,14 @@ Bytes everyEventFile() {
 }
 
 TEST(CutterLocationDataWriter, WritesEveryEventThatItHasAPlaceFor) {
-  const std::set<std::string> acceptedUnwritten = {"onToolChange", "onBezier", "onNURBS", "onClose"};
+  const std::set<std::string> acceptedUnwritten = {"onToolChange", "onClose"};
   const Bytes bytes = written<Writer>([&](Writer& writer) {
     writer.setResult(false);
     for (const NCEvent& event : everyEvent()) {
+      // Curves become lines from where the tool stands, and have a test of their own.
+      if (event.move && event.move->isCurve()) {
+        continue;
+      }
       const bool placed = !written<Writer>(event.sendTo).empty();
       EXPECT_EQ(event.sendTo(writer), placed || acceptedUnwritten.contains(event.name)) << event;
     }
@@ -106,11 +114,17 @@ TEST(CutterLocationData, RandomProgramsKeepTheirPaths) {
     for (int i = 0; i < 50; ++i) {
       NCMove move = randomMove(random);
       move.sendTo(program);
-      if (!move.isExtrusion()) {
-        move.kind = move.isCircular() ? move.kind : move.isFiveAxis() ? NCMove::LINEAR_5D : NCMove::LINEAR;
-        move.feedrate = move.flags = 0;
-        move.sendTo(expected);
+      // Only the path is kept, of an extrusion too.
+      constexpr std::pair<NCMove::Kind, NCMove::Kind> PATHS[] = {{NCMove::CW_ARC_EXTRUDE, NCMove::CW_ARC},
+                                                                 {NCMove::CCW_ARC_EXTRUDE, NCMove::CCW_ARC},
+                                                                 {NCMove::CIRCULAR_EXTRUDE, NCMove::CIRCULAR}};
+      for (const auto& [extrusion, path] : PATHS) {
+        move.kind = move.kind == extrusion ? path : move.kind;
       }
+      move.kind = move.isCircular() ? move.kind : move.isFiveAxis() ? NCMove::LINEAR_5D : NCMove::LINEAR;
+      move.feedrate = move.extrusion = 0;
+      move.flags = 0;
+      move.sendTo(expected);
     }
     program.onSectionEnd() && expected.onSectionEnd();
   }

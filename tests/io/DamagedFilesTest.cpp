@@ -102,7 +102,8 @@ Bytes smallSampleFile() {
     bool open = false;
     for (const NCEvent& event : everyEvent()) {
       open = open || event.name == "onOpen";
-      if (open && event.name != "onClose") {
+      // A curve is written as a hundred lines, which would only make the file longer to damage.
+      if (open && event.name != "onClose" && !(event.move && event.move->isCurve())) {
         event.sendTo(writer);
       }
       if (event.name == "onSection") {
@@ -483,11 +484,11 @@ void expectOnlyDeliveredEndsAreWritten(const Bytes& good) {
     importInto<Reader>(delivered, file);
     std::vector<std::string> held;
     for (const NCMove& move : delivered.moves()) {
-      if (!move.isExtrusion() && !move.isCurve()) {
-        held.push_back(asWritten(move.end));
-      }
+      held.push_back(asWritten(move.end));
     }
+    // A big sweep goes on whole, not as the arcs of a replay, which end at points of their own.
     NCTable table;
+    table.setAllowBigArcs(true);
     importInto<Reader>(table, file);
     MemoryOutputStream memory;
     XMLNCWriter xml(&memory, true);

@@ -198,6 +198,28 @@ TEST(KernelCLDReader, KeepsTheGoodStartOfASectionList) {
   }
 }
 
+TEST(KernelCLDReader, TakesEveryFiniteDirectionAtUnitLengthAndRefusesZero) {
+  const double s = std::sqrt(0.5);
+  for (const auto& [written, unit] : {std::pair("(1e300, 0, 1e300)", Vector3D(s, 0, s)),
+                                      {"(-1e-300, 0, 1e-300)", {-s, 0, s}},
+                                      {"(0, 1e-200, 0)", {0, 1, 0}},
+                                      {"(0, 0, 4)", {0, 0, 1}}}) {
+    const std::string direction = written;
+    const Imported axis = fromLines("OPEN\nPOINT5D, (1, 2, 3), " + direction + ", CUT");
+    ASSERT_TRUE(axis.result) << direction;
+    EXPECT_THAT(axis.moves().at(0).direction, IsNear(unit)) << direction;
+    const Imported arc = fromLines("OPEN\nPOINT, (1, 0, 0), RAPID\nARC, (0, 0, 0), (0, 1, 0), " + direction + ", CUT");
+    ASSERT_TRUE(arc.result) << direction;
+    EXPECT_THAT(arc.moves().at(1).normal, IsNear(unit)) << direction;
+  }
+  for (const std::string line : {"POINT5D, (1, 2, 3), (0, 0, 0), CUT", "POINT5D, (1, 2, 3), (0, -0, 0), RAPID",
+                                 "ARC, (0, 0, 0), (0, 1, 0), (0, 0, 0), CUT"}) {
+    const Imported file = fromLines("OPEN\nPOINT, (1, 0, 0), RAPID\n" + line);
+    EXPECT_TRUE(!file.result && file.isClosed()) << line;
+    EXPECT_EQ(file.moves().size(), 1u) << line;
+  }
+}
+
 TEST(KernelCLDReader, InvertsTheWorkPlane) {
   // Doubles, turns by a quarter about Z and shifts; the point that it takes to zero is the work origin.
   const NCContext context = contextAfter("workPlane, [[0, -2, 0, 2], [2, 0, 0, 4], [0, 0, 2, 6], [0, 0, 0, 1]] ");

@@ -16,6 +16,7 @@
 #include <libxml/parser.h>
 #endif
 
+#include "Curves.h"
 #include "support/Geometry.h"
 #include "support/NCRecorder.h"
 #include "support/Reports.h"
@@ -41,9 +42,13 @@ TEST(XMLNCWriter, WritesEveryEventThatItHasAPlaceFor) {
   XMLNCWriter writer(&memory, true);
   writer.setResult(false);
   for (const NCEvent& event : everyEvent()) {
+    // Curves become lines from where the tool stands, and have a test of their own.
+    if (event.move && event.move->isCurve()) {
+      continue;
+    }
     const bool accepted = event.sendTo(writer);
     const bool written = !body(event.sendTo).empty();
-    EXPECT_EQ(accepted, written || event.name == "onBezier" || event.name == "onNURBS") << event;
+    EXPECT_EQ(accepted, written) << event;
   }
   EXPECT_EQ(memory.getBytes(), HEAD + R"(<parameter name='point' value='4 5 6' type='point3d'/>
 <parameter name='kind' value='3' type='integer'/>
@@ -66,9 +71,13 @@ TEST(XMLNCWriter, WritesEveryEventThatItHasAPlaceFor) {
 <linear to='4 2 3' feed='104'/>
 <linear5d to='5 2 3' zAxis='0 0.6 0.8' xAxis='1 0 0' contactNormal='0.8 0 0.6' feed='105'/>
 <linear5d to='6 2 3' direction='0 0.6 0.8' feed='106'/>
+<linear to='7 2 3' feed='107'/>
 <arc-cw to='8 2 3' center='0.5 0.25 -1' feed='108'/>
 <arc-ccw to='9 2 3' center='0.5 0.25 -1' feed='109'/>
 <circular to='10 2 3' center='0.5 0.25 -1' sweep='-1.25' feed='110'/>
+<arc-cw to='11 2 3' center='0.5 0.25 -1' feed='111'/>
+<arc-ccw to='12 2 3' center='0.5 0.25 -1' feed='112'/>
+<circular to='13 2 3' center='0.5 0.25 -1' sweep='1.75' feed='113'/>
 <arc-cw to='14 2 3' center='0.5 0.25 -1' feed='114' circle='yes'/>
 <arc-ccw to='15 2 3' center='0.5 0.25 -1' feed='115' circle='yes'/>
 <line number='250'/>
@@ -77,6 +86,33 @@ TEST(XMLNCWriter, WritesEveryEventThatItHasAPlaceFor) {
 <tagged-frame tag="WorkCS" base-frame-tag="ModelCS" frame-origin='1 2 4' frame-xaxis='0 1 0' frame-zaxis='0 0 1' />
 </nc>
 )");
+}
+
+TEST(XMLNCWriter, WritesACurveAsLinesWithinItsTolerance) {
+  const std::array<Vector3D, 4> points = {Vector3D(0, 0, 0), {0, 50, 0}, {50, 50, 0}, {50, 0, 0}};
+  for (const NCMove::Kind kind : {NCMove::SPLINE, NCMove::BEZIER}) {
+    const NCMove curve{.kind = kind, .end = points[3], .first = points[1], .second = points[2], .feedrate = 300};
+    const std::string text = body([&](XMLNCWriter& w) {
+      EXPECT_TRUE(w.onSection() && w.onRapid(points[0], 0) && curve.sendTo(w) && w.onLinear({50, -10, 0}, 300, 0));
+    });
+    std::vector<Vector3D> ends;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (const std::size_t to = line.find(" to='"); to != std::string::npos) {
+        std::istringstream numbers(line.substr(to + 5));
+        Vector3D end;
+        numbers >> end.x >> end.y >> end.z;
+        ends.push_back(end);
+      }
+    }
+    ASSERT_GE(ends.size(), 4u);
+    EXPECT_EQ(ends.front(), points[0]);
+    EXPECT_EQ(ends.back(), Vector3D(50, -10, 0));
+    ends.pop_back();
+    EXPECT_EQ(ends.back(), points[3]);
+    // Six significant digits round by up to 5e-5 here.
+    EXPECT_LE(getDistanceBothWays(sampleCurve(kind, points), ends), XMLNCWriter::DEFAULT_CURVE_TOLERANCE + 1e-4);
+  }
 }
 
 TEST(XMLNCWriter, NamesTheSideWhereItChanges) {

@@ -214,6 +214,30 @@ TEST(KernelReader, StopsAtAMoveThatIsNotFinite) {
   }
 }
 
+TEST(KernelReader, StopsAtAToolAxisOrAnArcNormalOfZero) {
+  const auto zeroLast = [](auto real, int count) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i) {
+      bytes += packed(i < count - 3 ? real(1) : real(-0.0 * i));
+    }
+    return bytes;
+  };
+  const auto single = [](double v) { return static_cast<float>(v); };
+  const auto twice = [](double v) { return v; };
+  const std::string records[] = {packed(30) + zeroLast(single, 6) + packed(2),
+                                 packed(31) + zeroLast(single, 9) + packed(2), packed(37) + zeroLast(single, 3),
+                                 packed(19) + zeroLast(twice, 6) + packed(2),
+                                 packed(20) + zeroLast(twice, 9) + packed(2)};
+  for (const std::string& record : records) {
+    Host host;
+    EXPECT_FALSE(host.read(START + packed(13, 0, 0) + record + END)) << testing::PrintToString(record);
+    EXPECT_THAT(host.take(), ElementsAre("onOpen()")) << testing::PrintToString(record);
+  }
+  // A contact normal of zero is none.
+  Host host;
+  EXPECT_TRUE(host.read(START + packed(13, 0, 0) + packed(38) + zeroLast(single, 3) + END));
+}
+
 TEST(KernelReader, StopsAtANumberThatIsNotFiniteOutsideAMove) {
   for (const double bad : {Math::NOT_A_NUMBER, Math::INFINITE_VALUE, -Math::INFINITE_VALUE}) {
     const float single = static_cast<float>(bad);

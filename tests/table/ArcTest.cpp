@@ -96,7 +96,7 @@ TEST(TableArcs, MergedExtrusionsCanAlwaysBeReplayed) {
     std::vector<double> extrusions;
   };
   for (const Case& c :
-       {Case{90, false, {3, 5}}, Case{90, true, {3, 5}}, Case{80, false, {4, 5}}, Case{80, true, {5}}}) {
+       {Case{90, false, {6, 9}}, Case{90, true, {6, 9}}, Case{80, false, {10, 5}}, Case{80, true, {15}}}) {
     NCTable table = startedTable(TOLERANCE);
     table.setAllowBigArcs(c.bigArcs);
     for (int i = 1; i <= 5; ++i) {
@@ -112,24 +112,93 @@ TEST(TableArcs, MergedExtrusionsCanAlwaysBeReplayed) {
   }
 }
 
+TEST(TableArcs, AMergedRecordExtrudesWhatItsArcsDid) {
+  NCTable table = startedTable(TOLERANCE);
+  for (int i = 1; i <= 3; ++i) {
+    ASSERT_TRUE(table.onCCWArcExtrude({}, at(90 * i), Z, 100, 1.0, 0));
+  }
+  ASSERT_EQ(table.getNumberOfRecords(), 3u);
+  const auto moves = exported(table).moves();
+  ASSERT_EQ(moves.size(), 2u);
+  EXPECT_EQ(moves[1].kind, NCMove::CCW_ARC_EXTRUDE);
+  EXPECT_EQ(moves[1].extrusion, 3);
+}
+
+/// An extruding sweep that no single arc event holds: the arcs follow the recorded path, and share its extrusion by
+/// their lengths, which on a circle are equal. The replay goes on after them.
+TEST(TableArcs, ABigExtrusionReplaysAsArcsThatShareItsExtrusion) {
+  struct Case {
+    NCMove::Kind kind;
+    double degrees;
+  };
+  for (const Case c : {Case{NCMove::CCW_ARC_EXTRUDE, 359.5}, Case{NCMove::CW_ARC_EXTRUDE, -359.5},
+                       Case{NCMove::CIRCULAR_EXTRUDE, 359.5}, Case{NCMove::CIRCULAR_EXTRUDE, 540},
+                       Case{NCMove::CIRCULAR_EXTRUDE, -540}, Case{NCMove::CIRCULAR_EXTRUDE, 360 * 7.3}}) {
+    for (const bool bigArcs : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.kind << ' ' << c.degrees << (bigArcs ? " big arcs" : ""));
+      NCTable table = startedTable();
+      table.setAllowBigArcs(bigArcs);
+      constexpr double EXTRUSION = 2.5;
+      const NCMove arc{.kind = c.kind,
+                       .end = at(c.degrees),
+                       .normal = Z,
+                       .sweep = toRadians(c.degrees),
+                       .feedrate = 100,
+                       .extrusion = EXTRUSION};
+      ASSERT_TRUE(arc.sendTo(table));
+      ASSERT_TRUE(table.onLinear({0, 0, 5}, 100, 0) && table.onSectionEnd() && table.onClose());
+
+      const NCRecorder replay = exported(table);
+      EXPECT_EQ(replay.names().back(), "onClose");
+      EXPECT_EQ(std::ranges::count(replay.names(), "onSectionEnd"), 1);
+      const auto moves = replay.moves();
+      ASSERT_GE(moves.size(), 3u);
+      EXPECT_EQ(moves.back().end, Vector3D(0, 0, 5));
+      double extruded = 0;
+      double sweep = 0;
+      Vector3D position = at(0);
+      for (std::size_t i = 1; i + 1 < moves.size(); ++i) {
+        const NCMove& piece = moves[i];
+        ASSERT_TRUE(piece.isExtrusion() && piece.isCircular());
+        const Helix path = piece.getHelix(position);
+        EXPECT_NEAR(path.getStartRadius(), 10, 1e-9);
+        EXPECT_NEAR(path.getEndRadius(), 10, 1e-9);
+        EXPECT_NEAR(piece.extrusion, EXTRUSION * path.getSweep() / std::abs(toRadians(c.degrees)), 1e-12);
+        sweep += path.getSweep();
+        extruded += piece.extrusion;
+        position = piece.end;
+      }
+      EXPECT_EQ(position, at(c.degrees));
+      EXPECT_NEAR(sweep, std::abs(toRadians(c.degrees)), 1e-9);
+      EXPECT_NEAR(extruded, EXTRUSION, 1e-12);
+      if (bigArcs) {
+        EXPECT_EQ(moves.size(), 3u);
+      } else {
+        EXPECT_GT(moves.size(), 3u);
+      }
+    }
+  }
+}
+
 TEST(TableArcs, OnlyASweepUpToTheLimitStaysOneArc) {
   struct Case {
     NCMove::Kind kind;
     double degrees;
-    std::size_t arcs;  // none where the replay fails
+    std::size_t arcs;  // none where the table refuses the sweep
   };
   const Case cases[] = {
       {NCMove::CIRCULAR, 358.9, 1},         {NCMove::CIRCULAR, -359.5, 2},
       {NCMove::CCW_ARC, 359.5, 2},          {NCMove::CIRCULAR_EXTRUDE, -358.9, 1},
-      {NCMove::CIRCULAR_EXTRUDE, 359.5, 0}, {NCMove::CIRCULAR, Math::NOT_A_NUMBER, 0},
-      {NCMove::CIRCULAR, 1e300, 0},
+      {NCMove::CIRCULAR_EXTRUDE, 359.5, 2}, {NCMove::CIRCULAR, Math::NOT_A_NUMBER, 0},
+      {NCMove::CIRCULAR, 1e300, 0},         {NCMove::CIRCULAR_EXTRUDE, -1e300, 0},
   };
   for (const Case& c : cases) {
     NCTable table = startedTable();
     const NCMove move{.kind = c.kind, .end = at(c.degrees), .normal = Z, .sweep = toRadians(c.degrees), .feedrate = 1};
-    ASSERT_TRUE(move.sendTo(table));
+    // The table takes only what it can give back.
+    ASSERT_EQ(move.sendTo(table), c.arcs > 0) << c.degrees;
     NCRecorder target;
-    EXPECT_EQ(table.exportTo(&target, nullptr), c.arcs > 0) << c.degrees;
+    EXPECT_TRUE(table.exportTo(&target, nullptr)) << c.degrees;
     EXPECT_EQ(target.moves().size(), 1 + c.arcs) << c.degrees;
   }
 }

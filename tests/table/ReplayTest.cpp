@@ -177,8 +177,7 @@ TEST(TableReplay, StopsAtEveryRefusalAndLetsExceptionsThrough) {
   NCTable table = startedTable();
   table.onCircular({}, at(0), Vector3D::Z, 2 * Math::TWO_PI, 100, 0);
   for (const NCEvent& event : everyEvent()) {
-    // The extrusion arc among them is too big to replay.
-    if (event.name != "onSectionEnd" && event.name != "onCCWArcExtrude") {
+    if (event.name != "onSectionEnd") {
       event.sendTo(table);
     }
   }

@@ -105,9 +105,11 @@ class TARN_API NCCycle {
     ERROR_NOT_FOR_TURNING = 1,
     ERROR_BAD_PITCH = 2,
     ERROR_BAD_STEPOVER = 3,
+    /// A depth step or a peck that is not positive, or pecks that never reach the bottom.
     ERROR_BAD_STEPDOWN = 4,
     ERROR_BAD_DIAMETER = 5,
     ERROR_TOO_MANY_TURNS = 7,
+    /// The tool leaves no room: a bore or a pocket narrower than the tool, or a thread no wider than it.
     ERROR_BAD_RADIUS = 8,
   };
 
@@ -410,7 +412,10 @@ class TARN_API NCCycle {
 
   /// Feeds down peck by peck, each shorter by the reduction but no shorter than the minimum. After a peck the tool
   /// leaves the hole if it has cut `accumulatedDepth` since it last did; otherwise it backs off by `chipBreakDistance`,
-  /// or the default for a negative one. A peck of 0 writes nothing. On a lathe the hole is fed in one go.
+  /// or the default for a negative one. On a lathe the hole is fed in one go, whatever the peck.
+  ///
+  /// As a control does, a milling cycle refuses a peck that is not positive (one missing from a cycle's parameters is
+  /// 0), and pecks that would not reach the bottom within a hundred thousand: ERROR_BAD_STEPDOWN, before any move.
   bool onPeckingImpl(const char* uri, const Vector3D& position, double clearance, double retract, double stock,
                      double depth, double feedrate, double incrementalDepth, double incrementalDepthReduction,
                      double minimumIncrementalDepth, double accumulatedDepth, double chipBreakDistance, double dwell,
@@ -441,8 +446,8 @@ class TARN_API NCCycle {
                       double minimumIncrementalDepth, double accumulatedDepth, double chipBreakDistance, double dwell,
                       double dwellTop, unsigned flags);
 
-  /// Leaves the hole after every peck. Pecks that shrink too far to reach the bottom write nothing, and the answer is
-  /// false.
+  /// Leaves the hole after every peck. A peck that is not positive, or pecks that shrink too far to reach the bottom,
+  /// write nothing and give ERROR_BAD_STEPDOWN.
   bool onDeepDrilling(const Vector3D& position, double clearance, double retract, double stock, double depth,
                       double feedrate, double incrementalDepth, double incrementalDepthReduction,
                       double minimumIncrementalDepth, double dwell, unsigned flags);
@@ -468,6 +473,10 @@ class TARN_API NCCycle {
 
   /// Helixes down a bore, in one pass or in several that widen by `stepover` a side. Every pass ends over the centre,
   /// so `lastPoint` changes nothing.
+  ///
+  /// A bore as wide as the tool, within 1e-9, is one plunge at the centre, and so is a pass narrower than the tool
+  /// before the last. A bore narrower than the tool gives ERROR_BAD_RADIUS before any move: the tool would cut it
+  /// oversize.
   bool onBoreMilling(const Vector3D& position, double clearance, double retract, double stock, double depth,
                      double diameter, double pitch, double feedrate, double dwell, Direction direction,
                      Compensation compensation, bool lastPoint, unsigned flags);
@@ -475,7 +484,8 @@ class TARN_API NCCycle {
                      unsigned numberOfSteps, double stepover, double diameter, double pitch, double feedrate,
                      double dwell, Direction direction, Compensation compensation, bool lastPoint, unsigned flags);
 
-  /// Mills an internal thread, up or down as its hand and the direction require.
+  /// Mills an internal thread, up or down as its hand and the direction require. A thread, or a first pass, no wider
+  /// than the tool gives ERROR_BAD_RADIUS before any move.
   bool onThreadMilling(const Vector3D& position, double clearance, double retract, double stock, double depth,
                        double diameter, double pitch, double feedrate, double dwell, Direction direction,
                        Compensation compensation, bool lastPoint, unsigned flags, bool rightHanded);
@@ -484,7 +494,8 @@ class TARN_API NCCycle {
                        double dwell, Direction direction, Compensation compensation, bool lastPoint, unsigned flags,
                        bool rightHanded);
 
-  /// Clears a round pocket level by level. One no wider than the tool is drilled.
+  /// Clears a round pocket level by level. One as wide as the tool, within 1e-9, is drilled; one narrower than the
+  /// tool gives ERROR_BAD_RADIUS before any move.
   bool onClearCircularPocket(const Vector3D& position, double clearance, double retract, double stock, double depth,
                              double incrementalDepth, double stepover, double diameter, double feedrate,
                              double plungeFeedrate, Direction direction, unsigned flags);
@@ -510,6 +521,11 @@ class TARN_API NCCycle {
   /// Writes the rapid even if it goes nowhere.
   bool writeRapid(const Vector3D& end) { return reached(m_target->onRapid(end, 0), end); }
   bool giveUp(ErrorCode reason);
+  /// Gives up with ERROR_BAD_RADIUS on a feature narrower than the tool, or with `needsRoom` on one not wider.
+  bool fitsTool(double diameter, bool needsRoom);
+  /// One pass of bore milling, whatever its width.
+  bool millBore(const Vector3D& position, double clearance, double retract, double stock, double depth, double diameter,
+                double pitch, double feedrate, Direction direction, Compensation compensation, unsigned flags);
 
   bool generate(Cycle cycle, const Holes& points, std::initializer_list<double> common,
                 std::initializer_list<std::pair<const char*, double>> further = {},

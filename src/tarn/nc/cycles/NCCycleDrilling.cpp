@@ -86,8 +86,10 @@ bool NCCycle::onPeckingImpl(const char*, const Vector3D& position, double cleara
                             double depth, double feedrate, double incrementalDepth, double incrementalDepthReduction,
                             double minimumIncrementalDepth, double accumulatedDepth, double chipBreakDistance,
                             double dwell, double dwellTop, unsigned options, unsigned flags) {
-  if (incrementalDepth < Math::EPSILON) {
-    return true;
+  // A control refuses a pecking cycle without a peck; drilling the hole in one feed would break a drill that was
+  // meant to peck. A lathe drills in one feed whatever the peck.
+  if (!m_turning && !(incrementalDepth >= Math::EPSILON)) {
+    return giveUp(ERROR_BAD_STEPDOWN);
   }
   const Hole hole(*this, m_turning, position, clearance, retract, stock, depth, flags);
   const double reduction = incrementalDepthReduction < Math::EPSILON ? 0 : incrementalDepthReduction;
@@ -112,7 +114,7 @@ bool NCCycle::onPeckingImpl(const char*, const Vector3D& position, double cleara
   };
   // Pecks too small to reach the bottom are found out before the first move.
   if (!m_turning && !forEachPeck([](double, double, bool) { return true; })) {
-    return false;
+    return giveUp(ERROR_BAD_STEPDOWN);
   }
   const auto cutTo = [&](double level) {
     return onLinear(hole.at(level), feedrate, Hole::CUTTING | Hole::START | Hole::END);

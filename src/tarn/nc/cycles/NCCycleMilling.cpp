@@ -96,19 +96,33 @@ double NCCycle::getToolDiameter() const {
   return ToolGeometry::isFormMill(m_tool.getType()) ? m_tool.getCutterDiameter() : 2 * m_tool.getShadowShoulderRadius();
 }
 
+bool NCCycle::fitsTool(double diameter, bool needsRoom) {
+  // As wide as the tool, within rounding, is a plunge; narrower would cut the part oversize all round.
+  const double room = diameter - getToolDiameter();
+  return (needsRoom ? room > 2 * Math::EPSILON : room >= -Math::EPSILON) || giveUp(ERROR_BAD_RADIUS);
+}
+
 bool NCCycle::onBoreMilling(const Vector3D& position, double clearance, double retract, double stock, double depth,
                             unsigned numberOfSteps, double stepover, double diameter, double pitch, double feedrate,
-                            double dwell, Direction direction, Compensation compensation, bool lastPoint,
-                            unsigned flags) {
-  return cutPasses(*this, numberOfSteps, stepover, diameter, [&](double passDiameter, bool isLast) {
-    return onBoreMilling(position, clearance, retract, stock, depth, passDiameter, pitch, feedrate, dwell, direction,
-                         compensation, lastPoint, isLast ? flags : flags & ~FLAG_REPEAT_PASS);
-  });
+                            double, Direction direction, Compensation compensation, bool, unsigned flags) {
+  // Only the bore itself must be as wide as the tool: a first pass that is narrower is a plunge at the centre.
+  return (!isPositive(diameter) || numberOfSteps == 0 || fitsTool(diameter, false)) &&
+         cutPasses(*this, numberOfSteps, stepover, diameter, [&](double passDiameter, bool isLast) {
+           return millBore(position, clearance, retract, stock, depth, passDiameter, pitch, feedrate, direction,
+                           compensation, isLast ? flags : flags & ~FLAG_REPEAT_PASS);
+         });
 }
 
 bool NCCycle::onBoreMilling(const Vector3D& position, double clearance, double retract, double stock, double depth,
                             double diameter, double pitch, double feedrate, double, Direction direction,
                             Compensation compensation, bool, unsigned flags) {
+  return fitsTool(diameter, false) && millBore(position, clearance, retract, stock, depth, diameter, pitch, feedrate,
+                                               direction, compensation, flags);
+}
+
+bool NCCycle::millBore(const Vector3D& position, double clearance, double retract, double stock, double depth,
+                       double diameter, double pitch, double feedrate, Direction direction, Compensation compensation,
+                       unsigned flags) {
   MilledHole bore(Hole(*this, false, position, clearance, retract, stock, depth, flags));
   if (!bore.plan(depth, diameter, pitch, direction, compensation)) {
     return false;
@@ -152,8 +166,9 @@ bool NCCycle::onThreadMilling(const Vector3D& position, double clearance, double
                               double diameter, double pitch, double feedrate, double dwell, Direction direction,
                               Compensation compensation, bool, unsigned flags, bool rightHanded) {
   MilledHole thread(Hole(*this, false, position, clearance, retract, stock, depth, flags));
-  if (!thread.plan(depth, diameter, pitch, direction, compensation) || !thread.descend(position, feedrate) ||
-      !thread.isWiderThanTool()) {
+  // A tool as wide as the thread has no room to cut it, whoever takes off its radius.
+  if (!thread.plan(depth, diameter, pitch, direction, compensation) || !fitsTool(diameter, true) ||
+      !thread.isWiderThanTool() || !thread.descend(position, feedrate)) {
     return false;
   }
   // A right-hand thread rises counter-clockwise.
@@ -182,6 +197,9 @@ bool NCCycle::onClearCircularPocket(const Vector3D& position, double clearance, 
   const double radius = getPathRadius(diameter, getToolDiameter());
   if (!isPositive(stepover) || !(2 * radius / stepover <= MAXIMUM_STEPS)) {
     return giveUp(ERROR_BAD_STEPOVER);
+  }
+  if (!fitsTool(diameter, false)) {
+    return false;
   }
   if (radius <= Math::EPSILON) {
     return onDrilling(position, clearance, retract, stock, depth, plungeFeedrate, 0);

@@ -60,6 +60,11 @@ bool NCExpansionStream::onMove(const NCMove& move) {
 }
 
 bool NCExpansionStream::onGroup(const char* uri) {
+  // Groups do not nest. Inside a cycle, the moves of a group could be told neither from the cycle's holes, nor the
+  // end of the group from the cycle's.
+  if (isInCycle()) {
+    return false;
+  }
   m_cycle = NCCycle::getWellKnownCycle(uri);
   return isInCycle() || next().onGroup(uri);
 }

@@ -10,6 +10,9 @@ namespace Tarn {
 /// Inside such a group it holds back the parameters, and takes straight feed moves as the holes; at the group's end it
 /// writes the expansion, or answers false if there is none. Everything else passes at once, inside a cycle too. Other
 /// turning groups go on as plain groups. Cycles are expanded for milling along Z, with millimetre safety distances.
+///
+/// Groups do not nest: a group of any kind inside a cycle is refused, and nothing of the cycle has then been passed on.
+/// `onOpen` and `onClose` forget a cycle that has not ended.
 class TARN_API NCExpansionStream : public StateFilterNCStream {
  public:
   NCExpansionStream() : NCExpansionStream(nullptr) {}

@@ -1,6 +1,7 @@
 #include <tarn/nc/cycles/NCCycle.h>
 #include <tarn/nc/io/CompactNCIWriter.h>
 #include <tarn/nc/io/detail/CompactNCIFormat.h>
+#include <tarn/nc/io/detail/CurveLines.h>
 #include <tarn/nc/machinedata/AxisOrdering.h>
 #include <tarn/nc/machinedata/AxisValues.h>
 #include <tarn/nc/values/TaggedFrame.h>
@@ -91,6 +92,7 @@ void CompactNCIWriter::writeString(std::wstring_view text, BufferedOutputStream&
 
 bool CompactNCIWriter::onOpen() {
   m_forceToolChange = false;
+  m_position.reset();
   m_skipTurnGroup.clear();
   writeFields(m_output, STRING, CompactNCIImpl::getUri(), HEADER_VERSION, CURRENT_VERSION);
   return true;
@@ -102,14 +104,20 @@ bool CompactNCIWriter::onClose() {
 }
 
 bool CompactNCIWriter::onMove(const NCMove& move) {
+  if (move.kind == NCMove::NURBS) {
+    return false;
+  }
   if (move.isCurve()) {
-    return move.kind != NCMove::SPLINE || getResult();
+    const auto fits = [](const NCMove& line) { return layoutFits([&](auto field) { listMove(field, line); }); };
+    return m_position && CurveLines::writeLines(move, *m_position, m_curveTolerance, fits,
+                                                [this](const NCMove& line) { return CompactNCIWriter::onMove(line); });
   }
   if (!layoutFits([&](auto field) { listMove(field, move); })) {
     return false;
   }
   writeRecord(m_output, MOVE_CODES[move.kind]);
   listMove(FieldWriter{m_output}, move);
+  m_position = move.end;
   return true;
 }
 
@@ -149,6 +157,7 @@ bool CompactNCIWriter::onToolChange() { return writeRecord(m_output, RECORD_TOOL
 
 bool CompactNCIWriter::onSection() {
   m_forceToolChange = false;
+  m_position.reset();
   writeRecord(m_output, RECORD_SECTION);
   FieldWriter{m_output}.unused(SECTION_PADDING);
   return true;

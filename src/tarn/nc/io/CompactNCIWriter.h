@@ -4,6 +4,7 @@
 #include <tarn/nc/stream/NCStreamDefaultImpl.h>
 #include <tarn/utils/io/BufferedOutputStream.h>
 
+#include <optional>
 #include <vector>
 
 namespace Tarn {
@@ -13,9 +14,15 @@ namespace Tarn {
 /// Positions, axes, feeds, sweeps and times are rounded to 32-bit floats. Parameters, frames, machine axis values and
 /// the dimensions of a cutter stay exact.
 ///
-/// The format has NO place for splines, Bézier curves and NURBS, for the radius compensation events, skips, line
-/// numbers and toolpath entity indices. Such events write nothing and answer as NCStreamDefaultImpl does. A turning
-/// group becomes a plain group, and one of tool nose radius compensation leaves only what is inside it.
+/// The format has NO place for the radius compensation events, skips, line numbers and toolpath entity indices. Such
+/// events write nothing and answer as NCStreamDefaultImpl does. A turning group becomes a plain group, and one of tool
+/// nose radius compensation leaves only what is inside it.
+///
+/// Nor has it a place for curves. A spline or a Bézier curve is written as lines within `getCurveTolerance` of it,
+/// with its feed and flags; all lines but the last carry FLAG_INTERPOLATED. The curve is a cubic from the end of the
+/// section's move before it: a Bézier curve steered by its two points, or a spline through them at a third and two
+/// thirds of its parameter. A curve without a move before it in its section answers false and writes nothing, and so
+/// does a NURBS, which the writer cannot evaluate.
 ///
 /// Of a context, the names, the model frame, the tilt and multi-axis modes and the unknown-system flag are lost. Of a
 /// tool: outlines and solid models, overall length, tip offset, thread tips, material, limits on steps and ramps,
@@ -37,6 +44,13 @@ class TARN_API CompactNCIWriter : public NCMoveStream<NCStreamDefaultImpl> {
 
   /// Writes the contexts that follow as `NCContext::convertWorkViewToWCS` leaves them. Off at first.
   void setMapToWCS(bool value) { m_mapToWCS = value; }
+
+  /// How far, in the program's unit, the lines written for a curve may stray from it: neither a point of a line from
+  /// the curve, nor a point of the curve from the lines, before the rounding to 32-bit floats of every position. A
+  /// tolerance that is not positive, or one that would take more than 2^20 lines, refuses the curve.
+  static constexpr double DEFAULT_CURVE_TOLERANCE = 0.001;
+  void setCurveTolerance(double tolerance) { m_curveTolerance = tolerance; }
+  double getCurveTolerance() const { return m_curveTolerance; }
 
   /// A text as the format holds it: a count and UTF-16 units.
   static void writeString(std::wstring_view text, BufferedOutputStream& output);
@@ -81,6 +95,9 @@ class TARN_API CompactNCIWriter : public NCMoveStream<NCStreamDefaultImpl> {
   BufferedOutputStream m_output;
   bool m_mapToWCS = false;
   bool m_forceToolChange = false;
+  double m_curveTolerance = DEFAULT_CURVE_TOLERANCE;
+  /// Where the section's last move ended, which is where a curve starts.
+  std::optional<Vector3D> m_position;
   /// For each open turning group, innermost last: whether it is left out of the file.
   std::vector<bool> m_skipTurnGroup;
 };

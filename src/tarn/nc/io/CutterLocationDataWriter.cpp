@@ -1,4 +1,5 @@
 #include <tarn/nc/io/CutterLocationDataWriter.h>
+#include <tarn/nc/io/detail/CurveLines.h>
 #include <tarn/nc/io/detail/CutterLocationDataFormat.h>
 
 namespace Tarn {
@@ -21,6 +22,7 @@ std::wstring CutterLocationDataWriter::getUri() const {
 }
 
 bool CutterLocationDataWriter::onOpen() {
+  m_position.reset();
   writeFields(m_output, STRING, CutterLocationDataImpl::getUri(), HEADER_VERSION, CURRENT_VERSION);
   return onParameter(qualify(PREFIX, DECLARATION_PREFIX).c_str(), CutterLocationDataImpl::getUri()) &&
          onParameter(qualify(NUMBER_ORDER).c_str(), LOW_BYTE_FIRST);
@@ -38,13 +40,23 @@ bool CutterLocationDataWriter::onMove(const NCMove& move) {
     }
     writeRecord(m_output, MOVE_CODES[move.kind]);
     listPath(FieldWriter{m_output}, move);
+    m_position = move.end;
     return true;
   }
   if (move.isRapid() || move.isFiveAxis()) {
     return CutterLocationDataWriter::onMove(
         {.kind = move.isFiveAxis() ? NCMove::LINEAR_5D : NCMove::LINEAR, .end = move.end, .direction = move.direction});
   }
-  return move.kind == NCMove::BEZIER || move.kind == NCMove::NURBS || getResult();
+  if (move.isExtrusion()) {
+    return CutterLocationDataWriter::onMove(CurveLines::getPath(move));
+  }
+  if (move.kind == NCMove::NURBS) {
+    return false;
+  }
+  const auto fits = [](const NCMove& line) { return layoutFits([&](auto field) { listPath(field, line); }); };
+  return m_position && CurveLines::writeLines(move, *m_position, m_curveTolerance, fits, [this](const NCMove& line) {
+           return CutterLocationDataWriter::onMove(line);
+         });
 }
 
 bool CutterLocationDataWriter::onContext(const NCContext& context) {
@@ -68,7 +80,10 @@ bool CutterLocationDataWriter::onTool(const NCTool& tool) {
          });
 }
 
-bool CutterLocationDataWriter::onSection() { return writeRecord(m_output, RECORD_SECTION); }
+bool CutterLocationDataWriter::onSection() {
+  m_position.reset();
+  return writeRecord(m_output, RECORD_SECTION);
+}
 
 bool CutterLocationDataWriter::onSectionEnd() { return writeRecord(m_output, RECORD_SECTION_END); }
 

@@ -7,6 +7,9 @@
 #include <tarn/utils/io/TextStream.h>
 #include <tarn/utils/text/StringParser.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace Tarn {
 
 using namespace detail::KernelCLD;
@@ -113,6 +116,16 @@ Vector3D readPointAndComma(StringParser& line) {
   return point;
 }
 
+/// The direction of `v` at unit length, or none for zero. Scaled first, so that the square of a large or a tiny finite
+/// vector neither overflows nor vanishes.
+std::optional<Vector3D> getDirection(const Vector3D& v) {
+  const double largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+  if (!(largest > 0)) {
+    return std::nullopt;
+  }
+  return (v / largest).getNormalized();
+}
+
 NCStream::Movement readMovement(StringParser& line) {
   const Message field = readLastField(line);
   for (const auto& [name, movement] : MOVEMENTS) {
@@ -197,19 +210,20 @@ class ImportState {
 
   bool sendPoint5D(StringParser& line) {
     const Vector3D end = readPointAndComma(line);
-    const Vector3D axis = readPointAndComma(line).getNormalized();
+    const std::optional<Vector3D> axis = getDirection(readPointAndComma(line));
     const NCStream::Movement movement = readMovement(line);
     const unsigned flags = NCStream::getMovementFlags(movement);
-    return enterSection() && (movement == NCStream::MOVEMENT_RAPID ? m_target.onRapid5D(end, axis, flags)
-                                                                   : m_target.onLinear5D(end, axis, 0, flags));
+    return axis && enterSection() &&
+           (movement == NCStream::MOVEMENT_RAPID ? m_target.onRapid5D(end, *axis, flags)
+                                                 : m_target.onLinear5D(end, *axis, 0, flags));
   }
 
   bool sendArc(StringParser& line) {
     const Vector3D center = readPointAndComma(line);
     const Vector3D end = readPointAndComma(line);
-    const Vector3D normal = readPointAndComma(line).getNormalized();
+    const std::optional<Vector3D> normal = getDirection(readPointAndComma(line));
     const unsigned flags = NCStream::getMovementFlags(readMovement(line));
-    return enterSection() && m_target.onCCWArc(center, end, normal, 0, flags);
+    return normal && enterSection() && m_target.onCCWArc(center, end, *normal, 0, flags);
   }
 
   /// Announces a pending section, and answers whether one is open. Only a section that starts with a plain point
@@ -260,7 +274,8 @@ class ImportState {
     }
     const Matrix3x3 m = work->getRotation();
     m_context.setOrigin(work->getTranslation());
-    m_context.setPlane(Matrix3x3::fromRows(m[0].getNormalized(), m[1].getNormalized(), m[2].getNormalized()));
+    const auto row = [&](int i) { return getDirection(m[i]).value_or(Vector3D()); };
+    m_context.setPlane(Matrix3x3::fromRows(row(0), row(1), row(2)));
     // With an odd fourth row the whole can be inverted although its axes span no space.
     return !Math::isZero(m_context.getPlane().getDeterminant());
   }

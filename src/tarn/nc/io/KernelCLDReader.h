@@ -20,9 +20,10 @@ namespace Tarn {
 /// by then, and ends at CLOSE or with the text. Other parameters are passed on as narrow text. Every feed is 0. An
 /// NCTable that is the target itself also gets the turning contour, and is told when a turning cutter is given.
 ///
-/// `import` answers false for a missing or wrong header, a move outside a section, an OPEN inside one, a work plane
-/// that is no invertible matrix and an event that answers false. An unknown keyword throws NCParseException with its
-/// line, counted from 1, and any other malformed line ParseException. A list of sections or of a contour that is
+/// Tool axes and arc normals are taken at unit length, however long or short they are written. `import` answers false
+/// for a missing or wrong header, a move outside a section, an OPEN inside one, a tool axis or normal of zero, a work
+/// plane that is no invertible matrix and an event that answers false. An unknown keyword throws NCParseException with
+/// its line, counted from 1, and any other malformed line ParseException. A list of sections or of a contour that is
 /// malformed keeps the entries before the fault. However the import ends, an accepted `onOpen` is followed by
 /// `onClose`.
 ///

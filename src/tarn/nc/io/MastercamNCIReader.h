@@ -17,7 +17,8 @@ namespace Tarn {
 class TARN_API MastercamNCIReader : public NCReader {
  public:
   /// Whether drill cycles arrive as moves, as they do at first, or as the groups of NCCycle's generated form. In a
-  /// group all holes share the feed and dwell of the first.
+  /// group all holes share the feed and dwell of the first. Expanded, a pecking cycle without a positive peck ends the
+  /// import with false, as NCCycle refuses it.
   void setExpandCycles(bool expand) { m_expandCycles = expand; }
 
   /// Unspecified for a code that is not known.

@@ -1,4 +1,5 @@
 #include <tarn/nc/io/XMLNCWriter.h>
+#include <tarn/nc/io/detail/CurveLines.h>
 #include <tarn/nc/machinedata/AxisOrdering.h>
 #include <tarn/nc/machinedata/AxisValues.h>
 #include <tarn/nc/tool/NCTool.h>
@@ -246,6 +247,7 @@ bool XMLNCWriter::write(const detail::XMLLineBuilder& lines) {
 bool XMLNCWriter::onOpen() {
   m_line.reserve(1024);
   m_compensation = RADIUS_COMPENSATION_OFF;
+  m_position.reset();
   write("<?xml version='1.0' encoding='utf-8' standalone='yes'?>");
   write("<nc xmlns='" TARN_KERNEL_HOST "/xml/2008/nc' version='1.0'>");
   if (!m_omitMeta) {
@@ -264,6 +266,7 @@ bool XMLNCWriter::onClose() {
 
 bool XMLNCWriter::onSection() {
   m_compensation = RADIUS_COMPENSATION_OFF;
+  m_position.reset();
   return write("<section>");
 }
 
@@ -281,6 +284,18 @@ bool XMLNCWriter::onDwell(double time, unsigned flags) {
 }
 
 bool XMLNCWriter::onMove(const NCMove& move) {
+  if (move.kind == NCMove::NURBS) {
+    return false;
+  }
+  if (move.isExtrusion()) {
+    return XMLNCWriter::onMove(detail::CurveLines::getPath(move));
+  }
+  if (move.isCurve()) {
+    const auto fits = [](const NCMove& line) { return line.end.isFinite() && std::isfinite(line.feedrate); };
+    return m_position &&
+           detail::CurveLines::writeLines(move, *m_position, m_curveTolerance, fits,
+                                          [this](const NCMove& line) { return XMLNCWriter::onMove(line); });
+  }
   const std::string_view start = getElementStart(move.kind);
   if (start.empty()) {
     return getDefaultAnswer(move);
@@ -301,6 +316,7 @@ bool XMLNCWriter::onMove(const NCMove& move) {
   if (!line.isFinite()) {
     return false;  // and the side stays that of the last move written
   }
+  m_position = move.end;
   return write(line.markup(getStartEndText(move.flags)).markup(getRadiusCompensationText(move.flags)).markup("/>"));
 }
 

@@ -4,6 +4,8 @@
 #include <tarn/nc/stream/NCStreamDefaultImpl.h>
 #include <tarn/utils/io/TextStream.h>
 
+#include <optional>
+
 namespace Tarn {
 
 namespace detail {
@@ -18,9 +20,15 @@ class XMLLineBuilder;
 /// context with axis substitution whose radius was never set, and so is infinite.
 /// Characters that XML cannot hold become U+FFFD.
 ///
-/// The document has NO place for extrusion moves, splines, Bézier curves and NURBS, for commands, coolant and spindle
-/// speed, comments and pass-through texts, the stock, turning groups, skips, toolpath entity indices, the radius
-/// compensation events or the movement of a move. Such events write nothing and answer as NCStreamDefaultImpl does.
+/// The document has NO place for commands, coolant and spindle speed, comments and pass-through texts, the stock,
+/// turning groups, skips, toolpath entity indices, the radius compensation events or the movement of a move. Such
+/// events write nothing and answer as NCStreamDefaultImpl does.
+///
+/// Nor has it one for extrusions and curves. An extrusion move is written as its line or arc, without the extrusion. A
+/// spline or a Bézier curve is written as lines within `getCurveTolerance` of it, with its feed and flags. The curve
+/// is a cubic from the end of the section's move before it: a Bézier curve steered by its two points, or a spline
+/// through them at a third and two thirds of its parameter. A curve without a move before it in its section answers
+/// false and writes nothing, and so does a NURBS, which the writer cannot evaluate.
 /// Of a context and a tool only the chief values are written, of a machine axis only its name, and of a frame no Y
 /// axis.
 ///
@@ -32,6 +40,13 @@ class TARN_API XMLNCWriter : public NCMoveStream<NCStreamDefaultImpl> {
   explicit XMLNCWriter(OutputStream* stream, bool omitMeta = false) : m_text(stream), m_omitMeta(omitMeta) {}
 
   std::wstring getUri() const { return L"" TARN_PRIMARY_ROOT "nc/format/nci+xml"; }
+
+  /// How far, in the program's unit, the lines written for a curve may stray from it: neither a point of a line from
+  /// the curve, nor a point of the curve from the lines, before the rounding of every coordinate. A tolerance that is
+  /// not positive, or one that would take more than 2^20 lines, refuses the curve.
+  static constexpr double DEFAULT_CURVE_TOLERANCE = 0.001;
+  void setCurveTolerance(double tolerance) { m_curveTolerance = tolerance; }
+  double getCurveTolerance() const { return m_curveTolerance; }
 
   bool onOpen() override;
   bool onParameter(const char* name, const Point3D& value) override;
@@ -72,6 +87,9 @@ class TARN_API XMLNCWriter : public NCMoveStream<NCStreamDefaultImpl> {
   std::string m_line;
   bool m_omitMeta;
   Compensation m_compensation = RADIUS_COMPENSATION_OFF;
+  double m_curveTolerance = DEFAULT_CURVE_TOLERANCE;
+  /// Where the section's last move ended, which is where a curve starts.
+  std::optional<Vector3D> m_position;
 };
 
 }  // namespace Tarn

@@ -26,7 +26,8 @@ class TARN_API KernelReader : public BufferedInputStream {
   /// A failure, of the input or of the session, is put into words for the session's `onError`. There is no such text
   /// when the session answers false, the data breaks off, the kernel sends an error code, or a record, a movement or a
   /// parameter has no place in the stream. NaN or infinity in any number is such damage: in a move, a tool axis, a
-  /// contact normal, a dwell, a progress, a machine axis value or the processor usage. A toolpath that is open when the
+  /// contact normal, a dwell, a progress, a machine axis value or the processor usage; and so is a tool axis or an
+  /// arc's normal of zero, which points nowhere. A toolpath that is open when the
   /// reading stops is not closed. `totalBytesRead` is brought up to date after each accepted record.
   bool read(std::uint64_t* totalBytesRead = nullptr);
   using BufferedInputStream::read;

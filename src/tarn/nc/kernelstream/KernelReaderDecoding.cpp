@@ -21,6 +21,9 @@ constexpr std::size_t PAIR_SIZE = 2 * sizeof(std::uint32_t);
 constexpr std::uint64_t PROCESSING_TIME_DIVISOR = 100000;
 constexpr std::uint64_t BYTES_PER_KIB = 1024;
 
+/// A tool axis or an arc's normal: finite, and not zero, which would point nowhere.
+bool isDirection(const Vector3D& v) { return v.isFinite() && v != Vector3D(); }
+
 int saturate(std::uint64_t value) {
   return static_cast<int>(std::min<std::uint64_t>(value, std::numeric_limits<int>::max()));
 }
@@ -97,7 +100,7 @@ bool KernelReader::readLine5D() {
     toolAxis.normalize();  // Rounding has changed its length.
   }
   const auto movement = readLE<Movement>();
-  return NCStream::isMovement(movement) && end.isFinite() && toolAxis.isFinite() &&
+  return NCStream::isMovement(movement) && end.isFinite() && isDirection(toolAxis) &&
          onLinear5DMove(end, toolAxis, movement);
 }
 
@@ -107,7 +110,7 @@ bool KernelReader::readArc() {
   const Vector3D end = readVector<Real>();
   const Vector3D normal = readVector<Real>();
   const auto movement = readLE<Movement>();
-  return NCStream::isMovement(movement) && center.isFinite() && end.isFinite() && normal.isFinite() &&
+  return NCStream::isMovement(movement) && center.isFinite() && end.isFinite() && isDirection(normal) &&
          onCircularMove(center, end, normal, movement);
 }
 
@@ -234,7 +237,7 @@ bool KernelReader::readEntity() {
     case ARC: return readArc<float>();
     case TOOL_AXIS: {
       const Vector3D axis = readVector<float>();
-      return axis.isFinite() && onToolAxis(axis.getNormalized());
+      return isDirection(axis) && onToolAxis(axis.getNormalized());
     }
     case CONTACT_NORMAL: {
       const Vector3D normal = readVector<float>();

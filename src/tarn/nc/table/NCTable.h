@@ -31,7 +31,9 @@ namespace Tarn {
 /// keep their addresses until the table is cleared, assigned to or destroyed. A copy is independent of its source.
 ///
 /// The table refuses moves and groups outside a section, a group inside a group, `onToolChange` and the radius
-/// compensation events: a new tool is a new section here, and compensation travels in the flags of the moves.
+/// compensation events: a new tool is a new section here, and compensation travels in the flags of the moves. It takes
+/// only what it can replay, so it also refuses a sweep that is not finite, and one that it would have to cut into more
+/// than a million arcs or into several that end on the axis.
 ///
 /// A replay differs from what was recorded in these ways:
 ///  - Every record follows its line number. Every section follows its context, its tool in the unit of the first
@@ -323,12 +325,14 @@ class TARN_API NCTable : public NCStream, public NCStreamExporter {
 
   /// An arc that continues the one before it, within this distance and at the same feed and compensation, lengthens
   /// that record. The merged record replays within this distance of every arc it took, and takes at most 65 of them.
-  /// The default, 0, merges nothing.
+  /// An arc with extrusion merges only with one that extrudes too, and the record extrudes what they all did. The
+  /// default, 0, merges nothing.
   void setTolerance(double tolerance) { m_settings.tolerance = tolerance; }
   double getTolerance() const { return m_settings.tolerance; }
 
-  /// How a sweep of more than 359° that is no full circle is replayed: as one `onCircular`, or by default as several
-  /// arcs. An extrusion cannot be split, so such a one then ends the replay with false. Set this before recording.
+  /// How a sweep of more than 359° that is no full circle is replayed: as one `onCircular` or `onCircularExtrude`, or
+  /// by default as several arcs. Arcs cut from an extrusion extrude each its share by length, and together exactly
+  /// what the record does; so does an extrusion of a full circle. Set this before recording.
   void setAllowBigArcs(bool allow) { m_settings.allowBigArcs = allow; }
   bool getAllowBigArcs() const { return m_settings.allowBigArcs; }
 
@@ -675,7 +679,7 @@ class TARN_API NCTable : public NCStream, public NCStreamExporter {
   bool pushSection(NCStream& stream, unsigned id) const;
   bool pushParameter(NCStream& stream, const ParameterData& parameter) const;
   bool pushCircular(NCStream& stream, const CircularData& arc, Vector3D position) const;
-  bool pushCircularExtrude(NCStream& stream, const CircularData& arc) const;
+  bool pushCircularExtrude(NCStream& stream, const CircularData& arc, Vector3D position) const;
   bool pushNURBS(NCStream& stream, const NURBSData& curve) const;
 
   bool namesSeveralMachines() const;

@@ -1,5 +1,6 @@
 // The recording and merging of arcs.
 
+#include <tarn/nc/cycles/detail/ArcSplitting.h>
 #include <tarn/nc/table/NCTable.h>
 #include <tarn/nc/table/detail/Records.h>
 #include <tarn/utils/math/Helix.h>
@@ -123,6 +124,13 @@ bool NCTable::addArc(CircularData arc, Type type) {
 /// For an arc that brings its angle.
 bool NCTable::addSweep(CircularData arc, Type type) {
   arc.flags |= arc.angle >= 0 ? 0 : FLAG_CLOCKWISE;
+  // The table takes only what it can give back: a sweep that no replay could cut into arcs is refused.
+  const bool cutOnReplay = std::abs(arc.angle) > LIMIT_ANGLE && !m_settings.allowBigArcs;
+  if (!std::isfinite(arc.angle) ||
+      (cutOnReplay && !ArcSplitting::canWriteHelical(getPosition(getNumberOfRecords()),
+                                                     {arc.center, arc.end, arc.normal, arc.angle, 0, 0}))) {
+    return false;
+  }
   return mergeToLastCircularRecord(arc, type) || addCircularRecord(arc, type);
 }
 
@@ -156,7 +164,7 @@ bool NCTable::mergeToLastCircularRecord(const CircularData& arc, Type type) {
 
   const double sweep = previous.getSweep() + next.getSweep();
   const bool fullCircle = std::abs(sweep - Math::TWO_PI) <= Math::EPSILON;
-  // No event could replay such an extrusion.
+  // An extrusion stays one that a single event replays.
   if (type == TYPE_CIRCULAR_EXTRUDE && (fullCircle || (sweep > LIMIT_ANGLE && !m_settings.allowBigArcs))) {
     return false;
   }
@@ -180,7 +188,7 @@ bool NCTable::mergeToLastCircularRecord(const CircularData& arc, Type type) {
 
   last.end = arc.end;
   last.angle = angle;
-  last.extrusion = arc.extrusion;
+  last.extrusion += arc.extrusion;
   last.flags = (last.flags & ~FLAG_CIRCLE) | (fullCircle ? FLAG_CIRCLE : 0) | (arc.flags & FLAG_END_CUTTING);
   return true;
 }

@@ -104,7 +104,7 @@ bool NCTable::pushRecord(NCStream* stream, const Record& record, const Vector3D&
     case TYPE_LINEAR_ZXN: return push(*stream, record.linearZXN);
     case TYPE_LINEAR_EXTRUDE: return push(*stream, record.linearExtrude);
     case TYPE_CIRCULAR: return pushCircular(*stream, record.circular, position);
-    case TYPE_CIRCULAR_EXTRUDE: return pushCircularExtrude(*stream, record.circular);
+    case TYPE_CIRCULAR_EXTRUDE: return pushCircularExtrude(*stream, record.circular, position);
     case TYPE_SPLINE: return push(*stream, record.spline, &NCStream::onSpline);
     case TYPE_BEZIER: return push(*stream, record.spline, &NCStream::onBezier);
     case TYPE_NURBS: return pushNURBS(*stream, record.nurbs);
@@ -167,17 +167,19 @@ bool NCTable::pushCircular(NCStream& stream, const CircularData& arc, Vector3D p
                                     {arc.center, arc.end, arc.normal, arc.angle, arc.feedrate, flags});
 }
 
-bool NCTable::pushCircularExtrude(NCStream& stream, const CircularData& arc) const {
+bool NCTable::pushCircularExtrude(NCStream& stream, const CircularData& arc, Vector3D position) const {
   const unsigned flags = getEventFlags(arc.flags);
-  if (arc.flags & FLAG_CIRCLE) {
-    return false;
-  }
-  if (std::abs(arc.angle) <= LIMIT_ANGLE) {
+  // There is no event for a full circle with extrusion, so it goes as a sweep of one turn.
+  const double angle = arc.flags & FLAG_CIRCLE ? (isClockwise(arc) ? -Math::TWO_PI : Math::TWO_PI) : arc.angle;
+  if (std::abs(angle) <= LIMIT_ANGLE) {
     const auto event = isClockwise(arc) ? &NCStream::onCWArcExtrude : &NCStream::onCCWArcExtrude;
     return (stream.*event)(arc.center, arc.end, arc.normal, arc.feedrate, arc.extrusion, flags);
   }
-  return m_settings.allowBigArcs &&
-         stream.onCircularExtrude(arc.center, arc.end, arc.normal, arc.angle, arc.feedrate, arc.extrusion, flags);
+  if (m_settings.allowBigArcs) {
+    return stream.onCircularExtrude(arc.center, arc.end, arc.normal, angle, arc.feedrate, arc.extrusion, flags);
+  }
+  return ArcSplitting::writeHelical(stream, position,
+                                    {arc.center, arc.end, arc.normal, angle, arc.feedrate, flags, arc.extrusion});
 }
 
 bool NCTable::pushNURBS(NCStream& stream, const NURBSData& curve) const {

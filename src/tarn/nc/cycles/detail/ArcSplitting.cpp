@@ -1,4 +1,5 @@
 #include <tarn/nc/cycles/detail/ArcSplitting.h>
+#include <tarn/utils/math/Helix.h>
 
 namespace Tarn::ArcSplitting {
 namespace {
@@ -32,15 +33,20 @@ class Pieces {
   /// The point of the axis at the height reached after `i` pieces.
   Vector3D centerAfter(unsigned i) const { return m_startCenter + m_rise * fraction(i); }
 
-  /// Writes piece `i`, counted from 1.
-  bool write(NCStream& target, Vector3D& position, unsigned i, const Vector3D& center, unsigned addedFlags) const {
+  /// Writes piece `i`, counted from 1, which starts at `position`.
+  bool write(NCStream& target, Vector3D& position, unsigned i, const Vector3D& center, unsigned addedFlags) {
     const Vector3D end = endOf(i);
     unsigned flags = NCStream::getPieceFlags(m_move.flags, i == 1, i == m_count) | addedFlags;
     if ((flags & NCStream::MOVEMENT_FLAGS) == 0) {
       flags |= NCStream::getMovementFlags(NCStream::MOVEMENT_CUTTING);
     }
-    const auto arc = m_move.sweep >= 0 ? &NCStream::onCCWArc : &NCStream::onCWArc;
-    if (!(target.*arc)(center, end, m_move.normal, m_move.feedrate, flags)) {
+    const bool ccw = m_move.sweep >= 0;
+    const bool accepted = m_move.extrusion
+                              ? (target.*(ccw ? &NCStream::onCCWArcExtrude : &NCStream::onCWArcExtrude))(
+                                    center, end, m_move.normal, m_move.feedrate, extrusionOf(i, position), flags)
+                              : (target.*(ccw ? &NCStream::onCCWArc : &NCStream::onCWArc))(center, end, m_move.normal,
+                                                                                           m_move.feedrate, flags);
+    if (!accepted) {
       return false;
     }
     position = end;
@@ -49,6 +55,29 @@ class Pieces {
 
  private:
   double fraction(unsigned i) const { return static_cast<double>(i) / m_count; }
+
+  double lengthOf(const Vector3D& start, unsigned i) const {
+    return Helix(m_startCenter, start, endOf(i), m_move.sweep / m_count, m_move.normal).getLength();
+  }
+
+  /// The share of piece `i`, which starts at `start`. The last takes what is left, so that the shares add up exactly.
+  double extrusionOf(unsigned i, const Vector3D& start) {
+    if (i == 1) {
+      m_length = 0;
+      Vector3D from = start;
+      for (unsigned k = 1; k <= m_count; ++k) {
+        m_length += lengthOf(from, k);
+        from = endOf(k);
+      }
+      m_extruded = 0;
+    }
+    const double total = *m_move.extrusion;
+    const double share = i == m_count   ? total - m_extruded
+                         : m_length > 0 ? total * (lengthOf(start, i) / m_length)
+                                        : total / m_count;
+    m_extruded += share;
+    return share;
+  }
 
   Vector3D endOf(unsigned i) const {
     if (i == m_count) {
@@ -67,13 +96,16 @@ class Pieces {
   double m_startRadius;
   double m_endRadius;
   unsigned m_count = 0;
+  /// Of the whole move, and what its pieces have extruded so far.
+  double m_length = 0;
+  double m_extruded = 0;
 };
 
 }  // namespace
 
 bool writeCircular(NCStream& target, Vector3D& position, const Move& move) {
   const double sweep = std::abs(move.sweep);
-  const Pieces pieces(position, move, sweep < CIRCLE_SINGLE_ARC_LIMIT ? 1 : 1 + std::trunc(sweep / CIRCLE_PIECE));
+  Pieces pieces(position, move, sweep < CIRCLE_SINGLE_ARC_LIMIT ? 1 : 1 + std::trunc(sweep / CIRCLE_PIECE));
   for (unsigned i = 1; i <= pieces.count(); ++i) {
     if (!pieces.write(target, position, i, move.center, NCStream::FLAG_INTERPOLATED)) {
       return false;
@@ -82,9 +114,16 @@ bool writeCircular(NCStream& target, Vector3D& position, const Move& move) {
   return pieces.count() > 0;
 }
 
+static double countHelicalPieces(double sweep) {
+  return std::abs(sweep) <= HELIX_SINGLE_ARC_LIMIT ? 1 : 1 + std::trunc(std::abs(sweep) / HELIX_PIECE);
+}
+
+bool canWriteHelical(const Vector3D& position, const Move& move) {
+  return std::isfinite(move.sweep) && Pieces(position, move, countHelicalPieces(move.sweep)).count() > 0;
+}
+
 bool writeHelical(NCStream& target, Vector3D& position, const Move& move) {
-  const double sweep = std::abs(move.sweep);
-  const Pieces pieces(position, move, sweep <= HELIX_SINGLE_ARC_LIMIT ? 1 : 1 + std::trunc(sweep / HELIX_PIECE));
+  Pieces pieces(position, move, countHelicalPieces(move.sweep));
   const unsigned count = pieces.count();
   for (unsigned i = 1; i <= count; ++i) {
     const Vector3D center = pieces.centerAfter(count == 1 ? 0 : i);

@@ -2,6 +2,8 @@
 
 #include <tarn/nc/stream/NCStream.h>
 
+#include <optional>
+
 /// Writes circular moves as arcs of bounded sweep, for targets that cannot take a sweep.
 ///
 /// Each function starts from `position` and leaves in it the end of the last arc that `target` accepted. A caller's
@@ -18,6 +20,8 @@ struct Move {
   double sweep;
   double feedrate;
   unsigned flags;
+  /// Of a move that extrudes: its arcs extrude too, each its share by length, and together exactly this.
+  std::optional<double> extrusion = std::nullopt;
 };
 
 /// A flat move: one arc below 179°, else arcs of less than 120°. All keep the centre and carry FLAG_INTERPOLATED.
@@ -26,5 +30,8 @@ bool writeCircular(NCStream& target, Vector3D& position, const Move& move);
 /// A helix: up to 355° one arc, centred at the height of its start. Else arcs of less than 270°, each centred at the
 /// height of its end, and all but the last with FLAG_INTERPOLATED.
 bool writeHelical(NCStream& target, Vector3D& position, const Move& move);
+
+/// Whether `writeHelical` can cut the move, as far as the move itself decides.
+bool canWriteHelical(const Vector3D& position, const Move& move);
 
 }  // namespace Tarn::ArcSplitting
