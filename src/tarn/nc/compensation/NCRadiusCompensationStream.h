@@ -87,11 +87,13 @@ struct Piece;
 ///
 /// A compensated move whose start, end, centre or normal is not finite, or has a coordinate further than 2^36 margins
 /// of the gouge check from the origin, where a double no longer holds it to a 65536th of the margin (about 6.9 km in
-/// millimetres with the least margin, 1e-4), is refused as well; so is every compensated move while the radius is not
-/// finite or beyond 2^500, or on a lathe the tool's turning origin is out of that reach. The internal-error handler
-/// hears "Coordinate out of range at line N." or "Tool offset out of range at line N." (with the move's line;
-/// registered messages), and the event answers false. A compensated `onCircular` whose sweep is not finite is such a
-/// move; one whose sweep is finite but too large to be split into arcs answers false without a word.
+/// millimetres with the least margin, 1e-4), is refused as well; so is every compensated move while the radius is
+/// negative, not finite or beyond 2^500, or on a lathe the tool's turning origin is out of that reach. The radius is
+/// negative where the tool's size or "offset" is, or "additional-offset" takes it below 0; less than 1e-9 below 0, it
+/// counts as 0. The internal-error handler hears "Coordinate out of range at line N." or "Tool offset out of range at
+/// line N." (with the move's line; registered messages), and the event answers false. A compensated `onCircular` whose
+/// sweep is not finite is such a move; one whose sweep is finite but too large to be split into arcs answers false
+/// without a word.
 class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> {
  public:
   /// A move that is held back. Its x and y span the plane of compensation, and z is the height above that.
