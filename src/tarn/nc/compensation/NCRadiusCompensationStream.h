@@ -21,12 +21,14 @@ struct Piece;
 /// Applies cutter radius compensation, so that the control need not: moves that carry a side leave without it, moved
 /// sideways by the tool's radius. It works in XY, or in ZX for turning.
 ///
-/// The first move of a run is the approach: it runs from its programmed start, as it stands, to where the offset of
-/// the next move begins, and it is not checked. A run whose first move is an edge of the contour therefore has that
-/// edge cut on the cutter's centre line: with the cutter on the left, moves from (0, 0) to (50, 0) and on to (50, 30)
-/// make the approach run along y = 0 to (50 - r, 0), a radius deep into the wall. That is by design: it keeps the
-/// usual lead-in, a move onto the contour square to it such as one from (0, 10) to (0, 0), which leaves the whole
-/// wall finished.
+/// The first move of a run is the approach: it runs from its programmed start, as it stands, to where the offset of the
+/// first move of the contour begins, a line or an arc, and it is not checked. Dwells and moves along the tool axis
+/// between the two happen where the approach ends, and leave it as if they were not there. A run whose first move is an
+/// edge of the contour therefore has that edge cut on the cutter's centre line: with the cutter on the left, moves from
+/// (0, 0) to (50, 0) and on to (50, 30) make the approach run along y = 0 to (50 - r, 0), a radius deep into the wall.
+/// That is by design: it keeps the usual lead-in, a move onto the contour square to it such as one from (0, 10) to
+/// (0, 0), or one from the centre of a bore to its wall, which leaves the whole wall finished, a circle or an arc all
+/// the way round at the full offset.
 ///
 /// From there on the cutter stays a radius from the contour: it rolls around outside corners, and inside corners and
 /// features that are too small for it are trimmed away, together with a dwell that lies in them. A move that changes
@@ -455,6 +457,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   bool pushLine(Entity entity);
   bool pushCircular(Entity entity);
   bool pushInPlace(Entity entity);
+  bool aimApproachAt(const Vector3D& start);
   bool pushLeadIn(Entity& entity);
   bool pushCorner(Entity& entity, const Vector3D& corner, const Heading& heading);
   Vector3D getOffset(const Vector2D& direction) const;
