@@ -83,6 +83,45 @@ std::vector<PlaneMove> getContour(const Vector3D& start, const std::vector<Step>
   return inPlane(at, moves);
 }
 
+TEST(RadiusCompensation, RefusesAnArcTooTightForTheCutterAsTheFirstMoveOfTheContour) {
+  // Tool diameter 3, left: a lead-in to (0, 0), then a half turn of radius 1 towards the cutter. The approach has no
+  // offset start of that arc to run to; leaving the arc out would stop the cutter 0.8 from it, where it must keep 1.5.
+  const Step plunge = line({-5, 0, -1}, 0), leadIn = line({0, 0, -1}, LEFT), off = line({3, 0, -1}, 0);
+  const Step tight = arc(NCMove::CCW_ARC, {-1, 0, -1}, {-2, 0, -1}, LEFT);
+  const Step tightRight = arc(NCMove::CW_ARC, {-1, 0, -1}, {-2, 0, -1}, RIGHT);
+  struct Case {
+    const char* name;
+    double radius;
+    std::vector<Step> steps;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"with a dwell after it", 1.5, {plunge, leadIn, tight, dwell(), off}, "Gouge at line 3."},
+      {"alone", 1.5, {plunge, leadIn, tight, off}, "Gouge at line 3."},
+      {"as tight as the cutter", 1, {plunge, leadIn, tight, off}, "Gouge at line 3."},
+      {"after a dwell and a retract",
+       1.5,
+       {plunge, leadIn, dwell(), line({0, 0, 5}, LEFT), line({0, 0, -1}, LEFT), tight, off},
+       "Gouge at line 6."},
+      {"on the right", 1.5, {plunge, line({0, 0, -1}, RIGHT), tightRight, off}, "Gouge at line 3."},
+      {"where the run begins", 1.5, {plunge, line({0, 0, -1}, 0), tight, off}, "Gouge at line 3."},
+  };
+  for (const auto& [name, radius, steps, report] : cases) {
+    SCOPED_TRACE(name);
+    const Written run = compensate(radius, {-5, 0, 5}, steps);
+    EXPECT_FALSE(run.accepted);
+    EXPECT_EQ(run.reports, std::vector<std::string>({report}));
+  }
+  // An arc the cutter follows, in the same place, is cut at its offset.
+  const Written followed = compensate(0.5, {-5, 0, 5}, {plunge, leadIn, tight, off});
+  EXPECT_TRUE(followed.accepted);
+  const std::vector<NCMove> moves = movesOf(followed.events);
+  ASSERT_EQ(moves.size(), 4u);
+  EXPECT_THAT(moves[1].end, IsNear(Vector3D(-0.5, 0, -1)));
+  EXPECT_EQ(moves[2].kind, NCMove::CCW_ARC);
+  EXPECT_THAT(moves[2].end, IsNear(Vector3D(-1.5, 0, -1)));
+}
+
 TEST(RadiusCompensation, MovesAlongTheToolAxisAfterTheApproachLeaveItAsItIs) {
   // Tool diameter 0.3428, right: a lead-in to (0, 0), then two walls. A retract and a plunge, or a dwell, after the
   // lead-in happen where the approach ends, at the first wall's offset start, and change nothing else.

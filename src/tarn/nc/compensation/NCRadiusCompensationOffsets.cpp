@@ -43,6 +43,7 @@ bool NCRadiusCompensationStream::pushEntity(Entity entity) {
   const bool isApproach = std::exchange(m_approachPending, false);
   if (isApproach) {
     m_history.clear();
+    m_contourBegun = false;
   }
   if (isApproach && !isArc(entity)) {
     return pushApproach(entity);
@@ -85,6 +86,7 @@ bool NCRadiusCompensationStream::pushLine(Entity entity) {
     return false;
   }
   m_heading = heading;
+  m_contourBegun = true;
   return store(entity);
 }
 
@@ -103,6 +105,11 @@ bool NCRadiusCompensationStream::pushCircular(Entity entity) {
   entity.end = moved(entity.end, finish);
 
   if (getTurn(entity) == getSideSign() && radius <= m_radius + getSmallestArc(m_radius)) {
+    if (!m_contourBegun) {
+      // The approach runs to where the offset of the first move of the contour begins, and the offset of an arc that
+      // the cutter cannot follow has no such point.
+      return refuse(L"Gouge at line %1.");
+    }
     entity.type = Entity::ENTITY_LINEAR;
     entity.ignore = true;
     entity.end = Vector3D::getFromVector(entity.center.getXY(), entity.end.z);
@@ -112,6 +119,7 @@ bool NCRadiusCompensationStream::pushCircular(Entity entity) {
     return false;
   }
   m_heading = finish.direction.isProper() ? finish : m_heading;
+  m_contourBegun = true;
   if (entity.ignore && entity.begin.z != entity.end.z) {
     // The arc is left out, but not the height that it climbs or descends: that happens where the cutter is, and
     // stays when trimming cuts the corner.

@@ -28,7 +28,9 @@ struct Piece;
 /// (0, 0) to (50, 0) and on to (50, 30) make the approach run along y = 0 to (50 - r, 0), a radius deep into the wall.
 /// That is by design: it keeps the usual lead-in, a move onto the contour square to it such as one from (0, 10) to
 /// (0, 0), or one from the centre of a bore to its wall, which leaves the whole wall finished, a circle or an arc all
-/// the way round at the full offset.
+/// the way round at the full offset. A first move of the contour that is an arc too tight for the cutter to follow,
+/// turning towards it with a radius no larger than the cutter's, has no offset for the approach to run to: it is
+/// refused, and the internal-error handler hears "Gouge at line N." with the arc's line.
 ///
 /// From there on the cutter stays a radius from the contour: it rolls around outside corners, and inside corners and
 /// features that are too small for it are trimmed away, together with a dwell that lies in them. A move that changes
@@ -503,6 +505,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
 
   bool m_firstEntity = true;
   bool m_approachPending = true;
+  bool m_contourBegun = false;     // a move of the contour has followed the approach
   Vector3D m_position;             // where the programmed path has got to
   Vector3D m_compensatedPosition;  // the end of the newest entity
   Vector3D m_writtenPosition;      // the end of the last entity that was written
