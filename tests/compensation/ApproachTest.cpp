@@ -318,5 +318,53 @@ TEST(RadiusCompensation, AimsTheApproachAtTheOffsetStartOfAnArc) {
   }
 }
 
+TEST(RadiusCompensation, RollsRoundTheTipOfAHairpinAfterAnArc) {
+  // Tool diameter 0.1828: an arc of 259 degrees and radius 0.699 that turns towards the cutter ends in an outside
+  // turn of up to 179.9 degrees into a line 0.37 long, written to four decimals. However sharp the turn, the cutter
+  // rolls round its tip at its radius, and keeps that radius from the whole contour.
+  const auto round4 = [](const Vector2D& v, double mirror) {
+    return Vector3D(std::round(v.x * 1e4) / 1e4, std::round(mirror * v.y * 1e4) / 1e4, 0);
+  };
+  const double radius = 0.0914, bend = 0.699, sweep = Math::toRadians(259);
+  for (const double degrees : {170.0, 178.0, 179.3, 179.9}) {
+    for (const char* entry : {"square", "from the centre", "after a line"}) {
+      for (const unsigned side : {LEFT, RIGHT}) {
+        SCOPED_TRACE(testing::Message() << degrees << " " << entry << (side == LEFT ? " left" : " right"));
+        const bool entryLine = entry[0] == 'a';
+        const double mirror = side == LEFT ? 1 : -1, turn = Math::toRadians(degrees);
+        const Vector2D start(1, 0.5), center = start + Vector2D(0, bend);
+        const Vector2D tip = center + Vector2D::getPolar(bend, -Math::HALF_PI + sweep);
+        const Vector2D end = tip + Vector2D::getPolar(0.37, sweep - turn);
+        Program program;
+        program.tool = cutter(radius);
+        program.side = side;
+        program.start = round4(entryLine ? Vector2D(-1, 0.3) : entry[0] == 's' ? Vector2D(1, 0) : center, mirror);
+        if (entryLine) {
+          program.moves.push_back({.kind = NCMove::LINEAR, .end = round4({0, 0.5}, mirror), .feedrate = 100});
+        }
+        program.moves.push_back({.kind = NCMove::LINEAR, .end = round4(start, mirror), .feedrate = 100});
+        program.moves.push_back({.kind = side == LEFT ? NCMove::CCW_ARC : NCMove::CW_ARC,
+                                 .end = round4(tip, mirror),
+                                 .center = round4(center, mirror),
+                                 .normal = Vector3D::Z,
+                                 .feedrate = 100});
+        program.moves.push_back({.kind = NCMove::LINEAR, .end = round4(end, mirror), .feedrate = 100});
+        const std::optional<Outcome> outcome = compensateWithin(program);
+        ASSERT_TRUE(isSound(program, outcome));
+        EXPECT_TRUE(outcome->accepted);
+        // The corner arc about the tip turns as far as the contour does.
+        const Vector3D pivot = program.moves[program.moves.size() - 2].end;
+        const auto corner = std::find_if(outcome->output.begin() + 1, outcome->output.end(),
+                                         [&](const NCMove& m) { return m.isCircular() && m.center == pivot; });
+        ASSERT_NE(corner, outcome->output.end());
+        const Vector2D from = (corner - 1)->end.getXY() - pivot.getXY(), to = corner->end.getXY() - pivot.getXY();
+        EXPECT_NEAR(from.getModulus(), radius, 1e-9);
+        EXPECT_NEAR(to.getModulus(), radius, 1e-9);
+        EXPECT_NEAR(std::abs(std::atan2(Vector2D::cross(from, to), Vector2D::dot(from, to))), turn, 1e-3);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Tarn::Testing
