@@ -211,7 +211,8 @@ TEST(RadiusCompensation, TakesTheRadiusFromToolTableOrParameter) {
   };
   EXPECT_EQ(radius([](auto& f) { f.onParameter(SETTING("tool"), 5); }), 7);
   EXPECT_EQ(radius([](auto& f) { f.onParameter(SETTING("tool"), 6); }), 2);
-  EXPECT_EQ(radius([](auto& f) { f.onParameter(SETTING("offset"), -1.0); }), 0);
+  EXPECT_EQ(radius([](auto& f) { f.onParameter(SETTING("offset"), -1e-12); }), 0);
+  EXPECT_EQ(radius([](auto& f) { f.onParameter(SETTING("additional-offset"), -2.0); }), 0);
   EXPECT_EQ(radius([](auto& f) { f.onParameter(SETTING("additional-offset"), 0.5); }), 2.5);
 
   NCContext inchJet;

@@ -254,7 +254,7 @@ TEST(RadiusCompensation, TakesCoordinatesFarFromTheOrigin) {
   }
 }
 
-TEST(RadiusCompensation, RefusesARadiusThatIsNotFinite) {
+TEST(RadiusCompensation, RefusesARadiusThatIsNegativeOrNotFinite) {
   const auto refusal = [](const std::function<void(NCRadiusCompensationStream&)>& setUp, const NCTool& tool) {
     ExpectedReports reports;
     Compensating run({}, tool);
@@ -271,11 +271,13 @@ TEST(RadiusCompensation, RefusesARadiusThatIsNotFinite) {
   };
   const std::vector<std::string> refused{"Tool offset out of range at line 3."};
   const auto none = [](NCRadiusCompensationStream&) {};
-  for (const double bad : {Math::NOT_A_NUMBER, Math::INFINITE_VALUE, -Math::INFINITE_VALUE, 1e300}) {
+  // A negative radius would leave the cutter on the programmed wall, or beyond it: a tool of diameter -10, an offset
+  // of -5, or an additional offset that takes the radius of 2 below 0.
+  for (const double bad : {Math::NOT_A_NUMBER, Math::INFINITE_VALUE, -Math::INFINITE_VALUE, 1e300, -5.0, -1e-4}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(refusal(none, cutter(bad)), std::pair(false, refused));
     EXPECT_EQ(refusal([&](auto& f) { f.onParameter(SETTING("offset"), bad); }, cutter()), std::pair(false, refused));
-    EXPECT_EQ(refusal([&](auto& f) { f.onParameter(SETTING("additional-offset"), bad); }, cutter()),
+    EXPECT_EQ(refusal([&](auto& f) { f.onParameter(SETTING("additional-offset"), bad - RADIUS); }, cutter()),
               std::pair(false, refused));
   }
   EXPECT_EQ(refusal([](auto& f) { f.onParameter(SETTING("tool"), 5); }, cutter()), std::pair(false, refused));
@@ -284,11 +286,13 @@ TEST(RadiusCompensation, RefusesARadiusThatIsNotFinite) {
   lathe.setType(NCContext::TYPE_TURNING);
   NCTool insert = cutter();
   insert.setTurningOrigin({Math::NOT_A_NUMBER, 0});
-  ExpectedReports reports;
-  Compensating turning(lathe, insert);
-  EXPECT_TRUE(turning.filter.onLineNumber(3));
-  EXPECT_FALSE(turning.filter.onLinear({0, 0, 10}, 100, LEFT));
-  EXPECT_EQ(reports.take(), refused);
+  for (const NCTool& damaged : {insert, cutter(-1)}) {
+    ExpectedReports reports;
+    Compensating turning(lathe, damaged);
+    EXPECT_TRUE(turning.filter.onLineNumber(3));
+    EXPECT_FALSE(turning.filter.onLinear({0, 0, 10}, 100, LEFT));
+    EXPECT_EQ(reports.take(), refused);
+  }
 }
 
 }  // namespace

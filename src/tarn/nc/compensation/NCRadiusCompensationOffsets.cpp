@@ -14,6 +14,12 @@ namespace {
 /// Shorter than this in the plane, a move has no direction to be offset from.
 constexpr double SHORTEST_MOVE = 1e-6;
 
+/// A dwell, or a move along the tool axis that stays where the cutter is.
+bool staysInPlace(const Entity& e) {
+  return !e.first && !e.ignore && e.contour.reach < 0 &&
+         (e.type == Entity::ENTITY_DWELL || (e.type == Entity::ENTITY_LINEAR && e.begin.getXY() == e.end.getXY()));
+}
+
 /// An inner arc that leaves the cutter's centre a smaller radius than this is left out: a thousandth, or for a small
 /// cutter its share of the radius, so that an arc that is as tight beside the cutter is treated alike.
 double getSmallestArc(double radius) { return std::min(0.001, 5e-4 * radius); }
@@ -37,6 +43,7 @@ bool NCRadiusCompensationStream::pushEntity(Entity entity) {
   const bool isApproach = std::exchange(m_approachPending, false);
   if (isApproach) {
     m_history.clear();
+    m_contourBegun = false;
   }
   if (isApproach && !isArc(entity)) {
     return pushApproach(entity);
@@ -75,14 +82,11 @@ bool NCRadiusCompensationStream::pushLine(Entity entity) {
   entity.begin += getOffset(heading.direction);
   entity.end += getOffset(heading.direction);
 
-  if (!m_entities.isEmpty() && m_entities.newest().first) {
-    // The approach runs straight to where the offset path begins, and so needs no corner.
-    m_entities.newest().end = entity.begin;
-    m_entities.setPath(m_entities.size() - 1, getBox(m_entities.newest()));
-  } else if (!pushCorner(entity, corner, heading)) {
+  if (!aimApproachAt(entity.begin) && !pushCorner(entity, corner, heading)) {
     return false;
   }
   m_heading = heading;
+  m_contourBegun = true;
   return store(entity);
 }
 
@@ -101,14 +105,21 @@ bool NCRadiusCompensationStream::pushCircular(Entity entity) {
   entity.end = moved(entity.end, finish);
 
   if (getTurn(entity) == getSideSign() && radius <= m_radius + getSmallestArc(m_radius)) {
+    if (!m_contourBegun) {
+      // The approach runs to where the offset of the first move of the contour begins, and the offset of an arc that
+      // the cutter cannot follow has no such point.
+      return refuse(L"Gouge at line %1.");
+    }
     entity.type = Entity::ENTITY_LINEAR;
     entity.ignore = true;
     entity.end = Vector3D::getFromVector(entity.center.getXY(), entity.end.z);
   }
-  if (!pushCorner(entity, corner, start)) {
+  const bool aimed = m_heading.direction != Vector2D() && aimApproachAt(entity.begin);
+  if (!aimed && !pushCorner(entity, corner, start)) {
     return false;
   }
   m_heading = finish.direction.isProper() ? finish : m_heading;
+  m_contourBegun = true;
   if (entity.ignore && entity.begin.z != entity.end.z) {
     // The arc is left out, but not the height that it climbs or descends: that happens where the cutter is, and
     // stays when trimming cuts the corner.
@@ -126,6 +137,28 @@ bool NCRadiusCompensationStream::pushCircular(Entity entity) {
     }
   }
   return store(entity);
+}
+
+/// Where the run's approach is still held back, with nothing after it but moves along the tool axis and dwells, it is
+/// aimed at the point where the offset path begins, and those moves go along with its end: they leave the approach as
+/// if they were not there. Answers whether it was, so that no corner is needed.
+bool NCRadiusCompensationStream::aimApproachAt(const Vector3D& start) {
+  std::size_t approach = m_entities.size();
+  while (approach > 0 && staysInPlace(m_entities[approach - 1])) {
+    --approach;
+  }
+  if (approach == 0 || !m_entities[approach - 1].first) {
+    return false;
+  }
+  for (std::size_t i = approach - 1; i < m_entities.size(); ++i) {
+    Entity& moved = m_entities[i];
+    if (i >= approach) {
+      moved.begin = Vector3D::getFromVector(start.getXY(), moved.begin.z);
+    }
+    moved.end = Vector3D::getFromVector(start.getXY(), moved.end.z);
+    m_entities.setPath(i, getBox(moved));
+  }
+  return true;
 }
 
 /// Takes the cutter from the contour itself to where the offset entity begins.

@@ -37,12 +37,15 @@ void NCRadiusCompensationStream::updateOffset() {
     const bool fromTable = m_offsetMode == OFFSET_MODE_TOOL_TABLE && m_toolTable.hasTool(m_toolNumber);
     radius = fromTable ? takeRadiusOf(m_toolTable.getTool(m_toolNumber)) : takeRadiusOf(m_tool);
   }
-  // Not finite, it stays so, and no move is offset by it.
-  radius += m_additionalOffset;
-  m_radius = std::isfinite(radius) ? std::max(radius, 0.0) : Math::NOT_A_NUMBER;
+  // Negative or not finite, here or with the additional offset, it is NaN, and no move is offset by it. Less than
+  // EPSILON below 0, it is 0.
+  const auto damaged = [](double r) { return !std::isfinite(r) || r <= -Math::EPSILON; };
+  radius = damaged(radius) ? Math::NOT_A_NUMBER : radius + m_additionalOffset;
+  m_radius = damaged(radius) ? Math::NOT_A_NUMBER : std::max(radius, 0.0);
 }
 
-/// For turning, also notes how far the tool's programmed point lies from the centre of its tip.
+/// For turning, also notes how far the tool's programmed point lies from the centre of its tip. A negative size is
+/// damaged, and gives NaN.
 double NCRadiusCompensationStream::takeRadiusOf(const NCTool& tool) {
   const double factor = NCUnit::getUnitConversionFactor(tool.getUnit(), m_context.getUnit());
   double radius = (m_contextType == NCContext::TYPE_JET ? tool.getKerfWidth() : tool.getCutterDiameter()) / 2;
@@ -52,7 +55,10 @@ double NCRadiusCompensationStream::takeRadiusOf(const NCTool& tool) {
     m_turningOriginOffset =
         (tool.getTurningOrigin() - (tool.toolOriginAtTipCenter() ? Vector2D() : insert.tipCenterPoint)) * factor;
   }
-  return !std::isfinite(radius) ? Math::NOT_A_NUMBER : radius >= Math::EPSILON ? radius * factor : 0;
+  if (!std::isfinite(radius) || radius <= -Math::EPSILON) {
+    return Math::NOT_A_NUMBER;
+  }
+  return radius >= Math::EPSILON ? radius * factor : 0;
 }
 
 Vector3D NCRadiusCompensationStream::mapToCompensationPlane(const Vector3D& point) const {

@@ -21,12 +21,16 @@ struct Piece;
 /// Applies cutter radius compensation, so that the control need not: moves that carry a side leave without it, moved
 /// sideways by the tool's radius. It works in XY, or in ZX for turning.
 ///
-/// The first move of a run is the approach: it runs from its programmed start, as it stands, to where the offset of
-/// the next move begins, and it is not checked. A run whose first move is an edge of the contour therefore has that
-/// edge cut on the cutter's centre line: with the cutter on the left, moves from (0, 0) to (50, 0) and on to (50, 30)
-/// make the approach run along y = 0 to (50 - r, 0), a radius deep into the wall. That is by design: it keeps the
-/// usual lead-in, a move onto the contour square to it such as one from (0, 10) to (0, 0), which leaves the whole
-/// wall finished.
+/// The first move of a run is the approach: it runs from its programmed start, as it stands, to where the offset of the
+/// first move of the contour begins, a line or an arc, and it is not checked. Dwells and moves along the tool axis
+/// between the two happen where the approach ends, and leave it as if they were not there. A run whose first move is an
+/// edge of the contour therefore has that edge cut on the cutter's centre line: with the cutter on the left, moves from
+/// (0, 0) to (50, 0) and on to (50, 30) make the approach run along y = 0 to (50 - r, 0), a radius deep into the wall.
+/// That is by design: it keeps the usual lead-in, a move onto the contour square to it such as one from (0, 10) to
+/// (0, 0), or one from the centre of a bore to its wall, which leaves the whole wall finished, a circle or an arc all
+/// the way round at the full offset. A first move of the contour that is an arc too tight for the cutter to follow,
+/// turning towards it with a radius no larger than the cutter's, has no offset for the approach to run to: it is
+/// refused, and the internal-error handler hears "Gouge at line N." with the arc's line.
 ///
 /// From there on the cutter stays a radius from the contour: it rolls around outside corners, and inside corners and
 /// features that are too small for it are trimmed away, together with a dwell that lies in them. A move that changes
@@ -87,11 +91,13 @@ struct Piece;
 ///
 /// A compensated move whose start, end, centre or normal is not finite, or has a coordinate further than 2^36 margins
 /// of the gouge check from the origin, where a double no longer holds it to a 65536th of the margin (about 6.9 km in
-/// millimetres with the least margin, 1e-4), is refused as well; so is every compensated move while the radius is not
-/// finite or beyond 2^500, or on a lathe the tool's turning origin is out of that reach. The internal-error handler
-/// hears "Coordinate out of range at line N." or "Tool offset out of range at line N." (with the move's line;
-/// registered messages), and the event answers false. A compensated `onCircular` whose sweep is not finite is such a
-/// move; one whose sweep is finite but too large to be split into arcs answers false without a word.
+/// millimetres with the least margin, 1e-4), is refused as well; so is every compensated move while the radius is
+/// negative, not finite or beyond 2^500, or on a lathe the tool's turning origin is out of that reach. The radius is
+/// negative where the tool's size or "offset" is, or "additional-offset" takes it below 0; less than 1e-9 below 0, it
+/// counts as 0. The internal-error handler hears "Coordinate out of range at line N." or "Tool offset out of range at
+/// line N." (with the move's line; registered messages), and the event answers false. A compensated `onCircular` whose
+/// sweep is not finite is such a move; one whose sweep is finite but too large to be split into arcs answers false
+/// without a word.
 class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> {
  public:
   /// A move that is held back. Its x and y span the plane of compensation, and z is the height above that.
@@ -453,6 +459,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   bool pushLine(Entity entity);
   bool pushCircular(Entity entity);
   bool pushInPlace(Entity entity);
+  bool aimApproachAt(const Vector3D& start);
   bool pushLeadIn(Entity& entity);
   bool pushCorner(Entity& entity, const Vector3D& corner, const Heading& heading);
   Vector3D getOffset(const Vector2D& direction) const;
@@ -498,6 +505,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
 
   bool m_firstEntity = true;
   bool m_approachPending = true;
+  bool m_contourBegun = false;     // a move of the contour has followed the approach
   Vector3D m_position;             // where the programmed path has got to
   Vector3D m_compensatedPosition;  // the end of the newest entity
   Vector3D m_writtenPosition;      // the end of the last entity that was written

@@ -37,6 +37,13 @@ bool isJointInContour(const Entity& source, const Entity& candidate, double radi
   return isNear(candidate, source.end) || isNear(source, candidate.begin);
 }
 
+/// Whether the point is where the source ends and the candidate begins.
+bool isAtJoint(const Entity& source, const Entity& candidate, const Vector2D& point, double tolerance) {
+  const double tolerance2 = tolerance * tolerance;
+  return (point - source.end.getXY()).getSquareModulus() < tolerance2 &&
+         (point - candidate.begin.getXY()).getSquareModulus() < tolerance2;
+}
+
 /// Such a move is never trimmed away: a retract or a plunge must happen, wherever the corner is cut.
 bool changesHeight(const Entity& e) { return !e.ignore && e.type != Entity::ENTITY_DWELL && e.begin.z != e.end.z; }
 
@@ -136,6 +143,11 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t& index, bool adjoins, boo
     return Trim::DONE;
   }
   for (const Crossing& crossing : crossings) {
+    if (adjoins && isAtJoint(source, candidate, crossing.point, getJointTolerance(m_radius))) {
+      // Where only moves along the tool axis or dwells lie between them, as after an approach that runs to the
+      // candidate's start, there is no loop to cut out.
+      continue;
+    }
     if (bothLines && isCrossedEarlierByNext(index, crossing.firstU)) {
       index = removeTrimmedEntities(index);
       return Trim::PASSED_OVER;

@@ -1,0 +1,370 @@
+// The approach of a run and the first move of its contour: where the approach ends, what may stand between the two,
+// and which first moves the cutter cannot follow.
+
+#include <optional>
+
+#include "Clearance.h"
+
+namespace Tarn::Testing {
+namespace {
+
+/// A move, or a dwell where `dwell` is set.
+struct Step {
+  NCMove move;
+  std::optional<double> dwell;
+};
+
+Step line(const Vector3D& end, unsigned side) {
+  return {{.kind = NCMove::LINEAR, .end = end, .feedrate = 100, .flags = side}};
+}
+Step arc(NCMove::Kind kind, const Vector3D& center, const Vector3D& end, unsigned side) {
+  return {{.kind = kind, .end = end, .center = center, .normal = Vector3D::Z, .feedrate = 100, .flags = side}};
+}
+Step dwell() { return {{}, 0.5}; }
+
+struct Written {
+  bool accepted = false;
+  std::vector<std::string> reports;
+  std::vector<NCEvent> events;
+};
+
+/// Sends the steps, each after its line number from 1 on, to a cutter that starts at `start`.
+Written compensate(double radius, const Vector3D& start, const std::vector<Step>& steps) {
+  ExpectedReports reports;
+  NCRecorder out;
+  NCRadiusCompensationStream filter(&out);
+  bool accepted = filter.onOpen() && filter.onTool(cutter(radius)) && filter.onSection() && filter.onRapid(start, 0);
+  out.events.clear();
+  for (std::size_t i = 0; i < steps.size() && accepted; ++i) {
+    const Step& step = steps[i];
+    accepted = filter.onLineNumber(static_cast<unsigned>(i + 1)) &&
+               (step.dwell ? filter.onDwell(*step.dwell, 0) : step.move.sendTo(filter));
+  }
+  accepted = accepted && filter.onSectionEnd();
+  std::erase_if(out.events, [](const NCEvent& e) { return e.name == "onLineNumber" || e.name == "onSectionEnd"; });
+  return {accepted, reports.take(), out.events};
+}
+
+std::vector<NCMove> movesOf(const std::vector<NCEvent>& events) {
+  std::vector<NCMove> moves;
+  for (const NCEvent& event : events) {
+    if (event.move) {
+      moves.push_back(*event.move);
+    }
+  }
+  return moves;
+}
+
+/// The points in the plane that the path runs through, each once until it changes.
+std::vector<Vector2D> getTrack(const std::vector<NCEvent>& events) {
+  std::vector<Vector2D> track;
+  for (const NCMove& move : movesOf(events)) {
+    if (track.empty() || distance(track.back(), move.end.getXY()) > 1e-12) {
+      track.push_back(move.end.getXY());
+    }
+  }
+  return track;
+}
+
+/// The programmed moves of a compensated run: those with a side, from the approach on.
+std::vector<PlaneMove> getContour(const Vector3D& start, const std::vector<Step>& steps) {
+  std::vector<NCMove> moves;
+  Vector3D at = start;
+  for (const Step& step : steps) {
+    if (step.dwell) {
+      continue;
+    }
+    if (step.move.flags & (LEFT | RIGHT)) {
+      moves.push_back(step.move);
+    } else if (moves.empty()) {
+      at = step.move.end;
+    }
+  }
+  return inPlane(at, moves);
+}
+
+TEST(RadiusCompensation, RefusesAnArcTooTightForTheCutterAsTheFirstMoveOfTheContour) {
+  // Tool diameter 3, left: a lead-in to (0, 0), then a half turn of radius 1 towards the cutter. The approach has no
+  // offset start of that arc to run to; leaving the arc out would stop the cutter 0.8 from it, where it must keep 1.5.
+  const Step plunge = line({-5, 0, -1}, 0), leadIn = line({0, 0, -1}, LEFT), off = line({3, 0, -1}, 0);
+  const Step tight = arc(NCMove::CCW_ARC, {-1, 0, -1}, {-2, 0, -1}, LEFT);
+  const Step tightRight = arc(NCMove::CW_ARC, {-1, 0, -1}, {-2, 0, -1}, RIGHT);
+  struct Case {
+    const char* name;
+    double radius;
+    std::vector<Step> steps;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"with a dwell after it", 1.5, {plunge, leadIn, tight, dwell(), off}, "Gouge at line 3."},
+      {"alone", 1.5, {plunge, leadIn, tight, off}, "Gouge at line 3."},
+      {"as tight as the cutter", 1, {plunge, leadIn, tight, off}, "Gouge at line 3."},
+      {"after a dwell and a retract",
+       1.5,
+       {plunge, leadIn, dwell(), line({0, 0, 5}, LEFT), line({0, 0, -1}, LEFT), tight, off},
+       "Gouge at line 6."},
+      {"on the right", 1.5, {plunge, line({0, 0, -1}, RIGHT), tightRight, off}, "Gouge at line 3."},
+      {"where the run begins", 1.5, {plunge, line({0, 0, -1}, 0), tight, off}, "Gouge at line 3."},
+  };
+  for (const auto& [name, radius, steps, report] : cases) {
+    SCOPED_TRACE(name);
+    const Written run = compensate(radius, {-5, 0, 5}, steps);
+    EXPECT_FALSE(run.accepted);
+    EXPECT_EQ(run.reports, std::vector<std::string>({report}));
+  }
+  // An arc the cutter follows, in the same place, is cut at its offset.
+  const Written followed = compensate(0.5, {-5, 0, 5}, {plunge, leadIn, tight, off});
+  EXPECT_TRUE(followed.accepted);
+  const std::vector<NCMove> moves = movesOf(followed.events);
+  ASSERT_EQ(moves.size(), 4u);
+  EXPECT_THAT(moves[1].end, IsNear(Vector3D(-0.5, 0, -1)));
+  EXPECT_EQ(moves[2].kind, NCMove::CCW_ARC);
+  EXPECT_THAT(moves[2].end, IsNear(Vector3D(-1.5, 0, -1)));
+}
+
+TEST(RadiusCompensation, MovesAlongTheToolAxisAfterTheApproachLeaveItAsItIs) {
+  // Tool diameter 0.3428, right: a lead-in to (0, 0), then two walls. A retract and a plunge, or a dwell, after the
+  // lead-in happen where the approach ends, at the first wall's offset start, and change nothing else.
+  const std::vector<Step> walls{line({1.9377, 0.4321, 0}, RIGHT), line({3.4701, 0.2126, 0}, RIGHT),
+                                line({3.4701, 0.2126, 5}, 0)};
+  const std::vector<Step> between[] = {
+      {line({0, 0, 0.4944}, RIGHT), line({0, 0, 0}, RIGHT)},
+      {dwell()},
+      {dwell(), line({0, 0, 0.4944}, RIGHT), dwell(), line({0, 0, 0}, RIGHT)},
+  };
+  const Vector3D start(0.2859, -0.0152, 0);
+  std::vector<Step> plain{line({0, 0, 0}, RIGHT)};
+  plain.insert(plain.end(), walls.begin(), walls.end());
+  const Written without = compensate(0.1714, start, plain);
+  ASSERT_TRUE(without.accepted);
+  for (const std::vector<Step>& inserted : between) {
+    std::vector<Step> steps = plain;
+    steps.insert(steps.begin() + 1, inserted.begin(), inserted.end());
+    const Written run = compensate(0.1714, start, steps);
+    EXPECT_TRUE(run.accepted);
+    EXPECT_TRUE(run.reports.empty()) << run.reports[0];
+    EXPECT_EQ(getTrack(run.events), getTrack(without.events));
+    // The moves and dwells stand between the approach and the first wall, where the approach ends.
+    ASSERT_EQ(run.events.size(), without.events.size() + inserted.size());
+    const Vector2D approachEnd = without.events[0].move->end.getXY();
+    for (std::size_t k = 0; k < inserted.size(); ++k) {
+      const NCEvent& event = run.events[1 + k];
+      EXPECT_EQ(event.name, inserted[k].dwell ? "onDwell" : "onLinear");
+      if (event.move) {
+        EXPECT_EQ(event.move->end, Vector3D::getFromVector(approachEnd, inserted[k].move.end.z));
+      }
+    }
+    std::vector<NCMove> path = movesOf(run.events);
+    path.pop_back();  // the retract without a side
+    EXPECT_GE(getClearance(getContour(start, steps), inPlane(start, path), 0.1714), 0.1714 - getMargin(0.1714));
+  }
+
+  // A square lead-in onto a wall ends at the wall's offset start, dwell or not, so that the whole wall is cut.
+  for (const unsigned side : {LEFT, RIGHT}) {
+    SCOPED_TRACE(side == LEFT ? "left" : "right");
+    const Written run = compensate(1, {0, -10, 0}, {line({0, 0, 0}, side), dwell(), line({10, 0, 0}, side)});
+    EXPECT_TRUE(run.accepted);
+    ASSERT_EQ(run.events.size(), 3u);
+    EXPECT_EQ(run.events[1].name, "onDwell");
+    EXPECT_THAT(run.events[0].move->end, IsNear(Vector3D(0, side == LEFT ? 1 : -1, 0)));
+  }
+}
+
+TEST(RadiusCompensation, LeavesTheApproachOfRandomContoursAsItIsForMovesAlongTheToolAxis) {
+  // Dwells, retracts and plunges after the approach leave the path in the plane as it is without them, onto a line or
+  // an arc, whichever way the approach meets it.
+  Random random(31);
+  int taken = 0;
+  for (int i = 0; i < 400; ++i) {
+    SCOPED_TRACE(i);
+    const unsigned side = random.chance(0.5) ? LEFT : RIGHT;
+    const double radius = random.real(0.2, 2);
+    Vector2D at(random.real(-5, 5), random.real(-5, 5));
+    double heading = random.real(0, Math::TWO_PI);
+    const Vector3D start = Vector3D::getFromVector(at - Vector2D::getPolar(random.real(1, 10) * radius, heading));
+    std::vector<Step> steps{line(Vector3D::getFromVector(at), side)};
+    heading += random.real(-2.5, 2.5);
+    for (int k = 0; k < 3; ++k) {
+      if (random.chance(0.5)) {
+        at += Vector2D::getPolar(random.real(2, 10) * radius, heading);
+        steps.push_back(line(Vector3D::getFromVector(at), side));
+      } else {
+        const double turn = random.chance(0.5) ? 1 : -1, bend = random.real(3, 20) * radius;
+        const double sweep = random.real(0.2, 3);
+        const Vector2D center = at + Vector2D::getPolar(heading).getLeftNormal() * (turn * bend);
+        const Vector2D from = at - center;
+        at = center + Vector2D::getPolar(bend, std::atan2(from.y, from.x) + turn * sweep);
+        heading += turn * sweep;
+        steps.push_back(arc(turn > 0 ? NCMove::CCW_ARC : NCMove::CW_ARC, Vector3D::getFromVector(center),
+                            Vector3D::getFromVector(at), side));
+      }
+      heading += random.real(-1.5, 1.5);
+    }
+    steps.push_back(line(Vector3D::getFromVector(at, 5), 0));
+    const Written without = compensate(radius, start, steps);
+
+    std::vector<Step> inserted;
+    for (int k = 1 + static_cast<int>(random.below(3)); k > 0; --k) {
+      if (random.chance(0.5)) {
+        inserted.push_back(dwell());
+      } else {
+        const Vector3D corner = steps[0].move.end;
+        inserted.push_back(line(corner + Vector3D(0, 0, random.real(0.5, 5)), side));
+        inserted.push_back(line(corner, side));
+      }
+    }
+    std::vector<Step> with = steps;
+    with.insert(with.begin() + 1, inserted.begin(), inserted.end());
+    const Written run = compensate(radius, start, with);
+    ASSERT_EQ(run.accepted, without.accepted) << (run.reports.empty() ? without.reports : run.reports)[0];
+    taken += run.accepted;
+    if (run.accepted) {
+      EXPECT_EQ(getTrack(run.events), getTrack(without.events));
+      EXPECT_EQ(run.events.size(), without.events.size() + inserted.size());
+    }
+  }
+  EXPECT_GT(taken, 200);
+}
+
+/// The largest part of an arc's sweep, in radians, beside which no point of the path stands at the full offset: at
+/// `offset` from the centre, in the direction of a point of the arc. The arc starts in the direction of `from`.
+double getLargestUncut(const std::vector<PlaneMove>& path, const Vector2D& center, double offset, const Vector2D& from,
+                       double sweep, bool ccw) {
+  std::vector<double> cut;
+  for (const PlaneMove& move : path) {
+    const int steps = std::max(1, static_cast<int>(move.getLength() / (offset * 1e-4)));
+    for (int s = 0; s <= steps; ++s) {
+      const Vector2D v = move.getPoint(static_cast<double>(s) / steps) - center;
+      if (std::abs(v.getModulus() - offset) < 1e-6) {
+        double turn = std::atan2(Vector2D::cross(from, v), Vector2D::dot(from, v)) * (ccw ? 1 : -1);
+        turn = turn < -1e-9 ? turn + Math::TWO_PI : std::max(turn, 0.0);
+        if (turn <= sweep + 1e-9) {
+          cut.push_back(turn);
+        }
+      }
+    }
+  }
+  if (cut.empty()) {
+    return sweep;
+  }
+  std::sort(cut.begin(), cut.end());
+  double largest = std::max(cut.front(), sweep - cut.back());
+  for (std::size_t k = 1; k < cut.size(); ++k) {
+    largest = std::max(largest, cut[k] - cut[k - 1]);
+  }
+  return largest;
+}
+
+TEST(RadiusCompensation, AimsTheApproachAtTheOffsetStartOfAnArc) {
+  // Finishing a bore of radius 20 with a cutter of radius 5, from its centre: the approach runs to the offset start of
+  // the circle, and the cutter goes once round at the full offset. So does a boss, and a square lead-in onto an arc.
+  const auto move = [](NCMove::Kind kind, const Vector3D& end, const Vector3D& center = {}) {
+    return NCMove{.kind = kind, .end = end, .center = center, .normal = Vector3D::Z, .feedrate = 100};
+  };
+  struct Case {
+    const char* name;
+    Program program;
+    Vector2D center;
+    double offset;
+    double sweep;
+    bool ccw;
+  };
+  const auto make = [](double radius, const Vector3D& start, std::vector<NCMove> moves) {
+    Program program;
+    program.tool = cutter(radius);
+    program.start = start;
+    program.moves = std::move(moves);
+    return program;
+  };
+  const Case cases[] = {
+      {"bore as a circle",
+       make(5, {}, {move(NCMove::LINEAR, {20, 0, 0}), move(NCMove::CCW_CIRCLE, {20, 0, 0}, {})}),
+       {},
+       15,
+       Math::TWO_PI,
+       true},
+      {"bore as two half arcs",
+       make(5, {},
+            {move(NCMove::LINEAR, {20, 0, 0}), move(NCMove::CCW_ARC, {-20, 0, 0}, {}),
+             move(NCMove::CCW_ARC, {20, 0, 0}, {})}),
+       {},
+       15,
+       Math::TWO_PI,
+       true},
+      {"boss with a radial lead-in",
+       make(5, {40, 0, 0}, {move(NCMove::LINEAR, {20, 0, 0}), move(NCMove::CW_CIRCLE, {20, 0, 0}, {})}),
+       {},
+       25,
+       Math::TWO_PI,
+       false},
+      {"square lead-in onto a clockwise arc of radius 5",
+       make(1, {-5, 0, 0},
+            {move(NCMove::LINEAR, {0, 0, 0}), move(NCMove::CW_ARC, {10, 0, 0}, {5, 0, 0}),
+             move(NCMove::LINEAR, {10, -10, 0})}),
+       {5, 0},
+       6,
+       Math::PI,
+       false},
+  };
+  for (const auto& [name, program, center, offset, sweep, ccw] : cases) {
+    SCOPED_TRACE(name);
+    const std::optional<Outcome> outcome = compensateWithin(program);
+    ASSERT_TRUE(isSound(program, outcome));
+    EXPECT_TRUE(outcome->accepted);
+    const Vector2D from = program.moves[0].end.getXY() - center;
+    const std::vector<PlaneMove> path = inPlane(program.start, outcome->output);
+    EXPECT_THAT(outcome->output[0].end.getXY(), IsNear(center + from.getNormalized() * offset));
+    EXPECT_LT(getLargestUncut({path.begin() + 1, path.end()}, center, offset, from, sweep, ccw), 1e-3);
+  }
+}
+
+TEST(RadiusCompensation, RollsRoundTheTipOfAHairpinAfterAnArc) {
+  // Tool diameter 0.1828: an arc of 259 degrees and radius 0.699 that turns towards the cutter ends in an outside
+  // turn of up to 179.9 degrees into a line 0.37 long, written to four decimals. However sharp the turn, the cutter
+  // rolls round its tip at its radius, and keeps that radius from the whole contour.
+  const auto round4 = [](const Vector2D& v, double mirror) {
+    return Vector3D(std::round(v.x * 1e4) / 1e4, std::round(mirror * v.y * 1e4) / 1e4, 0);
+  };
+  const double radius = 0.0914, bend = 0.699, sweep = Math::toRadians(259);
+  for (const double degrees : {170.0, 178.0, 179.3, 179.9}) {
+    for (const char* entry : {"square", "from the centre", "after a line"}) {
+      for (const unsigned side : {LEFT, RIGHT}) {
+        SCOPED_TRACE(testing::Message() << degrees << " " << entry << (side == LEFT ? " left" : " right"));
+        const bool entryLine = entry[0] == 'a';
+        const double mirror = side == LEFT ? 1 : -1, turn = Math::toRadians(degrees);
+        const Vector2D start(1, 0.5), center = start + Vector2D(0, bend);
+        const Vector2D tip = center + Vector2D::getPolar(bend, -Math::HALF_PI + sweep);
+        const Vector2D end = tip + Vector2D::getPolar(0.37, sweep - turn);
+        Program program;
+        program.tool = cutter(radius);
+        program.side = side;
+        program.start = round4(entryLine ? Vector2D(-1, 0.3) : entry[0] == 's' ? Vector2D(1, 0) : center, mirror);
+        if (entryLine) {
+          program.moves.push_back({.kind = NCMove::LINEAR, .end = round4({0, 0.5}, mirror), .feedrate = 100});
+        }
+        program.moves.push_back({.kind = NCMove::LINEAR, .end = round4(start, mirror), .feedrate = 100});
+        program.moves.push_back({.kind = side == LEFT ? NCMove::CCW_ARC : NCMove::CW_ARC,
+                                 .end = round4(tip, mirror),
+                                 .center = round4(center, mirror),
+                                 .normal = Vector3D::Z,
+                                 .feedrate = 100});
+        program.moves.push_back({.kind = NCMove::LINEAR, .end = round4(end, mirror), .feedrate = 100});
+        const std::optional<Outcome> outcome = compensateWithin(program);
+        ASSERT_TRUE(isSound(program, outcome));
+        EXPECT_TRUE(outcome->accepted);
+        // The corner arc about the tip turns as far as the contour does.
+        const Vector3D pivot = program.moves[program.moves.size() - 2].end;
+        const auto corner = std::find_if(outcome->output.begin() + 1, outcome->output.end(),
+                                         [&](const NCMove& m) { return m.isCircular() && m.center == pivot; });
+        ASSERT_NE(corner, outcome->output.end());
+        const Vector2D from = (corner - 1)->end.getXY() - pivot.getXY(), to = corner->end.getXY() - pivot.getXY();
+        EXPECT_NEAR(from.getModulus(), radius, 1e-9);
+        EXPECT_NEAR(to.getModulus(), radius, 1e-9);
+        EXPECT_NEAR(std::abs(std::atan2(Vector2D::cross(from, to), Vector2D::dot(from, to))), turn, 1e-3);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Tarn::Testing
