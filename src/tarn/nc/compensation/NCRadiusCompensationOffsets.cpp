@@ -36,8 +36,11 @@ bool NCRadiusCompensationStream::pushEntity(Entity entity) {
 
   const bool isApproach = std::exchange(m_approachPending, false);
   if (isApproach) {
-    m_history.clear();
+    beginRun(entity.begin);
   }
+  entity.move = m_runMoves++;
+  const Swept before = m_runSwept.empty() ? Swept() : m_runSwept.back();
+  m_runSwept.push_back({before.area + getSweptArea(entity, m_runStart), before.length + entity.length});
   if (isApproach && !isArc(entity)) {
     return pushApproach(entity);
   }
@@ -70,6 +73,9 @@ bool NCRadiusCompensationStream::pushInPlace(Entity entity) {
 
 bool NCRadiusCompensationStream::pushLine(Entity entity) {
   entity.contour = Clearance::takeContour(entity);
+  if (!takeWall(entity)) {
+    return false;
+  }
   const Vector3D corner = entity.begin;
   const Heading heading{getTangent(entity, {})};
   entity.begin += getOffset(heading.direction);
@@ -88,6 +94,9 @@ bool NCRadiusCompensationStream::pushLine(Entity entity) {
 
 bool NCRadiusCompensationStream::pushCircular(Entity entity) {
   entity.contour = Clearance::takeContour(entity);
+  if (!takeWall(entity)) {
+    return false;
+  }
   const Vector3D corner = entity.begin;
   const double radius = getRadius(entity);
   const double curvature = getTurn(entity) / radius;
@@ -138,7 +147,8 @@ bool NCRadiusCompensationStream::pushLeadIn(Entity& entity) {
                       .feed = entity.feed,
                       .flags = getPieceFlags(entity.flags, true, false),
                       .commands = std::exchange(entity.commands, 0),
-                      .lineNumber = entity.lineNumber};
+                      .lineNumber = entity.lineNumber,
+                      .move = entity.move};
   entity.flags = getPieceFlags(entity.flags, false, true);
   return store(leadIn);
 }
@@ -166,7 +176,8 @@ bool NCRadiusCompensationStream::pushCorner(Entity& entity, const Vector3D& corn
              .center = corner,
              .sweep = std::abs(Vector2D::getAngle(m_heading.direction, heading.direction)),
              .feed = m_lastFeed,
-             .lineNumber = entity.lineNumber};
+             .lineNumber = entity.lineNumber,
+             .move = entity.move};
   if (!inside) {
     arc.flags = getPieceFlags(entity.flags, true, false);
     entity.flags = getPieceFlags(entity.flags, false, true);

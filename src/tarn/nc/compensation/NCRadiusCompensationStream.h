@@ -119,6 +119,8 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     unsigned commands = 0;
     unsigned lineNumber = 0;
     std::optional<ToolpathEntityIndex> toolpathEntityIndex;
+    /// Which move of its run it is, or, for a corner, the move that it leads into; the approach is 0.
+    std::size_t move = 0;
 
     /// The move as programmed, in the plane, which the cutter keeps its radius from. An arc turns about `center` as
     /// `ccw` says. A negative `reach` marks that there is none: for the approach, a corner, a dwell or a move along
@@ -232,18 +234,14 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
 
   /// A ring of entities, indexed from the oldest.
   ///
-  /// Beside each entity it keeps what the searches of trimming and of the gouge check look at first. The slots are
-  /// grouped into blocks of a few, each with a box that holds the paths of the entities in it and one that holds their
-  /// contours, so that a search for what lies near a move passes over most blocks whole. A box of a block may hold
-  /// more than that, never less.
+  /// Beside each entity it keeps what the searches of trimming look at first. The slots are grouped into blocks of a
+  /// few, each with a box that holds the paths of the entities in it, so that a search for what lies near a move
+  /// passes over most blocks whole. A box of a block may hold more than that, never less.
   class Buffer {
    public:
     struct Summary {
       /// Holds the entity as it was stored, and so as it is after a cut.
       Box path;
-      /// The disc that holds the contour, as in `Entity::Contour`.
-      Vector2D middle;
-      double reach = -1;
       double length = 0;
       bool ignore = false;
     };
@@ -267,7 +265,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     void push(const Entity& entity, const Box& path) {
       const std::size_t slot = getSlot(m_size++);
       m_slots[slot] = entity;
-      m_summaries[slot] = {path, entity.contour.middle, entity.contour.reach, entity.length, entity.ignore};
+      m_summaries[slot] = {path, entity.length, entity.ignore};
       m_blocks[slot / BLOCK].add(m_summaries[slot]);
     }
     void copy(std::size_t from, std::size_t to) {
@@ -306,48 +304,13 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     /// Whether the paths of the block of entity `i` may overlap the box.
     bool mayHavePathIn(std::size_t i, const Box& box) const { return m_blocks[getSlot(i) / BLOCK].path.overlaps(box); }
 
-    /// Calls `visit(i)` for every entity whose contour may come near a place, until it answers true: the place lies
-    /// within `box`, and `isNear(middle, reach)` says whether it may come near a disc. The calls need not come in the
-    /// order of the entities, so the answer must not hang on it.
-    template <typename Near, typename Visit>
-    bool findNear(const Box& box, Near isNear, Visit visit) const {
-      if (m_size == 0) {
-        return false;
-      }
-      // The blocks that hold entities, from that of the oldest on.
-      const std::size_t capacity = m_slots.size(), blocks = m_blocks.size(), first = m_tail / BLOCK;
-      const std::size_t last = getSlot(m_size - 1) / BLOCK;
-      const std::size_t count =
-          m_tail + m_size <= capacity ? last - first + 1 : std::min(blocks - first + last + 1, blocks);
-      const auto getBlock = [&](std::size_t k) { return first + k < blocks ? first + k : first + k - blocks; };
-      const auto contourOf = [&](std::size_t k) -> const Box& { return m_blocks[getBlock(k)].contour; };
-      return findOverlapping(count, box, contourOf, [&](std::size_t k) {
-        const std::size_t block = getBlock(k);
-        for (std::size_t slot = block * BLOCK; slot < std::min(block * BLOCK + BLOCK, capacity); ++slot) {
-          const std::size_t i = slot >= m_tail ? slot - m_tail : slot + capacity - m_tail;
-          const Summary& summary = m_summaries[slot];
-          if (i < m_size && summary.reach >= 0 && isNear(summary.middle, summary.reach) && visit(i)) {
-            return true;
-          }
-        }
-        return false;
-      });
-    }
-
    private:
     static constexpr std::size_t BLOCK = 8;
 
     struct Block {
       Box path;
-      Box contour;
 
-      void add(const Summary& summary) {
-        path.add(summary.path);
-        if (summary.reach >= 0) {
-          const Vector2D reach{summary.reach, summary.reach};
-          contour.add({summary.middle - reach, summary.middle + reach});
-        }
-      }
+      void add(const Summary& summary) { path.add(summary.path); }
     };
 
     std::size_t getSlot(std::size_t i) const {
@@ -361,68 +324,141 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     std::size_t m_size = 0;
   };
 
-  /// The programmed moves of the run that have left the buffer, written or trimmed away: as many of the newest as the
-  /// buffer holds. Blocks of a few have a box that holds their contours, as in `Buffer`.
-  class History {
+  /// The programmed moves of the run that the cutter keeps its radius from, however long ago they came: each once,
+  /// however often the run passes along it. They are kept in the order in which they came, under a tree of boxes in
+  /// which each box holds those of a few below it, so that a search for what lies near a place passes over most of
+  /// them whole. A run's moves lie mostly near those just before them, and so do the boxes of a stretch of them.
+  class Walls {
    public:
-    struct Contour {
+    struct Wall {
       Entity::Contour contour;
       Vector2D center;
       bool ccw = true;
+      /// The first and the last move of the run that run along it.
+      std::size_t first = 0;
+      std::size_t last = 0;
     };
 
-    void reset(std::size_t capacity) {
-      m_contours.assign(capacity, {});
-      m_blocks.assign((capacity + BLOCK - 1) / BLOCK, {});
-      m_next = m_size = 0;
-    }
+    /// Keeps the storage for the next run.
     void clear() {
-      std::fill(m_blocks.begin(), m_blocks.end(), Box());
-      m_next = m_size = 0;
+      m_walls.clear();
+      for (std::vector<Box>& level : m_levels) {
+        level.clear();
+      }
+      m_depth = 0;
     }
+    std::size_t size() const { return m_walls.size(); }
+    const Wall& operator[](std::size_t i) const { return m_walls[i]; }
+    std::size_t indexOf(const Wall& wall) const { return static_cast<std::size_t>(&wall - m_walls.data()); }
 
-    /// Keeps the contour of an entity that has one, in place of the oldest kept when there is no room.
+    /// Keeps the contour of an entity, which has one, as wall `size()`.
     void add(const Entity& entity) {
-      if (entity.contour.reach < 0 || m_contours.empty()) {
-        return;
-      }
-      const std::size_t slot = m_next;
-      m_next = slot + 1 < m_contours.size() ? slot + 1 : 0;
-      m_size = std::min(m_size + 1, m_contours.size());
-      m_contours[slot] = {entity.contour, entity.center.getXY(), entity.ccw};
-      // The box of the block is taken afresh, so that it no longer holds the contour replaced.
-      Box& block = m_blocks[slot / BLOCK] = {};
-      for (std::size_t k = slot - slot % BLOCK; k < std::min(slot - slot % BLOCK + BLOCK, m_size); ++k) {
-        block.add(getBox(m_contours[k].contour));
+      m_walls.push_back({entity.contour, entity.center.getXY(), entity.ccw, entity.move, entity.move});
+      const Vector2D reach{entity.contour.reach, entity.contour.reach};
+      const Box box{entity.contour.middle - reach, entity.contour.middle + reach};
+      const std::size_t index = m_walls.size() - 1;
+      for (std::size_t level = 0;; ++level) {
+        if (level == m_depth) {
+          grow();
+          break;
+        }
+        std::vector<Box>& boxes = m_levels[level];
+        const std::size_t node = index >> (SHIFT * level);
+        if (node == boxes.size()) {
+          boxes.push_back(box);
+        } else {
+          boxes[node].add(box);
+        }
       }
     }
+    /// Notes that move `move` runs along wall `i` too.
+    void repeat(std::size_t i, std::size_t move) { m_walls[i].last = move; }
 
-    /// As `Buffer::findNear`, with `visit(contour)`.
+    /// Calls `visit(wall)` for every wall that may come near a place, until it answers true: the place lies within
+    /// `box`, and `isNear(middle, reach)` says whether it may come near a disc. The calls need not come in the order
+    /// of the walls, so the answer must not hang on it.
+    /// Only walls from `from` on are looked at.
     template <typename Near, typename Visit>
-    bool findNear(const Box& box, Near isNear, Visit visit) const {
-      const auto boxOf = [&](std::size_t block) -> const Box& { return m_blocks[block]; };
-      return findOverlapping((m_size + BLOCK - 1) / BLOCK, box, boxOf, [&](std::size_t block) {
-        for (std::size_t k = block * BLOCK; k < std::min(block * BLOCK + BLOCK, m_size); ++k) {
-          if (isNear(m_contours[k].contour.middle, m_contours[k].contour.reach) && visit(m_contours[k])) {
-            return true;
-          }
-        }
-        return false;
-      });
+    bool findNear(const Box& box, Near isNear, Visit visit, std::size_t from = 0) const {
+      return m_depth > 0 && search(m_depth - 1, 0, m_levels[m_depth - 1].size(), box, isNear, visit, from);
     }
 
    private:
-    static constexpr std::size_t BLOCK = 8;
+    static constexpr std::size_t SHIFT = 3;
+    static constexpr std::size_t BRANCH = std::size_t{1} << SHIFT;
 
-    static Box getBox(const Entity::Contour& contour) {
-      const Vector2D reach{contour.reach, contour.reach};
-      return {contour.middle - reach, contour.middle + reach};
+    template <typename Near, typename Visit>
+    bool search(std::size_t level, std::size_t first, std::size_t count, const Box& box, Near& isNear, Visit& visit,
+                std::size_t from) const {
+      const std::vector<Box>& boxes = m_levels[level];
+      const auto boxOf = [&](std::size_t k) -> const Box& { return boxes[first + k]; };
+      return findOverlapping(count, box, boxOf, [&](std::size_t k) {
+        const std::size_t node = first + k;
+        // The node holds the walls from node << (SHIFT * level) on, as many as BRANCH to the power of the level.
+        if ((node + 1) << (SHIFT * level) <= from) {
+          return false;
+        }
+        if (level == 0) {
+          const Wall& wall = m_walls[node];
+          return isNear(wall.contour.middle, wall.contour.reach) && visit(wall);
+        }
+        const std::size_t child = node << SHIFT;
+        return search(level - 1, child, std::min(BRANCH, m_levels[level - 1].size() - child), box, isNear, visit, from);
+      });
     }
 
-    std::vector<Contour> m_contours;
-    std::vector<Box> m_blocks;
-    std::size_t m_next = 0;
-    std::size_t m_size = 0;
+    /// Takes in the wall just added where no level holds it yet: as the first, or as a level above the top, once
+    /// the top holds more than a few boxes.
+    void grow() {
+      if (m_depth == 0 || m_levels[m_depth - 1].size() > BRANCH) {
+        if (m_levels.size() == m_depth) {
+          m_levels.emplace_back();
+        }
+        std::vector<Box>& top = m_levels[m_depth];
+        if (m_depth == 0) {
+          const Wall& wall = m_walls.back();
+          const Vector2D reach{wall.contour.reach, wall.contour.reach};
+          top.push_back({wall.contour.middle - reach, wall.contour.middle + reach});
+        } else {
+          const std::vector<Box>& below = m_levels[m_depth - 1];
+          for (std::size_t k = 0; k < below.size(); ++k) {
+            if (k % BRANCH == 0) {
+              top.emplace_back();
+            }
+            top.back().add(below[k]);
+          }
+        }
+        ++m_depth;
+      }
+    }
+
+    std::vector<Wall> m_walls;
+    /// Level 0 holds a box for each wall, and each level above one for each few of the level below.
+    std::vector<std::vector<Box>> m_levels;
+    std::size_t m_depth = 0;
+  };
+
+  /// A piece of the path as it was written, the move of the run that it belongs to, and how many walls the run had
+  /// then.
+  struct Written {
+    Vector2D begin;
+    Vector2D end;
+    Vector2D center;
+    double sweep = 0;
+    bool arc = false;
+    bool ccw = true;
+    std::size_t move = 0;
+    std::size_t walls = 0;
+  };
+
+  /// Where the run first comes back to a point that it passed, past the approach: the moves before `seam` lead into
+  /// the contour and those after `closing` lead out of it.
+  struct Closure {
+    bool found = false;
+    std::size_t seam = 0;
+    std::size_t closing = 0;
+
+    bool isOnContour(std::size_t move) const { return found && move >= seam && move <= closing; }
   };
 
   /// How the contour runs at a point: its unit tangent, and its curvature, positive to the left.
@@ -475,6 +511,16 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   bool writeLine(const Entity& entity, const Vector3D& end, unsigned flags);
   bool writeArc(const Entity& arc);
   bool isClearOfContour(const Entity& entity, const Clearance::Piece& move);
+
+  // The walls of the run
+  void beginRun(const Vector3D& start);
+  static double getSweptArea(const Entity& entity, const Vector2D& origin);
+  bool takeWall(const Entity& entity);
+  bool isRepeated(const Entity& entity);
+  std::optional<std::size_t> findSeam(const Entity& entity) const;
+  bool isWrittenPathClear() const;
+  bool comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove, std::size_t fromWall = 0) const;
+  bool reportGouge(unsigned line) const;
   bool writeLineNumber(unsigned line);
   bool writeCommands(unsigned bits);
 
@@ -505,7 +551,20 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   double m_lastFeed = 0;
 
   Buffer m_entities;
-  History m_history;
+  Walls m_walls;
+  Closure m_closure;
+  /// Of the run: the moves taken so far, where it started, the area that its path has swept about that point and its
+  /// length in the plane up to the end of each move, the wall that the last move ran along again, and the path
+  /// written up to its closure.
+  struct Swept {
+    double area = 0;
+    double length = 0;
+  };
+  std::size_t m_runMoves = 0;
+  Vector2D m_runStart;
+  std::vector<Swept> m_runSwept;
+  std::optional<std::size_t> m_repeated;
+  std::vector<Written> m_written;
   unsigned m_pendingCommands = 0;
   std::optional<ToolpathEntityIndex> m_pendingIndex;
   unsigned m_currentLineNumber = 0;
