@@ -148,7 +148,8 @@ bool NCRadiusCompensationStream::pushLeadIn(Entity& entity) {
                       .flags = getPieceFlags(entity.flags, true, false),
                       .commands = std::exchange(entity.commands, 0),
                       .lineNumber = entity.lineNumber,
-                      .move = entity.move};
+                      .move = entity.move,
+                      .wall = entity.wall};
   entity.flags = getPieceFlags(entity.flags, false, true);
   return store(leadIn);
 }
@@ -177,7 +178,8 @@ bool NCRadiusCompensationStream::pushCorner(Entity& entity, const Vector3D& corn
              .sweep = std::abs(Vector2D::getAngle(m_heading.direction, heading.direction)),
              .feed = m_lastFeed,
              .lineNumber = entity.lineNumber,
-             .move = entity.move};
+             .move = entity.move,
+             .wall = entity.wall};
   if (!inside) {
     arc.flags = getPieceFlags(entity.flags, true, false);
     entity.flags = getPieceFlags(entity.flags, false, true);

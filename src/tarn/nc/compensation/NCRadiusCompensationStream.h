@@ -5,6 +5,7 @@
 #include <tarn/nc/stream/NCMoveStream.h>
 #include <tarn/nc/values/NCContext.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -121,6 +122,8 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     std::optional<ToolpathEntityIndex> toolpathEntityIndex;
     /// Which move of its run it is, or, for a corner, the move that it leads into; the approach is 0.
     std::size_t move = 0;
+    /// The wall of the run that that move runs along, if it has one.
+    std::size_t wall = SIZE_MAX;
 
     /// The move as programmed, in the plane, which the cutter keeps its radius from. An arc turns about `center` as
     /// `ccw` says. A negative `reach` marks that there is none: for the approach, a corner, a dwell or a move along
@@ -339,9 +342,27 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
       std::size_t last = 0;
     };
 
+    /// A piece of the path beside the wall that was found clear of the walls that the run had then, kept where the
+    /// run passes along the wall again. A piece checked again, as when the run goes round its contour once more, is
+    /// checked against the walls that came since alone.
+    struct Checked {
+      Vector2D begin;
+      Vector2D end;
+      Vector2D center;
+      double sweep = 0;
+      double radius = 0;
+      std::size_t walls = 0;
+      bool arc = false;
+      bool ccw = true;
+      bool onContour = false;
+      bool used = false;
+    };
+    using CheckedPieces = std::array<Checked, 2>;
+
     /// Keeps the storage for the next run.
     void clear() {
       m_walls.clear();
+      m_checked.clear();
       for (std::vector<Box>& level : m_levels) {
         level.clear();
       }
@@ -373,6 +394,12 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     }
     /// Notes that move `move` runs along wall `i` too.
     void repeat(std::size_t i, std::size_t move) { m_walls[i].last = move; }
+    /// The pieces last checked beside wall `i`, none until the first is kept.
+    CheckedPieces* findChecked(std::size_t i) { return i < m_checked.size() ? &m_checked[i] : nullptr; }
+    CheckedPieces& getChecked(std::size_t i) {
+      m_checked.resize(std::max(m_checked.size(), i + 1));
+      return m_checked[i];
+    }
 
     /// Calls `visit(wall)` for every wall that may come near a place, until it answers true: the place lies within
     /// `box`, and `isNear(middle, reach)` says whether it may come near a disc. The calls need not come in the order
@@ -380,32 +407,57 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     /// Only walls from `from` on are looked at.
     template <typename Near, typename Visit>
     bool findNear(const Box& box, Near isNear, Visit visit, std::size_t from = 0) const {
-      return m_depth > 0 && search(m_depth - 1, 0, m_levels[m_depth - 1].size(), box, isNear, visit, from);
+      if (m_depth == 0) {
+        return false;
+      }
+      // The nodes still to be looked into, each as its level and its index. A level adds at most a few of them.
+      struct Node {
+        std::size_t level;
+        std::size_t index;
+      };
+      std::array<Node, BRANCH * 64> pending;
+      std::size_t count = 0;
+      const auto overlapping = [&](std::size_t level, std::size_t first) {
+        const std::vector<Box>& boxes = m_levels[level];
+        const std::size_t n = std::min(level + 1 == m_depth ? boxes.size() : BRANCH, boxes.size() - first);
+        std::uint64_t found = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+          const Box& b = boxes[first + k];
+          const bool overlaps = (b.lower.x <= box.upper.x) & (box.lower.x <= b.upper.x) & (b.lower.y <= box.upper.y) &
+                                (box.lower.y <= b.upper.y) & ((first + k + 1) << (SHIFT * level) > from);
+          found |= std::uint64_t{overlaps} << k;
+        }
+        return found;
+      };
+      const auto take = [&](std::size_t level, std::size_t first) {
+        for (std::uint64_t found = overlapping(level, first); found != 0; found &= found - 1) {
+          const std::size_t node = first + static_cast<std::size_t>(std::countr_zero(found));
+          if (level > 0) {
+            pending[count++] = {level, node};
+            continue;
+          }
+          const Wall& wall = m_walls[node];
+          if (isNear(wall.contour.middle, wall.contour.reach) && visit(wall)) {
+            return true;
+          }
+        }
+        return false;
+      };
+      if (take(m_depth - 1, 0)) {
+        return true;
+      }
+      while (count > 0) {
+        const Node node = pending[--count];
+        if (take(node.level - 1, node.index << SHIFT)) {
+          return true;
+        }
+      }
+      return false;
     }
 
    private:
     static constexpr std::size_t SHIFT = 3;
     static constexpr std::size_t BRANCH = std::size_t{1} << SHIFT;
-
-    template <typename Near, typename Visit>
-    bool search(std::size_t level, std::size_t first, std::size_t count, const Box& box, Near& isNear, Visit& visit,
-                std::size_t from) const {
-      const std::vector<Box>& boxes = m_levels[level];
-      const auto boxOf = [&](std::size_t k) -> const Box& { return boxes[first + k]; };
-      return findOverlapping(count, box, boxOf, [&](std::size_t k) {
-        const std::size_t node = first + k;
-        // The node holds the walls from node << (SHIFT * level) on, as many as BRANCH to the power of the level.
-        if ((node + 1) << (SHIFT * level) <= from) {
-          return false;
-        }
-        if (level == 0) {
-          const Wall& wall = m_walls[node];
-          return isNear(wall.contour.middle, wall.contour.reach) && visit(wall);
-        }
-        const std::size_t child = node << SHIFT;
-        return search(level - 1, child, std::min(BRANCH, m_levels[level - 1].size() - child), box, isNear, visit, from);
-      });
-    }
 
     /// Takes in the wall just added where no level holds it yet: as the first, or as a level above the top, once
     /// the top holds more than a few boxes.
@@ -433,6 +485,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     }
 
     std::vector<Wall> m_walls;
+    std::vector<CheckedPieces> m_checked;
     /// Level 0 holds a box for each wall, and each level above one for each few of the level below.
     std::vector<std::vector<Box>> m_levels;
     std::size_t m_depth = 0;
@@ -515,8 +568,8 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   // The walls of the run
   void beginRun(const Vector3D& start);
   static double getSweptArea(const Entity& entity, const Vector2D& origin);
-  bool takeWall(const Entity& entity);
-  bool isRepeated(const Entity& entity);
+  bool takeWall(Entity& entity);
+  bool isRepeated(Entity& entity);
   std::optional<std::size_t> findSeam(const Entity& entity) const;
   bool isWrittenPathClear() const;
   bool comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove, std::size_t fromWall = 0) const;

@@ -42,10 +42,11 @@ double NCRadiusCompensationStream::getSweptArea(const Entity& entity, const Vect
 /// Keeps the programmed move as a wall of its run, unless the run has passed along it already, and finds where the
 /// run first closes. There, the path written before the contour had come round must keep clear of it: if it does not,
 /// the move is refused.
-bool NCRadiusCompensationStream::takeWall(const Entity& entity) {
+bool NCRadiusCompensationStream::takeWall(Entity& entity) {
   if (m_closure.found && isRepeated(entity)) {
     return true;
   }
+  entity.wall = m_walls.size();
   m_walls.add(entity);
   if (m_closure.found) {
     return true;
@@ -62,7 +63,7 @@ bool NCRadiusCompensationStream::takeWall(const Entity& entity) {
 
 /// Past the closure, a run that goes round its contour again would otherwise add a wall beside every one of them each
 /// time. It mostly passes along them in their order, so the wall after the one passed along last is tried first.
-bool NCRadiusCompensationStream::isRepeated(const Entity& entity) {
+bool NCRadiusCompensationStream::isRepeated(Entity& entity) {
   const auto isSame = [&entity](const Walls::Wall& wall) {
     const Entity::Contour& a = wall.contour;
     const Entity::Contour& b = entity.contour;
@@ -86,6 +87,7 @@ bool NCRadiusCompensationStream::isRepeated(const Entity& entity) {
   m_repeated = found;
   if (found) {
     m_walls.repeat(*found, entity.move);
+    entity.wall = *found;
   }
   return found.has_value();
 }
@@ -173,8 +175,29 @@ bool NCRadiusCompensationStream::isClearOfContour(const Entity& entity, const Cl
   if (entity.first || !(m_radius - Clearance::getMargin(m_radius) > 0)) {
     return true;
   }
-  if (comesWithinWalls(move, entity.move)) {
+  const bool onContour = m_closure.isOnContour(entity.move);
+  Walls::Checked* checked = nullptr;
+  if (Walls::CheckedPieces* pieces = m_walls.findChecked(entity.wall)) {
+    for (Walls::Checked& piece : *pieces) {
+      if (piece.used && piece.begin == move.begin && piece.end == move.end && piece.arc == move.arc &&
+          piece.onContour == onContour && piece.radius == m_radius &&
+          (!move.arc || (piece.center == move.center && piece.sweep == move.sweep && piece.ccw == move.ccw))) {
+        checked = &piece;
+      }
+    }
+  }
+  const std::size_t from = checked ? checked->walls : 0;
+  if (from < m_walls.size() && comesWithinWalls(move, entity.move, from)) {
     return reportGouge(entity.lineNumber);
+  }
+  // A move that runs along a wall for the first time seldom meets its pieces again.
+  if (checked) {
+    checked->walls = m_walls.size();
+  } else if (entity.wall < m_walls.size() && m_walls[entity.wall].last != m_walls[entity.wall].first) {
+    Walls::CheckedPieces& pieces = m_walls.getChecked(entity.wall);
+    pieces[0] = pieces[1];
+    pieces[1] = {move.begin,     move.end, move.center, move.sweep, m_radius,
+                 m_walls.size(), move.arc, move.ccw,    onContour,  true};
   }
   if (!m_closure.found) {
     m_written.push_back(
