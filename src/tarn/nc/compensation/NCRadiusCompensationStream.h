@@ -45,28 +45,43 @@ struct Piece;
 /// moves are.
 ///
 /// Where it cannot trim, it refuses rather than gouge. Past the approach, each move is checked before it is written
-/// against every programmed move of its run but the approach, within the reach of the look-ahead: those still held
-/// back, its own, and the newest of those that have left, written or trimmed away, as many as the look-ahead holds.
-/// One that comes closer to them than the radius, by more than a thousandth of the radius or 1e-4 in the section's
-/// unit, whichever is larger, is not written: each time, the internal-error handler hears "Gouge at line N." (with the
-/// move's line, a registered message), and the event that led to the move answers false. That is what becomes of deep
-/// narrow slots, thin wedges and necks between pockets, where the loop to be cut out is longer than six radii; inside
-/// corners whose offsets do not cross within twelve radii of path, as when the sides of a wedge end before their
-/// offsets meet; an inside corner that is turned across a flush (see below), or with a look-ahead too short to span
-/// it; the seam of a closed contour that ends in an inside corner; crossings in the gap that a kink of less than a
-/// degree leaves between two offsets; a bridge across a loop that cuts into a move that it leaves out; and a run that
-/// passes close to a part of the contour ahead of it or behind it. The distance is taken in the plane, whatever the
-/// heights. An arc whose ends lie at different distances from its centre, as in programs written to a few decimals, is
-/// measured against a radius that runs evenly from one to the other. Trimming reads it so too where the two differ by
-/// more than half the margin, so that a corner trimmed on such an arc keeps its distance from it; a smaller difference
-/// leaves the path within the margin, and trimming reads that arc at its end radius. Where an arc meets the move before
-/// it almost tangentially, as at a kink of a few degrees towards the cutter, and read so their offsets would miss each
-/// other while the joint left as it is stood in the contour, both are read as the check reads them, from the joint. The
-/// 1.5e-4 of the radius by which the path cuts inside a turn of less than a degree lies within the margin.
+/// against every programmed move of its run but the approach, however long ago it came: those written or trimmed
+/// away, its own, and those still held back. One that comes closer to them than the radius, by more than a thousandth
+/// of the radius or 1e-4 in the section's unit, whichever is larger, is not written: each time, the internal-error
+/// handler hears "Gouge at line N." (with the move's line, a registered message), and the event that led to the move
+/// answers false. That is what becomes of deep narrow slots, thin wedges and necks between pockets, where the loop to
+/// be cut out is longer than six radii; inside corners whose offsets do not cross within twelve radii of path, as when
+/// the sides of a wedge end before their offsets meet; an inside corner that is turned across a flush (see below), or
+/// with a look-ahead too short to span it; the seam of a closed contour that is an inside corner, however long the
+/// contour; crossings in the gap that a kink of less than a degree leaves between two offsets; a bridge across a loop
+/// that cuts into a move that it leaves out; and a run that passes close to a part of the contour ahead of it or
+/// behind it. The distance is taken in the plane, whatever the heights. An arc whose ends lie at different distances
+/// from its centre, as in programs written to a few decimals, is measured against a radius that runs evenly from one
+/// to the other. Trimming reads it so too where the two differ by more than half the margin, so that a corner trimmed
+/// on such an arc keeps its distance from it; a smaller difference leaves the path within the margin, and trimming
+/// reads that arc at its end radius. Where an arc meets the move before it almost tangentially, as at a kink of a few
+/// degrees towards the cutter, and read so their offsets would miss each other while the joint left as it is stood in
+/// the contour, both are read as the check reads them, from the joint. The 1.5e-4 of the radius by which the path
+/// cuts inside a turn of less than a degree lies within the margin.
 ///
-/// It STILL GOUGES, without a word, where what it would cut into lies beyond that reach, so that it cannot check:
-///  - a part of the contour that the run comes back to more than a look-ahead of moves after it left it, as at the
-///    seam of a long closed contour;
+/// A closed contour has a lead-in and a lead-out, which run through the scrap. The first time that a run comes back,
+/// within the margin, to where one of its moves began (or to where the run began), and the loop that it made encloses
+/// more than a strip of half the margin along it, so that it does not merely go back along itself, the moves from
+/// there to the return are the contour: those before them its lead-in, those after them its lead-out. The lead-in and
+/// the lead-out are no walls for the contour's moves, which may pass them closer than the radius, as the closing move
+/// does a lead-in arc that meets the contour tangentially. They are walls for each other, and must keep clear of the
+/// contour's moves themselves, but where they join it: so where the seam is an inside corner, a lead-in that ends on
+/// the offset of the first move stands within the radius of the last one, and is refused. A move before the return
+/// that was written before the moves that it came near had come, as the lead-in and the first moves of a contour
+/// longer than the look-ahead are, is checked against them when the run closes: if it comes too close, the closing
+/// move is refused, with its line.
+///
+/// The check keeps each programmed move of a run once, however often the run passes along it, and what it has written
+/// of the run until the run closes: its memory grows with the run, and is kept for the next one.
+///
+/// It STILL GOUGES, without a word, where what it would cut into comes after the path that cuts into it was written:
+///  - a move that comes more than a look-ahead of moves after the path beside it was written, in a run that does not
+///    close or after it has closed, where its own path keeps clear of the moves that were written;
 ///  - the moves of an earlier run, before a change of side or a move without one, since its approach is not checked.
 ///
 /// Moves are held back. Parameters, a tool, groups, pass-through texts, skips, the stock, machine commands and most
