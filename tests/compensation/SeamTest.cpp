@@ -2,7 +2,7 @@
 // them through the scrap. A path is measured against the contour's own moves, sampled at a hundredth of the radius.
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 #include "Clearance.h"
 
@@ -24,7 +24,7 @@ NCMove arcTo(bool ccw, const Vector2D& center, const Vector2D& end) {
 }
 
 /// The programmed moves that the cutter keeps its radius from, filed in square cells as large as the radius, so that
-/// a point is measured against those near it alone.
+/// a move of the path is measured against those near it alone.
 class Walls {
  public:
   Walls(std::vector<PlaneMove> moves, double radius) : m_moves(std::move(moves)), m_cell(radius) {
@@ -38,21 +38,26 @@ class Walls {
     }
   }
 
-  /// The distance from a point to the nearest wall, or one and a half radii where none is nearer.
-  double getDistance(const Vector2D& p) const {
-    double least = 1.5 * m_cell;
-    const Vector2D reach(least, least);
-    const auto [lower, upper] = getCells(p - reach, p + reach);
-    for (long x = lower.first; x <= upper.first; ++x) {
-      for (long y = lower.second; y <= upper.second; ++y) {
+  /// The walls that may come within a radius of a move.
+  std::vector<const PlaneMove*> getNear(const PlaneMove& move) const {
+    const Vector2D reach(m_cell, m_cell);
+    const auto [lower, upper] = getBox(move);
+    const auto [first, last] = getCells(lower - reach, upper + reach);
+    std::vector<std::size_t> found;
+    for (long x = first.first; x <= last.first; ++x) {
+      for (long y = first.second; y <= last.second; ++y) {
         if (const auto cell = m_cells.find({x, y}); cell != m_cells.end()) {
-          for (const std::size_t i : cell->second) {
-            least = std::min(least, m_moves[i].getDistance(p));
-          }
+          found.insert(found.end(), cell->second.begin(), cell->second.end());
         }
       }
     }
-    return least;
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::vector<const PlaneMove*> near;
+    for (const std::size_t i : found) {
+      near.push_back(&m_moves[i]);
+    }
+    return near;
   }
 
  private:
@@ -80,9 +85,15 @@ class Walls {
     return {cell(lower), cell(upper)};
   }
 
+  struct CellHash {
+    std::size_t operator()(const Cell& cell) const {
+      return std::hash<long>()(cell.first) * 31 + std::hash<long>()(cell.second);
+    }
+  };
+
   std::vector<PlaneMove> m_moves;
   double m_cell;
-  std::map<Cell, std::vector<std::size_t>> m_cells;
+  std::unordered_map<Cell, std::vector<std::size_t>, CellHash> m_cells;
 };
 
 /// How close a path comes to the walls, and where.
@@ -92,20 +103,35 @@ struct Clearance {
   std::size_t move = 0;
 };
 
-/// How close the path comes to the walls, from its move `from` on.
-template <typename Distance>
-Clearance getClearance(const std::vector<PlaneMove>& path, std::size_t from, double radius, Distance distanceTo) {
-  Clearance clearance;
+/// How close the path comes to the walls, from its move `from` on, where it comes within one and a half radii.
+/// `getNear(move)` gives what a point of the move is measured against, and `distanceTo(near, point)` how far it is.
+template <typename Near, typename Distance>
+Clearance getClearance(const std::vector<PlaneMove>& path, std::size_t from, double radius, Near getNear,
+                       Distance distanceTo) {
+  Clearance clearance{1.5 * radius};
   for (std::size_t i = from; i < path.size(); ++i) {
+    const auto near = getNear(path[i]);
     const int steps = std::clamp(static_cast<int>(std::ceil(path[i].getLength() / (radius / 100))), 1, 1000000);
     for (int s = 0; s <= steps; ++s) {
       const Vector2D point = path[i].getPoint(static_cast<double>(s) / steps);
-      if (const double distance = distanceTo(point); distance < clearance.least) {
+      if (const double distance = distanceTo(near, point); distance < clearance.least) {
         clearance = {distance, point, i};
       }
     }
   }
   return clearance;
+}
+
+Clearance getClearance(const std::vector<PlaneMove>& path, std::size_t from, double radius, const Walls& walls) {
+  return getClearance(
+      path, from, radius, [&](const PlaneMove& move) { return walls.getNear(move); },
+      [](const std::vector<const PlaneMove*>& near, const Vector2D& point) {
+        double least = Math::INFINITE_VALUE;
+        for (const PlaneMove* wall : near) {
+          least = std::min(least, wall->getDistance(point));
+        }
+        return least;
+      });
 }
 
 /// A closed contour with what leads into it and out of it. The cutter starts at `start`; `leadIn` holds the approach
@@ -167,9 +193,8 @@ Verdict judge(const Seamed& seamed) {
   if (!outcome) {
     return {};
   }
-  const Walls walls(seamed.getWalls(), seamed.radius);
-  const Clearance clearance = getClearance(inPlane(program.start, outcome->output), 1, seamed.radius,
-                                           [&](const Vector2D& p) { return walls.getDistance(p); });
+  const Clearance clearance =
+      getClearance(inPlane(program.start, outcome->output), 1, seamed.radius, Walls(seamed.getWalls(), seamed.radius));
   return {true, outcome->accepted, outcome->reports, clearance.least, clearance.at, clearance.move};
 }
 
@@ -259,8 +284,10 @@ TEST(RadiusCompensation, KeepsClearOfTheSeamOfAPocketHoweverLongItsContour) {
       EXPECT_EQ(outcome->accepted, fits);
       EXPECT_EQ(outcome->reports.size(), fits ? 0u : 1u);
       if (outcome->accepted) {
-        EXPECT_GE(getClearance(inPlane(program.start, outcome->output), 1, 1, distanceToPocketWalls).least,
-                  1 - getMargin(1));
+        const Clearance clearance = getClearance(
+            inPlane(program.start, outcome->output), 1, 1, [](const PlaneMove&) { return 0; },
+            [](int, const Vector2D& point) { return distanceToPocketWalls(point); });
+        EXPECT_GE(clearance.least, 1 - getMargin(1));
       }
     }
   }
