@@ -39,8 +39,10 @@ bool NCRadiusCompensationStream::pushEntity(Entity entity) {
     beginRun(entity.begin);
   }
   entity.move = m_runMoves++;
-  const Swept before = m_runSwept.empty() ? Swept() : m_runSwept.back();
-  m_runSwept.push_back({before.area + getSweptArea(entity, m_runStart), before.length + entity.length});
+  if (!m_closure.found) {
+    const Swept before = m_runSwept.empty() ? Swept() : m_runSwept.back();
+    m_runSwept.push_back({before.area + getSweptArea(entity, m_runStart), before.length + entity.length});
+  }
   if (isApproach && !isArc(entity)) {
     return pushApproach(entity);
   }
