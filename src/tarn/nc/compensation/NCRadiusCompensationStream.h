@@ -68,10 +68,11 @@ struct Piece;
 /// within the margin, to where one of its moves began (or to where the run began), and the loop that it made encloses
 /// more than a strip of half the margin along it, so that it does not merely go back along itself, the moves from
 /// there to the return are the contour: those before them its lead-in, those after them its lead-out. The lead-in and
-/// the lead-out are no walls for the contour's moves, which may pass them closer than the radius, as the closing move
-/// does a lead-in arc that meets the contour tangentially. They are walls for each other, and must keep clear of the
-/// contour's moves themselves, but where they join it: so where the seam is an inside corner, a lead-in that ends on
-/// the offset of the first move stands within the radius of the last one, and is refused. A move before the return
+/// the lead-out are walls for their own moves alone: the contour's moves may pass them closer than the radius, as the
+/// closing move does a lead-in arc that meets the contour tangentially, and so may each the other, as a lead-out does
+/// that rolls around a corner of the seam over the end of the lead-in. They must keep clear of the contour's moves,
+/// but where they join it: so where the seam is an inside corner, a lead-in that ends on the offset of the first move
+/// stands within the radius of the last one, and is refused. A move before the return
 /// that was written before the moves that it came near had come, as the lead-in and the first moves of a contour
 /// longer than the look-ahead are, is checked against them when the run closes: if it comes too close, the closing
 /// move is refused, with its line.
@@ -367,9 +368,10 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
       double sweep = 0;
       double radius = 0;
       std::size_t walls = 0;
+      /// Of the run's closure, as `Closure::getPart` tells; -1 before the run has closed.
+      int part = -1;
       bool arc = false;
       bool ccw = true;
-      bool onContour = false;
       bool used = false;
     };
     using CheckedPieces = std::array<Checked, 2>;
@@ -527,6 +529,8 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     std::size_t closing = 0;
 
     bool isOnContour(std::size_t move) const { return found && move >= seam && move <= closing; }
+    /// 0 for the lead-in, 1 for the contour, 2 for the lead-out.
+    int getPart(std::size_t move) const { return move < seam ? 0 : move <= closing ? 1 : 2; }
   };
 
   /// How the contour runs at a point: its unit tangent, and its curvature, positive to the left.

@@ -135,7 +135,7 @@ bool NCRadiusCompensationStream::isWrittenPathClear() const {
 }
 
 /// Whether a piece of the path comes closer than the radius, less the margin, to a wall of the run. The moves that
-/// lead into and out of a closed contour are no walls for the contour's own moves.
+/// lead into and out of a closed contour are walls for their own moves alone, and the contour's for all.
 bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove,
                                                   std::size_t fromWall) const {
   const double limit = m_radius - Clearance::getMargin(m_radius);
@@ -158,13 +158,14 @@ bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, 
     return move.arc || (middle - move.begin - along * u).getSquareModulus() < apart * apart;
   };
   const Closure& closure = m_closure;
-  const bool onContour = closure.isOnContour(ofMove);
   const auto gouges = [&](const Walls::Wall& wall) {
-    // Of a wall that the run passed along more than once, only the first and the last time are known.
-    const bool isContour = closure.isOnContour(wall.first) || closure.isOnContour(wall.last) ||
-                           (wall.first < closure.seam && wall.last > closure.closing);
-    return (!onContour || isContour) &&
-           Clearance::comesWithin(move, getPiece(wall.contour, wall.center, wall.ccw), limit, sure);
+    // Of a wall that the run passed along more than once, only the first and the last time are known: one that it
+    // passed along before and after the contour may have been passed along on it too.
+    const bool counts = !closure.found || closure.isOnContour(wall.first) || closure.isOnContour(wall.last) ||
+                        (wall.first < closure.seam && wall.last > closure.closing) ||
+                        closure.getPart(wall.first) == closure.getPart(ofMove) ||
+                        closure.getPart(wall.last) == closure.getPart(ofMove);
+    return counts && Clearance::comesWithin(move, getPiece(wall.contour, wall.center, wall.ccw), limit, sure);
   };
   return m_walls.findNear(box, isNear, gouges, fromWall);
 }
@@ -175,12 +176,12 @@ bool NCRadiusCompensationStream::isClearOfContour(const Entity& entity, const Cl
   if (entity.first || !(m_radius - Clearance::getMargin(m_radius) > 0)) {
     return true;
   }
-  const bool onContour = m_closure.isOnContour(entity.move);
+  const int part = m_closure.found ? m_closure.getPart(entity.move) : -1;
   Walls::Checked* checked = nullptr;
   if (Walls::CheckedPieces* pieces = m_walls.findChecked(entity.wall)) {
     for (Walls::Checked& piece : *pieces) {
       if (piece.used && piece.begin == move.begin && piece.end == move.end && piece.arc == move.arc &&
-          piece.onContour == onContour && piece.radius == m_radius &&
+          piece.part == part && piece.radius == m_radius &&
           (!move.arc || (piece.center == move.center && piece.sweep == move.sweep && piece.ccw == move.ccw))) {
         checked = &piece;
       }
@@ -197,7 +198,7 @@ bool NCRadiusCompensationStream::isClearOfContour(const Entity& entity, const Cl
     Walls::CheckedPieces& pieces = m_walls.getChecked(entity.wall);
     pieces[0] = pieces[1];
     pieces[1] = {move.begin,     move.end, move.center, move.sweep, m_radius,
-                 m_walls.size(), move.arc, move.ccw,    onContour,  true};
+                 m_walls.size(), part,     move.arc,    move.ccw,   true};
   }
   if (!m_closure.found) {
     m_written.push_back(
