@@ -512,8 +512,8 @@ TEST(RadiusCompensation, NeverTakesALongClosedContourThatCutsIntoItself) {
 }
 
 /// A convex contour through corners on a circle, some of its edges arcs of that circle or flatter, cut outside from
-/// a seam in the middle of its first edge, with a lead-in from outside and a lead-out. Its edges may be split into
-/// several moves.
+/// a seam at a corner or in the middle of its first move, with a lead-in from outside and a lead-out. At a corner, the
+/// lead-out rolls around it over the end of the lead-in. Its edges may be split into several moves.
 Seamed convexContourCutOutside(Random& random) {
   Seamed seamed;
   seamed.radius = round4(std::exp(random.real(std::log(0.05), std::log(2))));
@@ -540,10 +540,12 @@ Seamed convexContourCutOutside(Random& random) {
   }
   const std::vector<NCMove> loop = loopThrough(corners, bulges, random.chance(0.5) ? Math::INFINITE_VALUE : r);
   seamed.contour = loop;
-  // The seam in the middle of the first edge: split it there.
-  const std::vector<NCMove> halves = split(corners[0], {loop.front()}, 2);
-  seamed.contour.front() = halves[1];
-  seamed.contour.push_back(halves[0]);
+  if (random.chance(0.5)) {
+    // The seam in the middle of the first move: split it there.
+    const std::vector<NCMove> halves = split(corners[0], {loop.front()}, 2);
+    seamed.contour.front() = halves[1];
+    seamed.contour.push_back(halves[0]);
+  }
   const Lead lead = random.chance(0.5) ? Lead::SQUARE : Lead::ARC;
   addLeads(seamed, lead, true, random);
   return seamed;
