@@ -10,7 +10,7 @@ const Benchmark compensation("compensation/rosette", [](const Row& row) {
   NCStreamDefaultImpl sink;
   NCRadiusCompensationStream filter(&sink);
   const Work work = [&] { sendProgram(filter, rosette(), NCStream::FLAG_COMPENSATION_LEFT); };
-  row.cost(rosette().size(), 18, work);
+  row.cost(rosette().size(), 16, work);
   row.noAllocationPerItem(rosette().size(), work);
 });
 
