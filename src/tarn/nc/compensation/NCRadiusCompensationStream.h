@@ -400,13 +400,8 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
           grow();
           break;
         }
-        std::vector<Box>& boxes = m_levels[level];
         const std::size_t node = index >> (SHIFT * level);
-        if (node == boxes.size()) {
-          boxes.push_back(box);
-        } else {
-          boxes[node].add(box);
-        }
+        addBox(level, node, box);
       }
     }
     /// Notes that move `move` runs along wall `i` too.
@@ -434,20 +429,26 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
       };
       std::array<Node, BRANCH * 64> pending;
       std::size_t count = 0;
+      // The few boxes below a node are tested at once, without a branch for each, so that the cost of a search does
+      // not hang on how its answers fall.
       const auto overlapping = [&](std::size_t level, std::size_t first) {
-        const std::vector<Box>& boxes = m_levels[level];
-        const std::size_t n = std::min(level + 1 == m_depth ? boxes.size() : BRANCH, boxes.size() - first);
-        std::uint64_t found = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-          const Box& b = boxes[first + k];
+        const Box* boxes = m_levels[level].data() + first;
+        unsigned found = 0;
+        for (unsigned k = 0; k < BRANCH; ++k) {
+          const Box& b = boxes[k];
           const bool overlaps = (b.lower.x <= box.upper.x) & (box.lower.x <= b.upper.x) & (b.lower.y <= box.upper.y) &
-                                (box.lower.y <= b.upper.y) & ((first + k + 1) << (SHIFT * level) > from);
-          found |= std::uint64_t{overlaps} << k;
+                                (box.lower.y <= b.upper.y);
+          found |= unsigned{overlaps} << k;
+        }
+        // A node holds the walls from its index times BRANCH to the power of its level on.
+        const std::size_t before = from >> (SHIFT * level);
+        if (before > first) {
+          found &= before - first >= BRANCH ? 0u : ~0u << (before - first);
         }
         return found;
       };
       const auto take = [&](std::size_t level, std::size_t first) {
-        for (std::uint64_t found = overlapping(level, first); found != 0; found &= found - 1) {
+        for (unsigned found = overlapping(level, first); found != 0; found &= found - 1) {
           const std::size_t node = first + static_cast<std::size_t>(std::countr_zero(found));
           if (level > 0) {
             pending[count++] = {level, node};
@@ -476,29 +477,37 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     static constexpr std::size_t SHIFT = 3;
     static constexpr std::size_t BRANCH = std::size_t{1} << SHIFT;
 
+    /// Adds a box to node `node` of a level. Each level holds its boxes in groups of BRANCH, those past its last
+    /// node empty, so that the boxes below a node are always that many.
+    void addBox(std::size_t level, std::size_t node, const Box& box) {
+      std::vector<Box>& boxes = m_levels[level];
+      if (node >= boxes.size()) {
+        boxes.resize(node + BRANCH);
+      }
+      boxes[node].add(box);
+    }
+
     /// Takes in the wall just added where no level holds it yet: as the first, or as a level above the top, once
     /// the top holds more than a few boxes.
     void grow() {
-      if (m_depth == 0 || m_levels[m_depth - 1].size() > BRANCH) {
-        if (m_levels.size() == m_depth) {
-          m_levels.emplace_back();
-        }
-        std::vector<Box>& top = m_levels[m_depth];
-        if (m_depth == 0) {
-          const Wall& wall = m_walls.back();
-          const Vector2D reach{wall.contour.reach, wall.contour.reach};
-          top.push_back({wall.contour.middle - reach, wall.contour.middle + reach});
-        } else {
-          const std::vector<Box>& below = m_levels[m_depth - 1];
-          for (std::size_t k = 0; k < below.size(); ++k) {
-            if (k % BRANCH == 0) {
-              top.emplace_back();
-            }
-            top.back().add(below[k]);
-          }
-        }
-        ++m_depth;
+      const std::size_t nodes = m_depth == 0 ? 0 : ((m_walls.size() - 1) >> (SHIFT * (m_depth - 1))) + 1;
+      if (m_depth > 0 && nodes <= BRANCH) {
+        return;
       }
+      if (m_levels.size() == m_depth) {
+        m_levels.emplace_back();
+      }
+      if (m_depth == 0) {
+        const Wall& wall = m_walls.back();
+        const Vector2D reach{wall.contour.reach, wall.contour.reach};
+        addBox(0, 0, {wall.contour.middle - reach, wall.contour.middle + reach});
+      } else {
+        const std::vector<Box>& below = m_levels[m_depth - 1];
+        for (std::size_t k = 0; k < nodes; ++k) {
+          addBox(m_depth, k / BRANCH, below[k]);
+        }
+      }
+      ++m_depth;
     }
 
     std::vector<Wall> m_walls;

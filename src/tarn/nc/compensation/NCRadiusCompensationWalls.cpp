@@ -16,6 +16,17 @@ Clearance::Piece getPiece(const NCRadiusCompensationStream::Entity::Contour& con
   return {contour.begin, contour.end, center, contour.sweep, contour.arc, ccw};
 }
 
+/// Holds every point within `limit` of a piece of the path: about an arc, that of the disc that holds it.
+NCRadiusCompensationStream::Box getReach(const Clearance::Piece& move, double limit) {
+  const Clearance::Disc disc = Clearance::getDisc(move);
+  const Vector2D reach = move.arc ? Vector2D(disc.radius + limit, disc.radius + limit) : Vector2D(limit, limit);
+  if (move.arc) {
+    return {disc.center - reach, disc.center + reach};
+  }
+  return {Vector2D(std::min(move.begin.x, move.end.x), std::min(move.begin.y, move.end.y)) - reach,
+          Vector2D(std::max(move.begin.x, move.end.x), std::max(move.begin.y, move.end.y)) + reach};
+}
+
 }  // namespace
 
 void NCRadiusCompensationStream::beginRun(const Vector3D& start) {
@@ -125,10 +136,26 @@ std::optional<std::size_t> NCRadiusCompensationStream::findSeam(const Entity& en
 /// What was written before the run closed was checked against the walls that had come by then. It must keep clear of
 /// those that came after it too: the contour's last moves, where they come back beside its lead-in and its first ones.
 bool NCRadiusCompensationStream::isWrittenPathClear() const {
-  for (const Written& piece : m_written) {
-    if (comesWithinWalls({piece.begin, piece.end, piece.center, piece.sweep, piece.arc, piece.ccw}, piece.move,
-                         piece.walls)) {
-      return false;
+  // Most stretches of the path have no wall near them that came later: a few dozen pieces at a time are passed over
+  // when none of the walls that came after the first of them lies near any of them.
+  constexpr std::size_t STRETCH = 64;
+  const double limit = m_radius - Clearance::getMargin(m_radius);
+  const auto getPieceOf = [](const Written& w) {
+    return Clearance::Piece{w.begin, w.end, w.center, w.sweep, w.arc, w.ccw};
+  };
+  for (std::size_t first = 0; first < m_written.size(); first += STRETCH) {
+    const std::size_t end = std::min(first + STRETCH, m_written.size());
+    Box stretch;
+    for (std::size_t i = first; i < end; ++i) {
+      stretch.add(getReach(getPieceOf(m_written[i]), limit));
+    }
+    const bool isAnyNear = m_walls.findNear(
+        stretch, [](const Vector2D&, double) { return true; }, [](const Walls::Wall&) { return true; },
+        m_written[first].walls);
+    for (std::size_t i = first; i < end && isAnyNear; ++i) {
+      if (comesWithinWalls(getPieceOf(m_written[i]), m_written[i].move, m_written[i].walls)) {
+        return false;
+      }
     }
   }
   return true;
@@ -142,11 +169,7 @@ bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, 
   const double sure = limit + Clearance::getMargin(m_radius) / 1024;
   // A contour within its disc can come that near to a line only where the disc does.
   const Clearance::Disc disc = Clearance::getDisc(move);
-  const Vector2D reach = move.arc ? Vector2D(disc.radius + limit, disc.radius + limit) : Vector2D(limit, limit);
-  const Box box = move.arc
-                      ? Box{disc.center - reach, disc.center + reach}
-                      : Box{Vector2D(std::min(move.begin.x, move.end.x), std::min(move.begin.y, move.end.y)) - reach,
-                            Vector2D(std::max(move.begin.x, move.end.x), std::max(move.begin.y, move.end.y)) + reach};
+  const Box box = getReach(move, limit);
   const Vector2D along = move.end - move.begin;
   const double inverse = along.getSquareModulus() > 0 ? 1 / along.getSquareModulus() : 0;
   const auto isNear = [&](const Vector2D& middle, double radius) {
