@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace Tarn {
 
@@ -432,14 +433,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
       // The few boxes below a node are tested at once, without a branch for each, so that the cost of a search does
       // not hang on how its answers fall.
       const auto overlapping = [&](std::size_t level, std::size_t first) {
-        const Box* boxes = m_levels[level].data() + first;
-        unsigned found = 0;
-        for (unsigned k = 0; k < BRANCH; ++k) {
-          const Box& b = boxes[k];
-          const bool overlaps = (b.lower.x <= box.upper.x) & (box.lower.x <= b.upper.x) & (b.lower.y <= box.upper.y) &
-                                (box.lower.y <= b.upper.y);
-          found |= unsigned{overlaps} << k;
-        }
+        unsigned found = getOverlapping(m_levels[level].data() + first, box, std::make_index_sequence<BRANCH>());
         // A node holds the walls from its index times BRANCH to the power of its level on.
         const std::size_t before = from >> (SHIFT * level);
         if (before > first) {
@@ -476,6 +470,17 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
    private:
     static constexpr std::size_t SHIFT = 3;
     static constexpr std::size_t BRANCH = std::size_t{1} << SHIFT;
+
+    /// A bit for each of the boxes that overlaps `box`, all tested alike.
+    template <std::size_t... K>
+    static unsigned getOverlapping(const Box* boxes, const Box& box, std::index_sequence<K...>) {
+      const auto bitOf = [&box](const Box& b) {
+        const bool overlaps = (b.lower.x <= box.upper.x) & (box.lower.x <= b.upper.x) & (b.lower.y <= box.upper.y) &
+                              (box.lower.y <= b.upper.y);
+        return unsigned{overlaps};
+      };
+      return ((bitOf(boxes[K]) << K) | ...);
+    }
 
     /// Adds a box to node `node` of a level. Each level holds its boxes in groups of BRANCH, those past its last
     /// node empty, so that the boxes below a node are always that many.
