@@ -106,6 +106,7 @@ struct Program {
   Vector3D start;
   std::vector<NCMove> moves;
   unsigned side = LEFT;
+  unsigned lookAhead = 100;
 
   double getRadius() const {
     return tool.getCutterDiameter() / 2 * NCUnit::getUnitConversionFactor(tool.getUnit(), context.getUnit());
@@ -126,6 +127,7 @@ inline Outcome compensate(const Program& p) {
   ExpectedReports reports;
   NCRecorder out;
   NCRadiusCompensationStream filter(&out);
+  filter.setLookAhead(p.lookAhead);
   bool accepted = filter.onOpen() && filter.onContext(p.context) && filter.onTool(p.tool) && filter.onSection() &&
                   filter.onRapid(p.start, 0);
   out.events.clear();

@@ -40,13 +40,10 @@ TEST(Clearance, BoundsNeverPutAnArcFurtherFromALineThanItIs) {
     const Piece arc = randomArc(random);
     const Piece line{.begin = Vector2D(random.real(-6, 6), random.real(-6, 6)),
                      .end = Vector2D(random.real(-6, 6), random.real(-6, 6))};
-    const double least = withinTimeLimit([arc, line] {
-      double nearest = Math::INFINITE_VALUE;
-      for (int k = 0; k <= SAMPLES; ++k) {
-        nearest = std::min(nearest, distanceToSegment(pointOf(arc, static_cast<double>(k) / SAMPLES), line));
-      }
-      return nearest;
-    });
+    double least = Math::INFINITE_VALUE;
+    for (int k = 0; k <= SAMPLES; ++k) {
+      least = std::min(least, distanceToSegment(pointOf(arc, static_cast<double>(k) / SAMPLES), line));
+    }
     for (const double sure : {0.01, 0.3, 1.0, 2.5}) {
       if (Clearance::liesApart(line, arc, sure)) {
         ++apart;
@@ -63,21 +60,18 @@ TEST(Clearance, BoundsNeverPutTwoArcsFurtherApartThanTheyAre) {
   for (int i = 0; i < 1000; ++i) {
     const Piece a = randomArc(random), b = randomArc(random);
     // Sampling finds no less than the least distance, so that a bound that claims too much shows.
-    const double least = withinTimeLimit([a, b] {
-      constexpr int STEPS = 400;
-      std::vector<Vector2D> points;
-      for (int k = 0; k <= STEPS; ++k) {
-        points.push_back(pointOf(b, static_cast<double>(k) / STEPS));
+    constexpr int STEPS = 400;
+    std::vector<Vector2D> points;
+    for (int k = 0; k <= STEPS; ++k) {
+      points.push_back(pointOf(b, static_cast<double>(k) / STEPS));
+    }
+    double least = Math::INFINITE_VALUE;
+    for (int k = 0; k <= STEPS; ++k) {
+      const Vector2D p = pointOf(a, static_cast<double>(k) / STEPS);
+      for (const Vector2D& q : points) {
+        least = std::min(least, distance(p, q));
       }
-      double nearest = Math::INFINITE_VALUE;
-      for (int k = 0; k <= STEPS; ++k) {
-        const Vector2D p = pointOf(a, static_cast<double>(k) / STEPS);
-        for (const Vector2D& q : points) {
-          nearest = std::min(nearest, distance(p, q));
-        }
-      }
-      return nearest;
-    });
+    }
     for (const double sure : {0.01, 0.3, 1.0}) {
       if (Clearance::areRingsApart(a, b, sure)) {
         ++apart;

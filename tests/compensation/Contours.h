@@ -4,6 +4,7 @@
 #include <tarn/utils/math/Line.h>
 
 #include <chrono>
+#include <ctime>
 #include <future>
 #include <memory>
 #include <optional>
@@ -93,8 +94,24 @@ class Contour {
   double m_heading = 0;
 };
 
-/// Runs `work`, which owns what it works on, in a thread of its own, and gives up after `limit`: a run that has not
-/// ended by then is left behind, so that a hang fails the test instead of stalling it.
+/// How many times slower a build with sanitizers does the same work: 5 to 20 times, and their builds optimise less.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr int SLOWDOWN = 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr int SLOWDOWN = 20;
+#else
+inline constexpr int SLOWDOWN = 1;
+#endif
+#else
+inline constexpr int SLOWDOWN = 1;
+#endif
+
+/// Runs `work`, which owns what it works on, in a thread of its own, and gives up once the process has spent `limit`
+/// of processor time on it, times the build's `SLOWDOWN`: a run that has not ended by then is left behind, so that a
+/// hang fails the test instead of stalling it. What is measured is the work done, not the time that passes, so a run
+/// that a busy machine keeps waiting is never taken for a hang. (Where `std::clock` tells the time that passes, as on
+/// Windows, it is that.)
 template <typename Work>
 auto runWithin(std::chrono::milliseconds limit, Work work) -> std::optional<decltype(work())> {
   struct Run {
@@ -104,17 +121,21 @@ auto runWithin(std::chrono::milliseconds limit, Work work) -> std::optional<decl
   };
   auto run = std::make_shared<Run>(Run{std::move(work), std::nullopt, {}});
   std::future<void> ended = run->ended.get_future();
+  const std::clock_t start = std::clock();
   std::thread([run] {
     run->result = run->work();
     run->ended.set_value();
   }).detach();
-  if (ended.wait_for(limit) != std::future_status::ready) {
-    return std::nullopt;
+  const double budget = static_cast<double>(limit.count()) / 1000 * SLOWDOWN * CLOCKS_PER_SEC;
+  while (ended.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+    if (static_cast<double>(std::clock() - start) > budget) {
+      return std::nullopt;
+    }
   }
   return std::move(run->result);
 }
 
-/// A run is given this long.
+/// A run is given this much processor time, times the build's `SLOWDOWN`.
 inline constexpr std::chrono::seconds TIME_LIMIT{10};
 
 /// Runs a case under the time limit; one that does not end fails, with an empty result.

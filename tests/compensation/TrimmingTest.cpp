@@ -456,7 +456,7 @@ TEST(RadiusCompensation, KeepsItsRadiusFromRandomProgramsOrRefusesOnlyWhatHasNoR
   for (int i = 0; i < 900; ++i) {
     SCOPED_TRACE(i);
     const RandomProgram made = makeRandomProgram(random);
-    const std::optional<Outcome> outcome = compensateWithin(made.program, std::chrono::seconds(5));
+    const std::optional<Outcome> outcome = compensateWithin(made.program);
     roomy += made.roomy;
     if (!outcome) {
       ADD_FAILURE() << "did not end";

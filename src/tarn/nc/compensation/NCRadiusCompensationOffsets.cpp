@@ -42,8 +42,13 @@ bool NCRadiusCompensationStream::pushEntity(Entity entity) {
 
   const bool isApproach = std::exchange(m_approachPending, false);
   if (isApproach) {
-    m_history.clear();
+    beginRun(entity.begin);
     m_contourBegun = false;
+  }
+  entity.move = m_runMoves++;
+  if (!m_closure.found) {
+    const Swept before = m_runSwept.empty() ? Swept() : m_runSwept.back();
+    m_runSwept.push_back({before.area + getSweptArea(entity, m_runStart), before.length + entity.length});
   }
   if (isApproach && !isArc(entity)) {
     return pushApproach(entity);
@@ -77,6 +82,9 @@ bool NCRadiusCompensationStream::pushInPlace(Entity entity) {
 
 bool NCRadiusCompensationStream::pushLine(Entity entity) {
   entity.contour = Clearance::takeContour(entity);
+  if (!takeWall(entity)) {
+    return false;
+  }
   const Vector3D corner = entity.begin;
   const Heading heading{getTangent(entity, {})};
   entity.begin += getOffset(heading.direction);
@@ -92,6 +100,9 @@ bool NCRadiusCompensationStream::pushLine(Entity entity) {
 
 bool NCRadiusCompensationStream::pushCircular(Entity entity) {
   entity.contour = Clearance::takeContour(entity);
+  if (!takeWall(entity)) {
+    return false;
+  }
   const Vector3D corner = entity.begin;
   const double radius = getRadius(entity);
   const double curvature = getTurn(entity) / radius;
@@ -171,7 +182,9 @@ bool NCRadiusCompensationStream::pushLeadIn(Entity& entity) {
                       .feed = entity.feed,
                       .flags = getPieceFlags(entity.flags, true, false),
                       .commands = std::exchange(entity.commands, 0),
-                      .lineNumber = entity.lineNumber};
+                      .lineNumber = entity.lineNumber,
+                      .move = entity.move,
+                      .wall = entity.wall};
   entity.flags = getPieceFlags(entity.flags, false, true);
   return store(leadIn);
 }
@@ -199,7 +212,9 @@ bool NCRadiusCompensationStream::pushCorner(Entity& entity, const Vector3D& corn
              .center = corner,
              .sweep = std::abs(Vector2D::getAngle(m_heading.direction, heading.direction)),
              .feed = m_lastFeed,
-             .lineNumber = entity.lineNumber};
+             .lineNumber = entity.lineNumber,
+             .move = entity.move,
+             .wall = entity.wall};
   if (!inside) {
     arc.flags = getPieceFlags(entity.flags, true, false);
     entity.flags = getPieceFlags(entity.flags, false, true);

@@ -48,7 +48,6 @@ bool NCRadiusCompensationStream::writeNextEntity() {
   }
   const Entity& oldest = m_entities[0];
   m_entities.dropOldest(1);
-  m_history.add(oldest);
   return writeEntity(oldest);
 }
 
@@ -66,46 +65,6 @@ bool NCRadiusCompensationStream::writeEntity(const Entity& entity) {
     return next().onDwell(entity.feed, entity.flags);
   }
   return isArc(entity) ? writeArc(entity) : writeLine(entity, entity.end, entity.flags);
-}
-
-/// Past the approach, a move that would take the cutter closer than its radius to a programmed move of the run is
-/// reported and refused: to one that is still held back, to its own, or to one that has left the buffer, written or
-/// trimmed away, as far back as the buffer reaches.
-bool NCRadiusCompensationStream::isClearOfContour(const Entity& entity, const Clearance::Piece& move) {
-  const double limit = m_radius - Clearance::getMargin(m_radius);
-  const double sure = limit + Clearance::getMargin(m_radius) / 1024;
-  if (entity.first || !(limit > 0)) {
-    return true;
-  }
-  // A contour within its disc can come that near to a line only where the disc does.
-  const Clearance::Disc disc = Clearance::getDisc(move);
-  const Vector2D reach = move.arc ? Vector2D(disc.radius + limit, disc.radius + limit) : Vector2D(limit, limit);
-  const Box box = move.arc
-                      ? Box{disc.center - reach, disc.center + reach}
-                      : Box{Vector2D(std::min(move.begin.x, move.end.x), std::min(move.begin.y, move.end.y)) - reach,
-                            Vector2D(std::max(move.begin.x, move.end.x), std::max(move.begin.y, move.end.y)) + reach};
-  const Vector2D along = move.end - move.begin;
-  const double inverse = along.getSquareModulus() > 0 ? 1 / along.getSquareModulus() : 0;
-  const auto isNear = [&](const Vector2D& middle, double radius) {
-    const double apart = radius + limit;
-    if ((middle - disc.center).getSquareModulus() >= (apart + disc.radius) * (apart + disc.radius)) {
-      return false;
-    }
-    const double u = std::clamp(Vector2D::dot(middle - move.begin, along) * inverse, 0.0, 1.0);
-    return move.arc || (middle - move.begin - along * u).getSquareModulus() < apart * apart;
-  };
-  const bool gouges = m_history.findNear(box, isNear, [&](const History::Contour& c) {
-    const Clearance::Piece contour{c.contour.begin, c.contour.end, c.center, c.contour.sweep, c.contour.arc, c.ccw};
-    return Clearance::comesWithin(move, contour, limit, sure);
-  }) || m_entities.findNear(box, isNear, [&](std::size_t i) {
-    return Clearance::comesWithin(move, Clearance::getContour(m_entities[i]), limit, sure);
-  });
-  if (gouges) {
-    const std::wstring text =
-        Variant::getSubstitution(LocaleRegistry::localize(L"Gouge at line %1.").getText(), {entity.lineNumber});
-    _debug::reportInternalError(Messages::getAsString(text).c_str(), __FILE__, __LINE__);
-  }
-  return !gouges;
 }
 
 bool NCRadiusCompensationStream::writeLine(const Entity& entity, const Vector3D& end, unsigned flags) {

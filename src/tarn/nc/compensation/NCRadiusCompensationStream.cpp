@@ -85,7 +85,6 @@ bool NCRadiusCompensationStream::onOpen() {
 void NCRadiusCompensationStream::allocateEntities() {
   constexpr unsigned MAXIMUM_LOOK_AHEAD = 65536;
   m_entities.reset(std::min(m_lookAhead, MAXIMUM_LOOK_AHEAD));
-  m_history.reset(std::min(m_lookAhead, MAXIMUM_LOOK_AHEAD));
 }
 
 bool NCRadiusCompensationStream::onClose() {
@@ -95,7 +94,7 @@ bool NCRadiusCompensationStream::onClose() {
     commands = DeferredCommands::merge(commands, m_entities[i].commands);
   }
   m_entities.reset(0);
-  m_history.reset(0);
+  beginRun({});
   m_approachPending = true;
   const bool accepted = writeCommands(commands) && writeCommands(std::exchange(m_pendingCommands, 0));
   return next().onClose() && accepted;

@@ -5,9 +5,11 @@
 #include <tarn/nc/stream/NCMoveStream.h>
 #include <tarn/nc/values/NCContext.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace Tarn {
 
@@ -48,28 +50,43 @@ struct Piece;
 /// moves are.
 ///
 /// Where it cannot trim, it refuses rather than gouge. Past the approach, each move is checked before it is written
-/// against every programmed move of its run but the approach, within the reach of the look-ahead: those still held
-/// back, its own, and the newest of those that have left, written or trimmed away, as many as the look-ahead holds.
-/// One that comes closer to them than the radius, by more than a thousandth of the radius or 1e-4 in the section's
-/// unit, whichever is larger, is not written: each time, the internal-error handler hears "Gouge at line N." (with the
-/// move's line, a registered message), and the event that led to the move answers false. That is what becomes of deep
-/// narrow slots, thin wedges and necks between pockets, where the loop to be cut out is longer than six radii; inside
-/// corners whose offsets do not cross within twelve radii of path, as when the sides of a wedge end before their
-/// offsets meet; an inside corner that is turned across a flush (see below), or with a look-ahead too short to span
-/// it; the seam of a closed contour that ends in an inside corner; crossings in the gap that a kink of less than a
-/// degree leaves between two offsets; a bridge across a loop that cuts into a move that it leaves out; and a run that
-/// passes close to a part of the contour ahead of it or behind it. The distance is taken in the plane, whatever the
-/// heights. An arc whose ends lie at different distances from its centre, as in programs written to a few decimals, is
-/// measured against a radius that runs evenly from one to the other. Trimming reads it so too where the two differ by
-/// more than half the margin, so that a corner trimmed on such an arc keeps its distance from it; a smaller difference
-/// leaves the path within the margin, and trimming reads that arc at its end radius. Where an arc meets the move before
-/// it almost tangentially, as at a kink of a few degrees towards the cutter, and read so their offsets would miss each
-/// other while the joint left as it is stood in the contour, both are read as the check reads them, from the joint. The
-/// 1.5e-4 of the radius by which the path cuts inside a turn of less than a degree lies within the margin.
+/// against every programmed move of its run but the approach, however long ago it came: those written or trimmed
+/// away, its own, and those still held back. One that comes closer to them than the radius, by more than a thousandth
+/// of the radius or 1e-4 in the section's unit, whichever is larger, is not written: each time, the internal-error
+/// handler hears "Gouge at line N." (with the move's line, a registered message), and the event that led to the move
+/// answers false. That is what becomes of deep narrow slots, thin wedges and necks between pockets, where the loop to
+/// be cut out is longer than six radii; inside corners whose offsets do not cross within twelve radii of path, as when
+/// the sides of a wedge end before their offsets meet; an inside corner that is turned across a flush (see below), or
+/// with a look-ahead too short to span it; the seam of a closed contour that is an inside corner, however long the
+/// contour; crossings in the gap that a kink of less than a degree leaves between two offsets; a bridge across a loop
+/// that cuts into a move that it leaves out; and a run that passes close to a part of the contour ahead of it or
+/// behind it. The distance is taken in the plane, whatever the heights. An arc whose ends lie at different distances
+/// from its centre, as in programs written to a few decimals, is measured against a radius that runs evenly from one
+/// to the other. Trimming reads it so too where the two differ by more than half the margin, so that a corner trimmed
+/// on such an arc keeps its distance from it; a smaller difference leaves the path within the margin, and trimming
+/// reads that arc at its end radius. Where an arc meets the move before it almost tangentially, as at a kink of a few
+/// degrees towards the cutter, and read so their offsets would miss each other while the joint left as it is stood in
+/// the contour, both are read as the check reads them, from the joint. The 1.5e-4 of the radius by which the path
+/// cuts inside a turn of less than a degree lies within the margin.
 ///
-/// It STILL GOUGES, without a word, where what it would cut into lies beyond that reach, so that it cannot check:
-///  - a part of the contour that the run comes back to more than a look-ahead of moves after it left it, as at the
-///    seam of a long closed contour;
+/// A closed contour has a lead-in and a lead-out, which run through the scrap. The first time that a run comes back,
+/// within the margin, to where one of its moves began (or to where the run began), and the loop that it made encloses
+/// more than a strip of half the margin along it, so that it does not merely go back along itself, the moves from
+/// there to the return are the contour: those before them its lead-in, those after them its lead-out. The lead-in and
+/// the lead-out are walls for their own moves alone: the contour's moves may pass them closer than the radius, as the
+/// closing move does a lead-in arc that meets the contour tangentially, and so may each the other, as a lead-out does
+/// that rolls around a corner of the seam over the end of the lead-in. They must keep clear of the contour's moves,
+/// but where they join it: so where the seam is an inside corner, a lead-in that ends on the offset of the first move
+/// stands within the radius of the last one, and is refused. A move before the return that was written before the
+/// moves that it came near had come, as the lead-in and the first moves of a contour longer than the look-ahead are,
+/// is checked against them when the run closes: if it comes too close, the closing move is refused, with its line.
+///
+/// The check keeps each programmed move of a run once, however often the run passes along it, and what it has written
+/// of the run until the run closes: its memory grows with the run, and is kept for the next one.
+///
+/// It STILL GOUGES, without a word, where what it would cut into comes after the path that cuts into it was written:
+///  - a move that comes more than a look-ahead of moves after the path beside it was written, in a run that does not
+///    close or after it has closed, where its own path keeps clear of the moves that were written;
 ///  - the moves of an earlier run, before a change of side or a move without one, since its approach is not checked.
 ///
 /// Moves are held back. Parameters, a tool, groups, pass-through texts, skips, the stock, machine commands and most
@@ -125,6 +142,10 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     unsigned commands = 0;
     unsigned lineNumber = 0;
     std::optional<ToolpathEntityIndex> toolpathEntityIndex;
+    /// Which move of its run it is, or, for a corner, the move that it leads into; the approach is 0.
+    std::size_t move = 0;
+    /// The wall of the run that that move runs along, if it has one.
+    std::size_t wall = SIZE_MAX;
 
     /// The move as programmed, in the plane, which the cutter keeps its radius from. An arc turns about `center` as
     /// `ccw` says. A negative `reach` marks that there is none: for the approach, a corner, a dwell or a move along
@@ -238,18 +259,14 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
 
   /// A ring of entities, indexed from the oldest.
   ///
-  /// Beside each entity it keeps what the searches of trimming and of the gouge check look at first. The slots are
-  /// grouped into blocks of a few, each with a box that holds the paths of the entities in it and one that holds their
-  /// contours, so that a search for what lies near a move passes over most blocks whole. A box of a block may hold
-  /// more than that, never less.
+  /// Beside each entity it keeps what the searches of trimming look at first. The slots are grouped into blocks of a
+  /// few, each with a box that holds the paths of the entities in it, so that a search for what lies near a move
+  /// passes over most blocks whole. A box of a block may hold more than that, never less.
   class Buffer {
    public:
     struct Summary {
       /// Holds the entity as it was stored, and so as it is after a cut.
       Box path;
-      /// The disc that holds the contour, as in `Entity::Contour`.
-      Vector2D middle;
-      double reach = -1;
       double length = 0;
       bool ignore = false;
     };
@@ -273,7 +290,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     void push(const Entity& entity, const Box& path) {
       const std::size_t slot = getSlot(m_size++);
       m_slots[slot] = entity;
-      m_summaries[slot] = {path, entity.contour.middle, entity.contour.reach, entity.length, entity.ignore};
+      m_summaries[slot] = {path, entity.length, entity.ignore};
       m_blocks[slot / BLOCK].add(m_summaries[slot]);
     }
     void copy(std::size_t from, std::size_t to) {
@@ -312,48 +329,13 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     /// Whether the paths of the block of entity `i` may overlap the box.
     bool mayHavePathIn(std::size_t i, const Box& box) const { return m_blocks[getSlot(i) / BLOCK].path.overlaps(box); }
 
-    /// Calls `visit(i)` for every entity whose contour may come near a place, until it answers true: the place lies
-    /// within `box`, and `isNear(middle, reach)` says whether it may come near a disc. The calls need not come in the
-    /// order of the entities, so the answer must not hang on it.
-    template <typename Near, typename Visit>
-    bool findNear(const Box& box, Near isNear, Visit visit) const {
-      if (m_size == 0) {
-        return false;
-      }
-      // The blocks that hold entities, from that of the oldest on.
-      const std::size_t capacity = m_slots.size(), blocks = m_blocks.size(), first = m_tail / BLOCK;
-      const std::size_t last = getSlot(m_size - 1) / BLOCK;
-      const std::size_t count =
-          m_tail + m_size <= capacity ? last - first + 1 : std::min(blocks - first + last + 1, blocks);
-      const auto getBlock = [&](std::size_t k) { return first + k < blocks ? first + k : first + k - blocks; };
-      const auto contourOf = [&](std::size_t k) -> const Box& { return m_blocks[getBlock(k)].contour; };
-      return findOverlapping(count, box, contourOf, [&](std::size_t k) {
-        const std::size_t block = getBlock(k);
-        for (std::size_t slot = block * BLOCK; slot < std::min(block * BLOCK + BLOCK, capacity); ++slot) {
-          const std::size_t i = slot >= m_tail ? slot - m_tail : slot + capacity - m_tail;
-          const Summary& summary = m_summaries[slot];
-          if (i < m_size && summary.reach >= 0 && isNear(summary.middle, summary.reach) && visit(i)) {
-            return true;
-          }
-        }
-        return false;
-      });
-    }
-
    private:
     static constexpr std::size_t BLOCK = 8;
 
     struct Block {
       Box path;
-      Box contour;
 
-      void add(const Summary& summary) {
-        path.add(summary.path);
-        if (summary.reach >= 0) {
-          const Vector2D reach{summary.reach, summary.reach};
-          contour.add({summary.middle - reach, summary.middle + reach});
-        }
-      }
+      void add(const Summary& summary) { path.add(summary.path); }
     };
 
     std::size_t getSlot(std::size_t i) const {
@@ -367,68 +349,207 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     std::size_t m_size = 0;
   };
 
-  /// The programmed moves of the run that have left the buffer, written or trimmed away: as many of the newest as the
-  /// buffer holds. Blocks of a few have a box that holds their contours, as in `Buffer`.
-  class History {
+  /// The programmed moves of the run that the cutter keeps its radius from, however long ago they came: each once,
+  /// however often the run passes along it. They are kept in the order in which they came, under a tree of boxes in
+  /// which each box holds those of a few below it, so that a search for what lies near a place passes over most of
+  /// them whole. A run's moves lie mostly near those just before them, and so do the boxes of a stretch of them.
+  class Walls {
    public:
-    struct Contour {
+    struct Wall {
       Entity::Contour contour;
       Vector2D center;
       bool ccw = true;
+      /// The first and the last move of the run that run along it.
+      std::size_t first = 0;
+      std::size_t last = 0;
     };
 
-    void reset(std::size_t capacity) {
-      m_contours.assign(capacity, {});
-      m_blocks.assign((capacity + BLOCK - 1) / BLOCK, {});
-      m_next = m_size = 0;
-    }
+    /// A piece of the path beside the wall that was found clear of the walls that the run had then, kept where the
+    /// run passes along the wall again. A piece checked again, as when the run goes round its contour once more, is
+    /// checked against the walls that came since alone.
+    struct Checked {
+      Vector2D begin;
+      Vector2D end;
+      Vector2D center;
+      double sweep = 0;
+      double radius = 0;
+      std::size_t walls = 0;
+      /// Of the run's closure, as `Closure::getPart` tells; -1 before the run has closed.
+      int part = -1;
+      bool arc = false;
+      bool ccw = true;
+      bool used = false;
+    };
+    using CheckedPieces = std::array<Checked, 2>;
+
+    /// Keeps the storage for the next run.
     void clear() {
-      std::fill(m_blocks.begin(), m_blocks.end(), Box());
-      m_next = m_size = 0;
+      m_walls.clear();
+      m_checked.clear();
+      for (std::vector<Box>& level : m_levels) {
+        level.clear();
+      }
+      m_depth = 0;
     }
+    std::size_t size() const { return m_walls.size(); }
+    const Wall& operator[](std::size_t i) const { return m_walls[i]; }
+    std::size_t indexOf(const Wall& wall) const { return static_cast<std::size_t>(&wall - m_walls.data()); }
 
-    /// Keeps the contour of an entity that has one, in place of the oldest kept when there is no room.
+    /// Keeps the contour of an entity, which has one, as wall `size()`.
     void add(const Entity& entity) {
-      if (entity.contour.reach < 0 || m_contours.empty()) {
-        return;
-      }
-      const std::size_t slot = m_next;
-      m_next = slot + 1 < m_contours.size() ? slot + 1 : 0;
-      m_size = std::min(m_size + 1, m_contours.size());
-      m_contours[slot] = {entity.contour, entity.center.getXY(), entity.ccw};
-      // The box of the block is taken afresh, so that it no longer holds the contour replaced.
-      Box& block = m_blocks[slot / BLOCK] = {};
-      for (std::size_t k = slot - slot % BLOCK; k < std::min(slot - slot % BLOCK + BLOCK, m_size); ++k) {
-        block.add(getBox(m_contours[k].contour));
+      m_walls.push_back({entity.contour, entity.center.getXY(), entity.ccw, entity.move, entity.move});
+      const Vector2D reach{entity.contour.reach, entity.contour.reach};
+      const Box box{entity.contour.middle - reach, entity.contour.middle + reach};
+      const std::size_t index = m_walls.size() - 1;
+      for (std::size_t level = 0;; ++level) {
+        if (level == m_depth) {
+          grow();
+          break;
+        }
+        const std::size_t node = index >> (SHIFT * level);
+        addBox(level, node, box);
       }
     }
+    /// Notes that move `move` runs along wall `i` too.
+    void repeat(std::size_t i, std::size_t move) { m_walls[i].last = move; }
+    /// The pieces last checked beside wall `i`, none until the first is kept.
+    CheckedPieces* findChecked(std::size_t i) { return i < m_checked.size() ? &m_checked[i] : nullptr; }
+    CheckedPieces& getChecked(std::size_t i) {
+      m_checked.resize(std::max(m_checked.size(), i + 1));
+      return m_checked[i];
+    }
 
-    /// As `Buffer::findNear`, with `visit(contour)`.
+    /// Calls `visit(wall)` for every wall that may come near a place, until it answers true: the place lies within
+    /// `box`, and `isNear(middle, reach)` says whether it may come near a disc. The calls need not come in the order
+    /// of the walls, so the answer must not hang on it.
+    /// Only walls from `from` on are looked at.
     template <typename Near, typename Visit>
-    bool findNear(const Box& box, Near isNear, Visit visit) const {
-      const auto boxOf = [&](std::size_t block) -> const Box& { return m_blocks[block]; };
-      return findOverlapping((m_size + BLOCK - 1) / BLOCK, box, boxOf, [&](std::size_t block) {
-        for (std::size_t k = block * BLOCK; k < std::min(block * BLOCK + BLOCK, m_size); ++k) {
-          if (isNear(m_contours[k].contour.middle, m_contours[k].contour.reach) && visit(m_contours[k])) {
+    bool findNear(const Box& box, Near isNear, Visit visit, std::size_t from = 0) const {
+      if (m_depth == 0) {
+        return false;
+      }
+      // The nodes still to be looked into, each as its level and its index. A level adds at most a few of them.
+      struct Node {
+        std::size_t level;
+        std::size_t index;
+      };
+      std::array<Node, BRANCH * 64> pending;
+      std::size_t count = 0;
+      // The few boxes below a node are tested at once, without a branch for each, so that the cost of a search does
+      // not hang on how its answers fall.
+      const auto overlapping = [&](std::size_t level, std::size_t first) {
+        unsigned found = getOverlapping(m_levels[level].data() + first, box, std::make_index_sequence<BRANCH>());
+        // A node holds the walls from its index times BRANCH to the power of its level on.
+        const std::size_t before = from >> (SHIFT * level);
+        if (before > first) {
+          found &= before - first >= BRANCH ? 0u : ~0u << (before - first);
+        }
+        return found;
+      };
+      const auto take = [&](std::size_t level, std::size_t first) {
+        for (unsigned found = overlapping(level, first); found != 0; found &= found - 1) {
+          const std::size_t node = first + static_cast<std::size_t>(std::countr_zero(found));
+          if (level > 0) {
+            pending[count++] = {level, node};
+            continue;
+          }
+          const Wall& wall = m_walls[node];
+          if (isNear(wall.contour.middle, wall.contour.reach) && visit(wall)) {
             return true;
           }
         }
         return false;
-      });
+      };
+      if (take(m_depth - 1, 0)) {
+        return true;
+      }
+      while (count > 0) {
+        const Node node = pending[--count];
+        if (take(node.level - 1, node.index << SHIFT)) {
+          return true;
+        }
+      }
+      return false;
     }
 
    private:
-    static constexpr std::size_t BLOCK = 8;
+    static constexpr std::size_t SHIFT = 3;
+    static constexpr std::size_t BRANCH = std::size_t{1} << SHIFT;
 
-    static Box getBox(const Entity::Contour& contour) {
-      const Vector2D reach{contour.reach, contour.reach};
-      return {contour.middle - reach, contour.middle + reach};
+    /// A bit for each of the boxes that overlaps `box`, all tested alike.
+    template <std::size_t... K>
+    static unsigned getOverlapping(const Box* boxes, const Box& box, std::index_sequence<K...>) {
+      const auto bitOf = [&box](const Box& b) {
+        const bool overlaps = (b.lower.x <= box.upper.x) & (box.lower.x <= b.upper.x) & (b.lower.y <= box.upper.y) &
+                              (box.lower.y <= b.upper.y);
+        return unsigned{overlaps};
+      };
+      return ((bitOf(boxes[K]) << K) | ...);
     }
 
-    std::vector<Contour> m_contours;
-    std::vector<Box> m_blocks;
-    std::size_t m_next = 0;
-    std::size_t m_size = 0;
+    /// Adds a box to node `node` of a level. Each level holds its boxes in groups of BRANCH, those past its last
+    /// node empty, so that the boxes below a node are always that many.
+    void addBox(std::size_t level, std::size_t node, const Box& box) {
+      std::vector<Box>& boxes = m_levels[level];
+      if (node >= boxes.size()) {
+        boxes.resize(node + BRANCH);
+      }
+      boxes[node].add(box);
+    }
+
+    /// Takes in the wall just added where no level holds it yet: as the first, or as a level above the top, once
+    /// the top holds more than a few boxes.
+    void grow() {
+      const std::size_t nodes = m_depth == 0 ? 0 : ((m_walls.size() - 1) >> (SHIFT * (m_depth - 1))) + 1;
+      if (m_depth > 0 && nodes <= BRANCH) {
+        return;
+      }
+      if (m_levels.size() == m_depth) {
+        m_levels.emplace_back();
+      }
+      if (m_depth == 0) {
+        const Wall& wall = m_walls.back();
+        const Vector2D reach{wall.contour.reach, wall.contour.reach};
+        addBox(0, 0, {wall.contour.middle - reach, wall.contour.middle + reach});
+      } else {
+        const std::vector<Box>& below = m_levels[m_depth - 1];
+        for (std::size_t k = 0; k < nodes; ++k) {
+          addBox(m_depth, k / BRANCH, below[k]);
+        }
+      }
+      ++m_depth;
+    }
+
+    std::vector<Wall> m_walls;
+    std::vector<CheckedPieces> m_checked;
+    /// Level 0 holds a box for each wall, and each level above one for each few of the level below.
+    std::vector<std::vector<Box>> m_levels;
+    std::size_t m_depth = 0;
+  };
+
+  /// A piece of the path as it was written, the move of the run that it belongs to, and how many walls the run had
+  /// then.
+  struct Written {
+    Vector2D begin;
+    Vector2D end;
+    Vector2D center;
+    double sweep = 0;
+    bool arc = false;
+    bool ccw = true;
+    std::size_t move = 0;
+    std::size_t walls = 0;
+  };
+
+  /// Where the run first comes back to a point that it passed, past the approach: the moves before `seam` lead into
+  /// the contour and those after `closing` lead out of it.
+  struct Closure {
+    bool found = false;
+    std::size_t seam = 0;
+    std::size_t closing = 0;
+
+    bool isOnContour(std::size_t move) const { return found && move >= seam && move <= closing; }
+    /// 0 for the lead-in, 1 for the contour, 2 for the lead-out.
+    int getPart(std::size_t move) const { return move < seam ? 0 : move <= closing ? 1 : 2; }
   };
 
   /// How the contour runs at a point: its unit tangent, and its curvature, positive to the left.
@@ -482,6 +603,16 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   bool writeLine(const Entity& entity, const Vector3D& end, unsigned flags);
   bool writeArc(const Entity& arc);
   bool isClearOfContour(const Entity& entity, const Clearance::Piece& move);
+
+  // The walls of the run
+  void beginRun(const Vector3D& start);
+  static double getSweptArea(const Entity& entity, const Vector2D& origin);
+  bool takeWall(Entity& entity);
+  bool isRepeated(Entity& entity);
+  std::optional<std::size_t> findSeam(const Entity& entity) const;
+  bool isWrittenPathClear() const;
+  bool comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove, std::size_t fromWall = 0) const;
+  bool reportGouge(unsigned line) const;
   bool writeLineNumber(unsigned line);
   bool writeCommands(unsigned bits);
 
@@ -513,7 +644,20 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   double m_lastFeed = 0;
 
   Buffer m_entities;
-  History m_history;
+  Walls m_walls;
+  Closure m_closure;
+  /// Of the run: the moves taken so far, where it started, the area that its path has swept about that point and its
+  /// length in the plane up to the end of each move, the wall that the last move ran along again, and the path
+  /// written up to its closure.
+  struct Swept {
+    double area = 0;
+    double length = 0;
+  };
+  std::size_t m_runMoves = 0;
+  Vector2D m_runStart;
+  std::vector<Swept> m_runSwept;
+  std::optional<std::size_t> m_repeated;
+  std::vector<Written> m_written;
   unsigned m_pendingCommands = 0;
   std::optional<ToolpathEntityIndex> m_pendingIndex;
   unsigned m_currentLineNumber = 0;

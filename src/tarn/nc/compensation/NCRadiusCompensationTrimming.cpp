@@ -245,7 +245,6 @@ std::size_t NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index,
       ++kept;
       continue;
     }
-    m_history.add(removed);
     owner->commands = DeferredCommands::merge(owner->commands, removed.commands);
     started = started || (removed.flags & FLAG_START_CUTTING);
     if ((removed.flags & FLAG_END_CUTTING) && !std::exchange(started, false)) {
