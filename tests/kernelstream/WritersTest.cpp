@@ -86,31 +86,37 @@ TEST(KernelOutputStream, RefusesATextThatTheReaderWouldRefuse) {
   }
 }
 
+/// Writes a header, one move with the movement (a line, a line with a tool axis or an arc, chosen by `call`) and the
+/// end, and tells whether the move threw IOException.
+template <typename Writer>
+std::string writtenWithMovement(int call, std::uint32_t movement, bool& threw) {
+  threw = false;
+  return written<Writer>([&](Writer& out) {
+    out.writeHeader();
+    try {
+      const NCStream::Movement value{movement};
+      if (call == 0) {
+        out.writeLine({1, 2, 3}, value);
+      } else if (call == 1) {
+        out.writeLine({1, 2, 3}, Vector3D::Z, value);
+      } else {
+        out.writeArc({0, 2, 3}, {1, 2, 3}, Vector3D::Z, value);
+      }
+    } catch (const IOException&) {
+      threw = true;
+    }
+    out.writeEnd();
+  });
+}
+
+constexpr int MOVEMENT_CALLS = 3;
+constexpr std::uint32_t MOVEMENTS_AT_THE_LIMIT[] = {21u, 22u, 0xFFFFFFFFu};
+
 TEST(KernelOutputStream, RefusesAMovementAtWhichTheReaderWouldStop) {
-  using Call = std::function<void(KernelOutputStream&, NCStream::Movement)>;
-  const Call calls[] = {
-      [](auto& out, auto movement) {
-        out.writeLine({1, 2, 3}, movement);
-      },
-      [](auto& out, auto movement) {
-        out.writeLine({1, 2, 3}, Vector3D::Z, movement);
-      },
-      [](auto& out, auto movement) {
-        out.writeArc({0, 2, 3}, {1, 2, 3}, Vector3D::Z, movement);
-      },
-  };
-  for (const Call& call : calls) {
-    for (const std::uint32_t movement : {21u, 22u, 0xFFFFFFFFu}) {
+  for (int call = 0; call < MOVEMENT_CALLS; ++call) {
+    for (const std::uint32_t movement : MOVEMENTS_AT_THE_LIMIT) {
       bool threw = false;
-      const std::string bytes = written([&](KernelOutputStream& out) {
-        out.writeHeader();
-        try {
-          call(out, NCStream::Movement{movement});
-        } catch (const IOException&) {
-          threw = true;
-        }
-        out.writeEnd();
-      });
+      const std::string bytes = writtenWithMovement<KernelOutputStream>(call, movement, threw);
       EXPECT_EQ(threw, movement > 21) << movement;
       Host host;
       EXPECT_TRUE(host.read(bytes)) << movement;
@@ -227,30 +233,10 @@ TYPED_TEST(KernelWriters, ReportNothingWhenTheirOwnRefusalUnwindsThem) {
 }
 
 TEST(JSONOutputStream, RefusesAValueThatIsNoMovement) {
-  using Call = std::function<void(JSONOutputStream&, NCStream::Movement)>;
-  const Call calls[] = {
-      [](auto& out, auto movement) {
-        out.writeLine({1, 2, 3}, movement);
-      },
-      [](auto& out, auto movement) {
-        out.writeLine({1, 2, 3}, Vector3D::Z, movement);
-      },
-      [](auto& out, auto movement) {
-        out.writeArc({0, 2, 3}, {1, 2, 3}, Vector3D::Z, movement);
-      },
-  };
-  for (const Call& call : calls) {
-    for (const std::uint32_t movement : {21u, 22u, 0xFFFFFFFFu}) {
+  for (int call = 0; call < MOVEMENT_CALLS; ++call) {
+    for (const std::uint32_t movement : MOVEMENTS_AT_THE_LIMIT) {
       bool threw = false;
-      const std::string text = written<JSONOutputStream>([&](JSONOutputStream& out) {
-        out.writeHeader();
-        try {
-          call(out, NCStream::Movement{movement});
-        } catch (const IOException&) {
-          threw = true;
-        }
-        out.writeEnd();
-      });
+      const std::string text = writtenWithMovement<JSONOutputStream>(call, movement, threw);
       EXPECT_EQ(threw, movement > 21) << movement;
       const Texts lines = getLines(text);
       ASSERT_EQ(lines.size(), threw ? 2u : 3u) << movement;
