@@ -4,6 +4,7 @@
 #include <tarn/utils/math/Line.h>
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <future>
 #include <memory>
@@ -12,6 +13,15 @@
 
 #include "support/Geometry.h"
 #include "support/NCRecorder.h"
+
+#ifdef _WIN32
+// Of the system's own interface, declared here so that no test sees the macros of its headers. A FILETIME is a count
+// of 100 ns in two 32-bit halves, low first, as a little-endian 64-bit integer holds it.
+extern "C" __declspec(dllimport) void* __stdcall GetCurrentProcess();
+extern "C" __declspec(dllimport) int __stdcall GetProcessTimes(void* process, std::uint64_t* creation,
+                                                               std::uint64_t* exit, std::uint64_t* kernel,
+                                                               std::uint64_t* user);
+#endif
 
 namespace Tarn::Testing {
 
@@ -107,11 +117,25 @@ inline constexpr int SLOWDOWN = 1;
 inline constexpr int SLOWDOWN = 1;
 #endif
 
+/// The processor time that the process has spent so far, in seconds. Windows' `std::clock` tells the time that
+/// passes instead, so there the process's own count is asked for.
+inline double getProcessorSeconds() {
+#ifdef _WIN32
+  std::uint64_t creation = 0, exited = 0, kernel = 0, user = 0;
+  if (!GetProcessTimes(GetCurrentProcess(), &creation, &exited, &kernel, &user)) {
+    return 0;
+  }
+  constexpr double SECONDS_PER_COUNT = 1e-7;
+  return static_cast<double>(kernel + user) * SECONDS_PER_COUNT;
+#else
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+#endif
+}
+
 /// Runs `work`, which owns what it works on, in a thread of its own, and gives up once the process has spent `limit`
 /// of processor time on it, times the build's `SLOWDOWN`: a run that has not ended by then is left behind, so that a
 /// hang fails the test instead of stalling it. What is measured is the work done, not the time that passes, so a run
-/// that a busy machine keeps waiting is never taken for a hang. (Where `std::clock` tells the time that passes, as on
-/// Windows, it is that.)
+/// that a busy machine keeps waiting is never taken for a hang.
 template <typename Work>
 auto runWithin(std::chrono::milliseconds limit, Work work) -> std::optional<decltype(work())> {
   struct Run {
@@ -121,14 +145,14 @@ auto runWithin(std::chrono::milliseconds limit, Work work) -> std::optional<decl
   };
   auto run = std::make_shared<Run>(Run{std::move(work), std::nullopt, {}});
   std::future<void> ended = run->ended.get_future();
-  const std::clock_t start = std::clock();
+  const double start = getProcessorSeconds();
   std::thread([run] {
     run->result = run->work();
     run->ended.set_value();
   }).detach();
-  const double budget = static_cast<double>(limit.count()) / 1000 * SLOWDOWN * CLOCKS_PER_SEC;
+  const double budget = static_cast<double>(limit.count()) / 1000 * SLOWDOWN;
   while (ended.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-    if (static_cast<double>(std::clock() - start) > budget) {
+    if (getProcessorSeconds() - start > budget) {
       return std::nullopt;
     }
   }
