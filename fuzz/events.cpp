@@ -1,5 +1,6 @@
 // Sends arbitrary events, out of order and with NaN, infinite and huge values, through one filter, table, writer or
-// analyser. The stage may refuse them or throw one of the library's exceptions; it must not crash, hang or hoard.
+// analyser. The stage may refuse them or throw one of the library's exceptions; it must not crash, hang or hoard. A
+// whole program that the compact NC writer took must read back.
 
 #include "support/Events.h"
 
@@ -25,6 +26,7 @@
 #include <tarn/nc/filters/NCNormalize.h>
 #include <tarn/nc/filters/RemoveDuplicateRapidsNCStream.h>
 #include <tarn/nc/filters/TransformNCStream.h>
+#include <tarn/nc/io/CompactNCIReader.h>
 #include <tarn/nc/io/CompactNCIWriter.h>
 #include <tarn/nc/io/CompactRawToolpathWriter.h>
 #include <tarn/nc/io/CutterLocationDataWriter.h>
@@ -52,6 +54,8 @@
 #include <tarn/utils/io/MemoryStream.h>
 
 #include <sstream>
+
+#include "support/Import.h"
 
 namespace Tarn::Fuzz {
 namespace {
@@ -216,6 +220,46 @@ void mapping(Run& run) {
   run.feed(filter);
 }
 
+/// Watches what decides whether the file must read back: the header first and only once, and no section left open.
+class WatchedCompactNCIWriter : public CompactNCIWriter {
+ public:
+  using CompactNCIWriter::CompactNCIWriter;
+
+  bool onOpen() override {
+    ++m_opened;
+    m_inSection = false;
+    return CompactNCIWriter::onOpen();
+  }
+  bool onSection() override {
+    m_inSection = true;
+    return CompactNCIWriter::onSection();
+  }
+  bool onSectionEnd() override {
+    m_inSection = false;
+    return CompactNCIWriter::onSectionEnd();
+  }
+
+  bool isWholeProgram(std::string_view file) const {
+    MemoryOutputStream header;
+    CompactNCIWriter opening(&header);
+    opening.onOpen();
+    opening.onClose();
+    return m_opened == 1 && !m_inSection && file.starts_with(header.getBytes());
+  }
+
+ private:
+  int m_opened = 0;
+  bool m_inSection = false;
+};
+
+/// What the compact NC writer takes with true, its reader takes with true: it writes no value that the reader refuses.
+void compactRoundTrip(Run& run) {
+  WatchedCompactNCIWriter writer(&run.bytes);
+  run.feed(writer);
+  NCStreamDefaultImpl sink;
+  require(!writer.isWholeProgram(run.bytes.getBytes()) || importBytes<CompactNCIReader>(run.bytes.getBytes(), sink));
+}
+
 using Stage = void (*)(Run&);
 
 /// Kept inputs name their stage by its place here, so new ones go at the end.
@@ -354,6 +398,7 @@ constexpr Stage STAGES[] = {
     [](Run& r) { r.feed(FilterNCStreamByRemovingMotion(&r.sink)); },
     [](Run& r) { r.feed(FilterNCStreamByRemovingNamedParams(&r.sink, {"kind"})); },
     [](Run& r) { r.feed(FilterNCStreamToOnlyNamedParams(&r.sink, {"depth"})); },
+    compactRoundTrip,
 };
 
 }  // namespace
