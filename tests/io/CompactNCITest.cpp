@@ -1,6 +1,7 @@
 #include <tarn/nc/io/CompactNCIReader.h>
 #include <tarn/nc/io/CompactNCIWriter.h>
 #include <tarn/nc/machinedata/AxisOrdering.h>
+#include <tarn/nc/values/TaggedFrame.h>
 
 #include <numeric>
 
@@ -166,7 +167,7 @@ TEST(CompactNCIWriter, EndsEachTurningGroupAsItBeganIt) {
   }
 }
 
-TEST(CompactNCIWriter, RefusesWhatItsReaderRefusesAsOutOfRange) {
+TEST(CompactNCIWriter, RefusesWhatItsReaderRefuses) {
   using Send = std::function<bool(NCStream&)>;
   using C = NCContext;
   const auto turningTool = [](char hand, NCTool::SpindleMode mode, NCTool::Type type = NCTool::TOOL_TURNING_GENERAL) {
@@ -189,6 +190,12 @@ TEST(CompactNCIWriter, RefusesWhatItsReaderRefusesAsOutOfRange) {
   const auto coolant = [](NCStream::CoolantLevel level) -> Send {
     return [=](NCStream& s) { return s.onCoolant(1, level); };
   };
+  // A transform that flattens space leaves the axes of a frame zero or parallel.
+  const auto frame = [](const Matrix3x3& linear) -> Send {
+    return [=](NCStream& s) {
+      return s.onFrame(TaggedFrame("WorkCS", "", Frame().transformedBy(Transform3D(linear, {1, 2, 3}))));
+    };
+  };
   const NCTool::SpindleMode surface = NCTool::SPINDLE_CONSTANT_SURFACE_SPEED;
   // Each with a value that the reader takes and, but for the last, one that it refuses.
   const std::tuple<const char*, Send, Send> cases[] = {
@@ -205,6 +212,8 @@ TEST(CompactNCIWriter, RefusesWhatItsReaderRefusesAsOutOfRange) {
        context(&C::setFeedMode, after(C::FEED_PER_REVOLUTION))},
       {"jet mode", context(&C::setJetMode, C::JET_MODE_VAPORIZE), context(&C::setJetMode, after(C::JET_MODE_VAPORIZE))},
       {"coolant level", coolant(NCStream::COOLANT_LEVEL_HIGH), coolant(after(NCStream::COOLANT_LEVEL_HIGH))},
+      {"flattened frame", frame({{0, -2, 0}, {2, 0, 0}, {0, 0, 2}}), frame({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}})},
+      {"collapsed frame", frame({{1, 0, 0}, {0, 1, 0}, {0, 0, -1}}), frame({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}})},
       // The hand and spindle mode of a mill are not written, and a mill is taken whatever they were.
       {"mill", turningTool('X', after(surface), NCTool::TOOL_DRILL), nullptr},
   };

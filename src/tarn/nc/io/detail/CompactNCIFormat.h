@@ -127,13 +127,14 @@ inline constexpr struct PlaneEncoding {
 } PLANE;
 
 /// Three exact vectors: the origin, the X axis and the Z axis. Reading throws IOException for a frame that is not
-/// finite or not proper.
+/// finite or not proper, and so the writer refuses one whose axes are zero or parallel, as a transform that flattens
+/// space leaves them.
 inline constexpr struct FrameEncoding {
   static void write(BufferedOutputStream& output, const Frame& frame) {
     writeFields(output, EXACT_VECTOR, frame.origin(), EXACT_VECTOR, frame.xAxis(), EXACT_VECTOR, frame.zAxis());
   }
   static bool holds(const Frame& frame) {
-    return EXACT_VECTOR.holds(frame.origin()) && EXACT_VECTOR.holds(frame.xAxis()) && EXACT_VECTOR.holds(frame.zAxis());
+    return EXACT_VECTOR.holds(frame.origin()) && Frame::make(frame.origin(), frame.xAxis(), frame.zAxis()).has_value();
   }
   static Frame read(BufferedInputStream& input) {
     const Point3D origin(requireFinite(EXACT_VECTOR.read(input)));
