@@ -1,6 +1,6 @@
 // Sends arbitrary events, out of order and with NaN, infinite and huge values, through one filter, table, writer or
 // analyser. The stage may refuse them or throw one of the library's exceptions; it must not crash, hang or hoard. A
-// whole program that the compact NC writer took must read back.
+// whole program that a binary writer took must read back.
 
 #include "support/Events.h"
 
@@ -28,7 +28,9 @@
 #include <tarn/nc/filters/TransformNCStream.h>
 #include <tarn/nc/io/CompactNCIReader.h>
 #include <tarn/nc/io/CompactNCIWriter.h>
+#include <tarn/nc/io/CompactRawToolpathReader.h>
 #include <tarn/nc/io/CompactRawToolpathWriter.h>
+#include <tarn/nc/io/CutterLocationDataReader.h>
 #include <tarn/nc/io/CutterLocationDataWriter.h>
 #include <tarn/nc/io/XMLNCWriter.h>
 #include <tarn/nc/optimization/NCOptimizationFilter.h>
@@ -220,31 +222,41 @@ void mapping(Run& run) {
   run.feed(filter);
 }
 
+/// What a writer puts first: the bytes of `onOpen`, which `onClose` flushes.
+template <typename Writer>
+std::string writtenHeader() {
+  MemoryOutputStream opened;
+  MemoryOutputStream closed;
+  Writer opening(&opened);
+  Writer closing(&closed);
+  opening.onOpen();
+  opening.onClose();
+  closing.onClose();
+  return opened.getBytes().substr(0, opened.getBytes().size() - closed.getBytes().size());
+}
+
 /// Watches what decides whether the file must read back: the header first and only once, and no section left open.
-class WatchedCompactNCIWriter : public CompactNCIWriter {
+template <typename Writer>
+class WatchedWriter : public Writer {
  public:
-  using CompactNCIWriter::CompactNCIWriter;
+  using Writer::Writer;
 
   bool onOpen() override {
     ++m_opened;
     m_inSection = false;
-    return CompactNCIWriter::onOpen();
+    return Writer::onOpen();
   }
   bool onSection() override {
     m_inSection = true;
-    return CompactNCIWriter::onSection();
+    return Writer::onSection();
   }
   bool onSectionEnd() override {
     m_inSection = false;
-    return CompactNCIWriter::onSectionEnd();
+    return Writer::onSectionEnd();
   }
 
   bool isWholeProgram(std::string_view file) const {
-    MemoryOutputStream header;
-    CompactNCIWriter opening(&header);
-    opening.onOpen();
-    opening.onClose();
-    return m_opened == 1 && !m_inSection && file.starts_with(header.getBytes());
+    return m_opened == 1 && !m_inSection && file.starts_with(writtenHeader<Writer>());
   }
 
  private:
@@ -252,12 +264,32 @@ class WatchedCompactNCIWriter : public CompactNCIWriter {
   bool m_inSection = false;
 };
 
-/// What the compact NC writer takes with true, its reader takes with true: it writes no value that the reader refuses.
-void compactRoundTrip(Run& run) {
-  WatchedCompactNCIWriter writer(&run.bytes);
+/// What a writer takes with true of a whole program, its reader takes with true: it writes no value that the reader
+/// refuses.
+template <typename Writer, typename Reader>
+void roundTrip(Run& run) {
+  WatchedWriter<Writer> writer(&run.bytes);
   run.feed(writer);
   NCStreamDefaultImpl sink;
-  require(!writer.isWholeProgram(run.bytes.getBytes()) || importBytes<CompactNCIReader>(run.bytes.getBytes(), sink));
+  require(!writer.isWholeProgram(run.bytes.getBytes()) || importBytes<Reader>(run.bytes.getBytes(), sink));
+}
+
+/// The same for a toolpath, which the reader takes up to its first close, and whose every open starts afresh.
+void rawToolpathRoundTrip(Run& run) {
+  CompactRawToolpathWriter writer(&run.bytes);
+  run.feed(writer);
+  struct : ToolpathMoveStream<ToolpathStream> {
+    bool onOpen() override { return true; }
+    bool onToolpathEntityIndex(const ToolpathEntityIndex&) override { return true; }
+    bool onToolChange() override { return true; }
+    bool onBreak() override { return true; }
+    bool onDwell(double) override { return true; }
+    bool onClose() override { return true; }
+    bool onMove(const ToolpathMove&) override { return true; }
+  } sink;
+  MemoryInputStream input(run.bytes.getBytes());
+  const bool whole = run.bytes.getBytes().starts_with(writtenHeader<CompactRawToolpathWriter>());
+  require(!whole || CompactRawToolpathReader(&sink).import(&input));
 }
 
 using Stage = void (*)(Run&);
@@ -398,7 +430,9 @@ constexpr Stage STAGES[] = {
     [](Run& r) { r.feed(FilterNCStreamByRemovingMotion(&r.sink)); },
     [](Run& r) { r.feed(FilterNCStreamByRemovingNamedParams(&r.sink, {"kind"})); },
     [](Run& r) { r.feed(FilterNCStreamToOnlyNamedParams(&r.sink, {"depth"})); },
-    compactRoundTrip,
+    roundTrip<CompactNCIWriter, CompactNCIReader>,
+    roundTrip<CutterLocationDataWriter, CutterLocationDataReader>,
+    rawToolpathRoundTrip,
 };
 
 }  // namespace
