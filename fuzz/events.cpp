@@ -270,6 +270,7 @@ template <typename Writer, typename Reader>
 void roundTrip(Run& run) {
   WatchedWriter<Writer> writer(&run.bytes);
   run.feed(writer);
+  // Without a budget: the writer may rightly make a curve many lines.
   NCStreamDefaultImpl sink;
   require(!writer.isWholeProgram(run.bytes.getBytes()) || importBytes<Reader>(run.bytes.getBytes(), sink));
 }
@@ -278,15 +279,8 @@ void roundTrip(Run& run) {
 void rawToolpathRoundTrip(Run& run) {
   CompactRawToolpathWriter writer(&run.bytes);
   run.feed(writer);
-  struct : ToolpathMoveStream<ToolpathStream> {
-    bool onOpen() override { return true; }
-    bool onToolpathEntityIndex(const ToolpathEntityIndex&) override { return true; }
-    bool onToolChange() override { return true; }
-    bool onBreak() override { return true; }
-    bool onDwell(double) override { return true; }
-    bool onClose() override { return true; }
-    bool onMove(const ToolpathMove&) override { return true; }
-  } sink;
+  // The writer makes no more moves than it is given, which are fewer than the sink's budget.
+  ToolpathSink sink;
   MemoryInputStream input(run.bytes.getBytes());
   const bool whole = run.bytes.getBytes().starts_with(writtenHeader<CompactRawToolpathWriter>());
   require(!whole || CompactRawToolpathReader(&sink).import(&input));
