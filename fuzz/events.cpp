@@ -1,5 +1,6 @@
 // Sends arbitrary events, out of order and with NaN, infinite and huge values, through one filter, table, writer or
-// analyser. The stage may refuse them or throw one of the library's exceptions; it must not crash, hang or hoard.
+// analyser. The stage may refuse them or throw one of the library's exceptions; it must not crash, hang or hoard. A
+// whole program that a binary writer took must read back.
 
 #include "support/Events.h"
 
@@ -25,8 +26,11 @@
 #include <tarn/nc/filters/NCNormalize.h>
 #include <tarn/nc/filters/RemoveDuplicateRapidsNCStream.h>
 #include <tarn/nc/filters/TransformNCStream.h>
+#include <tarn/nc/io/CompactNCIReader.h>
 #include <tarn/nc/io/CompactNCIWriter.h>
+#include <tarn/nc/io/CompactRawToolpathReader.h>
 #include <tarn/nc/io/CompactRawToolpathWriter.h>
+#include <tarn/nc/io/CutterLocationDataReader.h>
 #include <tarn/nc/io/CutterLocationDataWriter.h>
 #include <tarn/nc/io/XMLNCWriter.h>
 #include <tarn/nc/optimization/NCOptimizationFilter.h>
@@ -52,6 +56,8 @@
 #include <tarn/utils/io/MemoryStream.h>
 
 #include <sstream>
+
+#include "support/Import.h"
 
 namespace Tarn::Fuzz {
 namespace {
@@ -216,6 +222,70 @@ void mapping(Run& run) {
   run.feed(filter);
 }
 
+/// What a writer puts first: the bytes of `onOpen`, which `onClose` flushes.
+template <typename Writer>
+std::string writtenHeader() {
+  MemoryOutputStream opened;
+  MemoryOutputStream closed;
+  Writer opening(&opened);
+  Writer closing(&closed);
+  opening.onOpen();
+  opening.onClose();
+  closing.onClose();
+  return opened.getBytes().substr(0, opened.getBytes().size() - closed.getBytes().size());
+}
+
+/// Watches what decides whether the file must read back: the header first and only once, and no section left open.
+template <typename Writer>
+class WatchedWriter : public Writer {
+ public:
+  using Writer::Writer;
+
+  bool onOpen() override {
+    ++m_opened;
+    m_inSection = false;
+    return Writer::onOpen();
+  }
+  bool onSection() override {
+    m_inSection = true;
+    return Writer::onSection();
+  }
+  bool onSectionEnd() override {
+    m_inSection = false;
+    return Writer::onSectionEnd();
+  }
+
+  bool isWholeProgram(std::string_view file) const {
+    return m_opened == 1 && !m_inSection && file.starts_with(writtenHeader<Writer>());
+  }
+
+ private:
+  int m_opened = 0;
+  bool m_inSection = false;
+};
+
+/// What a writer takes with true of a whole program, its reader takes with true: it writes no value that the reader
+/// refuses.
+template <typename Writer, typename Reader>
+void roundTrip(Run& run) {
+  WatchedWriter<Writer> writer(&run.bytes);
+  run.feed(writer);
+  // Without a budget: the writer may rightly make a curve many lines.
+  NCStreamDefaultImpl sink;
+  require(!writer.isWholeProgram(run.bytes.getBytes()) || importBytes<Reader>(run.bytes.getBytes(), sink));
+}
+
+/// The same for a toolpath, which the reader takes up to its first close, and whose every open starts afresh.
+void rawToolpathRoundTrip(Run& run) {
+  CompactRawToolpathWriter writer(&run.bytes);
+  run.feed(writer);
+  // The writer makes no more moves than it is given, which are fewer than the sink's budget.
+  ToolpathSink sink;
+  MemoryInputStream input(run.bytes.getBytes());
+  const bool whole = run.bytes.getBytes().starts_with(writtenHeader<CompactRawToolpathWriter>());
+  require(!whole || CompactRawToolpathReader(&sink).import(&input));
+}
+
 using Stage = void (*)(Run&);
 
 /// Kept inputs name their stage by its place here, so new ones go at the end.
@@ -354,6 +424,9 @@ constexpr Stage STAGES[] = {
     [](Run& r) { r.feed(FilterNCStreamByRemovingMotion(&r.sink)); },
     [](Run& r) { r.feed(FilterNCStreamByRemovingNamedParams(&r.sink, {"kind"})); },
     [](Run& r) { r.feed(FilterNCStreamToOnlyNamedParams(&r.sink, {"depth"})); },
+    roundTrip<CompactNCIWriter, CompactNCIReader>,
+    roundTrip<CutterLocationDataWriter, CutterLocationDataReader>,
+    rawToolpathRoundTrip,
 };
 
 }  // namespace

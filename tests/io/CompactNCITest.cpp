@@ -1,6 +1,7 @@
 #include <tarn/nc/io/CompactNCIReader.h>
 #include <tarn/nc/io/CompactNCIWriter.h>
 #include <tarn/nc/machinedata/AxisOrdering.h>
+#include <tarn/nc/values/TaggedFrame.h>
 
 #include <numeric>
 
@@ -163,6 +164,71 @@ TEST(CompactNCIWriter, EndsEachTurningGroupAsItBeganIt) {
       }
     });
     EXPECT_EQ(bytes, c.second) << c.first;
+  }
+}
+
+TEST(CompactNCIWriter, RefusesWhatItsReaderRefuses) {
+  using Send = std::function<bool(NCStream&)>;
+  using C = NCContext;
+  const auto turningTool = [](char hand, NCTool::SpindleMode mode, NCTool::Type type = NCTool::TOOL_TURNING_GENERAL) {
+    return [=](NCStream& s) {
+      NCTool tool;
+      tool.setType(type);
+      tool.setSpindleMode(mode);
+      tool.getTurningParameterization().hand = hand;
+      return s.onTool(tool);
+    };
+  };
+  const auto context = [](auto set, auto mode) -> Send {
+    return [=](NCStream& s) {
+      C c;
+      (c.*set)(mode);
+      return s.onContext(c);
+    };
+  };
+  const auto after = [](auto last) { return static_cast<decltype(last)>(last + 1); };
+  const auto coolant = [](NCStream::CoolantLevel level) -> Send {
+    return [=](NCStream& s) { return s.onCoolant(1, level); };
+  };
+  // A transform that flattens space leaves the axes of a frame zero or parallel.
+  const auto frame = [](const Matrix3x3& linear) -> Send {
+    return [=](NCStream& s) {
+      return s.onFrame(TaggedFrame("WorkCS", "", Frame().transformedBy(Transform3D(linear, {1, 2, 3}))));
+    };
+  };
+  const NCTool::SpindleMode surface = NCTool::SPINDLE_CONSTANT_SURFACE_SPEED;
+  // Each with a value that the reader takes and, but for the last, one that it refuses.
+  const std::tuple<const char*, Send, Send> cases[] = {
+      {"hand", turningTool('N', surface), turningTool('X', surface)},
+      {"lower-case hand", turningTool('R', surface), turningTool('r', surface)},
+      {"no hand", turningTool('L', surface, NCTool::TOOL_TURNING_CUSTOM), turningTool('\0', surface)},
+      {"spindle mode", turningTool('L', surface), turningTool('L', after(surface))},
+      {"unit", context(&C::setUnit, NCUnit::UNIT_MILLIMETERS), context(&C::setUnit, after(NCUnit::UNIT_MILLIMETERS))},
+      {"compensation", context(&C::setCompensation, C::COMPENSATION_CENTER),
+       context(&C::setCompensation, after(C::COMPENSATION_CENTER))},
+      {"tool axis", context(&C::setToolAxis, C::TOOL_AXIS_Z), context(&C::setToolAxis, after(C::TOOL_AXIS_Z))},
+      {"type", context(&C::setType, C::LAST_TYPE), context(&C::setType, after(C::LAST_TYPE))},
+      {"feed mode", context(&C::setFeedMode, C::FEED_PER_REVOLUTION),
+       context(&C::setFeedMode, after(C::FEED_PER_REVOLUTION))},
+      {"jet mode", context(&C::setJetMode, C::JET_MODE_VAPORIZE), context(&C::setJetMode, after(C::JET_MODE_VAPORIZE))},
+      {"coolant level", coolant(NCStream::COOLANT_LEVEL_HIGH), coolant(after(NCStream::COOLANT_LEVEL_HIGH))},
+      {"flattened frame", frame({{0, -2, 0}, {2, 0, 0}, {0, 0, 2}}), frame({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}})},
+      {"collapsed frame", frame({{1, 0, 0}, {0, 1, 0}, {0, 0, -1}}), frame({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}})},
+      // The hand and spindle mode of a mill are not written, and a mill is taken whatever they were.
+      {"mill", turningTool('X', after(surface), NCTool::TOOL_DRILL), nullptr},
+  };
+  const Bytes opened = toBytes([](CompactNCIWriter& w) { w.onOpen(); });
+  for (const auto& [name, taken, refused] : cases) {
+    bool answer = false;
+    const Imported copy =
+        imported<CompactNCIReader>(toBytes([&](CompactNCIWriter& w) { answer = w.onOpen() && taken(w); }));
+    EXPECT_TRUE(answer) << name;
+    EXPECT_TRUE(copy.result) << name;
+    EXPECT_EQ(copy.events.size(), 3u) << name;
+    if (refused) {
+      EXPECT_EQ(toBytes([&](CompactNCIWriter& w) { answer = w.onOpen() && refused(w); }), opened) << name;
+      EXPECT_FALSE(answer) << name;
+    }
   }
 }
 

@@ -268,6 +268,50 @@ TEST(RawToolpathReaders, StopAtAMoveWithNoMovement) {
   }
 }
 
+TEST(CompactRawToolpath, TheWriterRefusesAMoveWithNoMovement) {
+  using Send = std::function<bool(ToolpathStream&, NCStream::Movement)>;
+  const Vector3D end(1, 2, 3);
+  const Send moves[] = {
+      [&](ToolpathStream& s, NCStream::Movement m) { return s.onLinearMove(end, m); },
+      [&](ToolpathStream& s, NCStream::Movement m) { return s.onLinearMove(end, 5, m); },
+      [&](ToolpathStream& s, NCStream::Movement m) { return s.onCircularMove({}, end, Vector3D::Z, m); },
+      [&](ToolpathStream& s, NCStream::Movement m) { return s.onCircularMove({}, end, Vector3D::Z, 5, m); },
+      [&](ToolpathStream& s, NCStream::Movement m) { return s.onLinear5DMove(end, Vector3D::Z, m); },
+      [&](ToolpathStream& s, NCStream::Movement m) { return s.onLinear5DMove(end, Vector3D::Z, 5, m); },
+      [&](ToolpathStream& s, NCStream::Movement m) { return s.onLinear5DMove(end, Vector3D::Z, Vector3D::X, {}, m); },
+      [&](ToolpathStream& s, NCStream::Movement m) {
+        return s.onLinear5DMove(end, Vector3D::Z, Vector3D::X, {}, 5, m);
+      },
+  };
+  const auto last = static_cast<NCStream::Movement>(NCStream::NUMBER_OF_MOVEMENTS - 1);
+  for (std::size_t i = 0; i < std::size(moves); ++i) {
+    // Also after a move at the same height, which a move of the same movement would take its height from.
+    for (const bool after : {false, true}) {
+      bool answer = false;
+      const auto written = [&](std::optional<NCStream::Movement> movement) {
+        MemoryOutputStream memory;
+        CompactRawToolpathWriter writer(&memory);
+        writer.onOpen();
+        if (after) {
+          writer.onLinearMove({0, 0, 3}, last);
+        }
+        answer = movement && moves[i](writer, *movement);
+        writer.onClose();
+        return memory.getBytes();
+      };
+      const std::string without = written(std::nullopt);
+      ToolpathRecorder out;
+      EXPECT_TRUE(read<CompactRawToolpathReader>(written(last), out)) << i;
+      EXPECT_TRUE(answer) << i;
+      EXPECT_EQ(out.events.size(), after ? 4u : 3u) << i;
+      for (const auto movement : {NCStream::NUMBER_OF_MOVEMENTS, 0xFFFFFFFFu}) {
+        EXPECT_EQ(written(static_cast<NCStream::Movement>(movement)), without) << i << " " << movement;
+        EXPECT_FALSE(answer) << i << " " << movement;
+      }
+    }
+  }
+}
+
 TEST(CompactRawToolpath, TheWriterThrowsOnNullAndWritesNothing) {
   const NormalRun normal;
   CompactRawToolpathWriter writer;

@@ -37,13 +37,6 @@ bool isAccepted(const std::optional<FormatVersion>& version) {
          std::pair(version->major, version->minor) <= std::pair(CURRENT_VERSION.major, CURRENT_VERSION.minor);
 }
 
-bool hasKnownModes(const NCContext& context) {
-  return NCUnit::isUnit(context.getUnit()) && context.getCompensation() <= NCContext::COMPENSATION_CENTER &&
-         context.getToolAxis() <= NCContext::TOOL_AXIS_Z && context.getType() <= NCContext::LAST_TYPE &&
-         context.getFeedMode() <= NCContext::FEED_PER_REVOLUTION &&
-         context.getJetMode() <= NCContext::JET_MODE_VAPORIZE;
-}
-
 /// Turns the records of one file into events. A record is read whole before its event is sent.
 class ImportState {
  public:

@@ -128,7 +128,7 @@ bool CompactNCIWriter::onContext(const NCContext& context) {
   }
   written.setForceToolChange(m_forceToolChange || context.getForceToolChange());
   const CompactNCIRecordCode code = getContextCode(written);
-  if (!layoutFits([&](auto field) { listContext(field, written, code); })) {
+  if (!hasKnownModes(written) || !layoutFits([&](auto field) { listContext(field, written, code); })) {
     return false;
   }
   writeRecord(m_output, code);
@@ -138,7 +138,7 @@ bool CompactNCIWriter::onContext(const NCContext& context) {
 
 bool CompactNCIWriter::onTool(const NCTool& tool) {
   const CompactNCIRecordCode code = getToolCode(tool);
-  if (!toolFits(tool, code)) {
+  if ((tool.isTurning() && !hasKnownTurningModes(tool)) || !toolFits(tool, code)) {
     return false;
   }
   writeToolAttributes(m_output, tool);
@@ -229,7 +229,7 @@ bool CompactNCIWriter::onMachineCommand(unsigned command) {
 }
 
 bool CompactNCIWriter::onCoolant(unsigned coolant, CoolantLevel level) {
-  return writeRecord(m_output, RECORD_COOLANT, U32, coolant, U32, level);
+  return level <= COOLANT_LEVEL_HIGH && writeRecord(m_output, RECORD_COOLANT, U32, coolant, U32, level);
 }
 
 bool CompactNCIWriter::onSpindleSpeed(double speed) { return writeRecord(m_output, RECORD_SPINDLE_SPEED, F32, speed); }

@@ -30,12 +30,16 @@ namespace Tarn {
 /// tool also lose their settings: manual tool change, break control, live tool, secondary offsets, maximum spindle
 /// speed and jet distance, and a depositing tool its jet diameter.
 ///
-/// The writer checks no order and no value, but a text of more than 131072 bytes or UTF-16 units throws IOException
-/// and leaves its record unfinished, and an event with a finite value beyond the range of a 32-bit float answers false
-/// and writes nothing: it would read back as infinity. So does an event with NaN or infinity in any of its numbers,
-/// which the reader takes for damage; only a context without an axis substitution radius is written with an infinite
-/// one. Only `onClose` flushes. The stream stays the caller's, to keep alive and to close, and what it throws reaches
-/// the caller of the event.
+/// The writer checks no order, and of the values only these. A text of more than 131072 bytes or UTF-16 units throws
+/// IOException and leaves its record unfinished, and an event with a finite value beyond the range of a 32-bit float
+/// answers false and writes nothing: it would read back as infinity. So does an event with NaN or infinity in any of
+/// its numbers, which the reader takes for damage; only a context without an axis substitution radius is written with
+/// an infinite one. So does a frame whose axes are zero or parallel, which a transform that flattens space leaves and
+/// the reader takes for damage too. Nor does it write what its reader refuses as a value out of range: a turning tool
+/// whose hand is none of 'L', 'N' and 'R' or whose spindle mode is unknown, a context with an unknown unit,
+/// compensation, tool axis, type, feed mode or jet mode, and a coolant level above COOLANT_LEVEL_HIGH answer false and
+/// write nothing. Only `onClose` flushes. The stream stays the caller's, to keep alive and to close, and what it throws
+/// reaches the caller of the event.
 class TARN_API CompactNCIWriter : public NCMoveStream<NCStreamDefaultImpl> {
  public:
   explicit CompactNCIWriter(OutputStream* stream) : m_output(stream) {}

@@ -36,8 +36,11 @@ bool CompactRawToolpathWriter::writeRecord(unsigned char code, const Fields&... 
 
 namespace {
 
-/// Whether single precision holds every number of a move's vectors. A move event asks it once, of all of them.
-bool moveFits(const auto&... vectors) { return (VECTOR.holds(vectors) && ...); }
+/// Whether the move's movement is one, and single precision holds every number of its vectors: the reader refuses any
+/// other. A move event asks it once, of all of them.
+bool moveFits(NCStream::Movement movement, const auto&... vectors) {
+  return NCStream::isMovement(movement) && (VECTOR.holds(vectors) && ...);
+}
 
 float single(double value) { return static_cast<float>(value); }
 
@@ -107,7 +110,7 @@ bool CompactRawToolpathWriter::onClose() {
 }
 
 bool CompactRawToolpathWriter::onLinearMove(const Vector3D& end, Movement movement) {
-  if (!moveFits(end)) {
+  if (!moveFits(movement, end)) {
     return false;
   }
   if (movement == m_lastMovement && single(end.z) == m_lastZ) {
@@ -120,7 +123,7 @@ bool CompactRawToolpathWriter::onLinearMove(const Vector3D& end, Movement moveme
 
 bool CompactRawToolpathWriter::onCircularMove(const Vector3D& center, const Vector3D& end, const Vector3D& normal,
                                               Movement movement) {
-  if (!moveFits(end, center, normal)) {
+  if (!moveFits(movement, end, center, normal)) {
     return false;
   }
   if (movement == m_lastMovement && end.z == m_lastZ && (normal == Vector3D::Z || normal == -Vector3D::Z)) {
@@ -133,7 +136,7 @@ bool CompactRawToolpathWriter::onCircularMove(const Vector3D& center, const Vect
 }
 
 bool CompactRawToolpathWriter::onLinear5DMove(const Vector3D& end, const Vector3D& toolAxis, Movement movement) {
-  if (!moveFits(end, toolAxis)) {
+  if (!moveFits(movement, end, toolAxis)) {
     return false;
   }
   writeMove(LINEAR_5D, NEXT_LINEAR_5D, movement, end, toolAxis);
@@ -142,7 +145,7 @@ bool CompactRawToolpathWriter::onLinear5DMove(const Vector3D& end, const Vector3
 
 bool CompactRawToolpathWriter::onLinear5DMove(const Vector3D& end, const Vector3D& zAxis, const Vector3D& xAxis,
                                               const Vector3D& contactNormal, Movement movement) {
-  if (!moveFits(end, zAxis, xAxis, contactNormal)) {
+  if (!moveFits(movement, end, zAxis, xAxis, contactNormal)) {
     return false;
   }
   writeMove(LINEAR_ZXN, NEXT_LINEAR_ZXN, movement, end, zAxis, xAxis, contactNormal);

@@ -11,10 +11,11 @@ namespace Tarn {
 /// height that has not changed.
 ///
 /// Every event is accepted, except one with a finite value beyond the range of a 32-bit float, which would read back as
-/// infinity, or with NaN or infinity in any of its numbers, which the reader takes for damage: it answers false and
-/// writes nothing. Extrusions are not written, nor are entity indices, progress and the expansion brackets. The last
-/// bytes reach the stream in `onClose`, and what the stream throws reaches the caller. Without a stream, or given a
-/// null URI or parameter name, an event that has a record throws NullPointerException and writes nothing.
+/// infinity, with NaN or infinity in any of its numbers, or a move whose movement is none of NCStream's, which the
+/// reader takes for damage: it answers false and writes nothing. Extrusions are not written, nor are entity indices,
+/// progress and the expansion brackets. The last bytes reach the stream in `onClose`, and what the stream throws
+/// reaches the caller. Without a stream, or given a null URI or parameter name, an event that has a record throws
+/// NullPointerException and writes nothing.
 ///
 /// A move with a feed is written by the virtual form of its event without feed, which puts the feed's record just
 /// before the move's own. So an override of that form sees every move, and a move it does not pass on leaves no feed.

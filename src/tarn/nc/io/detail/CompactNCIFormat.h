@@ -127,13 +127,14 @@ inline constexpr struct PlaneEncoding {
 } PLANE;
 
 /// Three exact vectors: the origin, the X axis and the Z axis. Reading throws IOException for a frame that is not
-/// finite or not proper.
+/// finite or not proper, and so the writer refuses one whose axes are zero or parallel, as a transform that flattens
+/// space leaves them.
 inline constexpr struct FrameEncoding {
   static void write(BufferedOutputStream& output, const Frame& frame) {
     writeFields(output, EXACT_VECTOR, frame.origin(), EXACT_VECTOR, frame.xAxis(), EXACT_VECTOR, frame.zAxis());
   }
   static bool holds(const Frame& frame) {
-    return EXACT_VECTOR.holds(frame.origin()) && EXACT_VECTOR.holds(frame.xAxis()) && EXACT_VECTOR.holds(frame.zAxis());
+    return EXACT_VECTOR.holds(frame.origin()) && Frame::make(frame.origin(), frame.xAxis(), frame.zAxis()).has_value();
   }
   static Frame read(BufferedInputStream& input) {
     const Point3D origin(requireFinite(EXACT_VECTOR.read(input)));
@@ -290,6 +291,15 @@ inline constexpr struct RadiusEncoding {
   static bool holds(double radius) { return radius == Math::INFINITE_VALUE || F32.holds(radius); }
 } RADIUS;
 
+/// Whether every mode of a context is one that the reader knows. It refuses a context with any other, and so the
+/// writer does too.
+inline bool hasKnownModes(const NCContext& context) {
+  return NCUnit::isUnit(context.getUnit()) && context.getCompensation() <= NCContext::COMPENSATION_CENTER &&
+         context.getToolAxis() <= NCContext::TOOL_AXIS_Z && context.getType() <= NCContext::LAST_TYPE &&
+         context.getFeedMode() <= NCContext::FEED_PER_REVOLUTION &&
+         context.getJetMode() <= NCContext::JET_MODE_VAPORIZE;
+}
+
 inline void setRadiusIfPositive(NCContext& context, double radius) {
   if (radius > 0) {
     context.setAxisSubstitutionRadius(radius);
@@ -360,6 +370,13 @@ inline void setRampingSpindleSpeedFromFile(NCTool& tool, double speed) {
 
 inline bool hasSpecialThreadProfile(const NCTool& tool) {
   return !(std::abs(tool.getThreadProfileAngle() - NCTool::DEFAULT_THREAD_PROFILE_ANGLE) <= Math::EPSILON);
+}
+
+/// Whether the turning data of a tool holds a spindle mode that the reader knows and a hand of 'L', 'N' or 'R', by
+/// which a turning tool is drawn. The reader refuses a turning tool without them, and so the writer does too.
+inline bool hasKnownTurningModes(const NCTool& tool) {
+  return tool.getSpindleMode() <= NCTool::SPINDLE_CONSTANT_SURFACE_SPEED &&
+         NCTool::TurningToolParameterization::getHandFromChar(tool.getTurningParameterization().hand).has_value();
 }
 
 void listToolAttribute(auto field, auto& tool, CompactNCIRecordCode code) {

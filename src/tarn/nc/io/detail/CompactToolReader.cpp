@@ -95,8 +95,7 @@ bool CompactToolReader::readTool(BufferedInputStream& input, CompactNCIRecordCod
   }
   replaceValuesOutOfRange(m_tool, code);
   // A turning tool is drawn by its hand, and no outline or holder can be made without one.
-  if (m_tool.isTurning() &&
-      !NCTool::TurningToolParameterization::getHandFromChar(m_tool.getTurningParameterization().hand)) {
+  if (m_tool.isTurning() && !hasKnownTurningModes(m_tool)) {
     return false;
   }
   deriveMissingValues(m_tool, code);
