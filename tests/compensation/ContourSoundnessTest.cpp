@@ -434,11 +434,7 @@ Plan closedContour(Random& random) {
   const int count = 3 + static_cast<int>(random.below(6));
   const double size = r * random.real(6, 30);
   const Vector2D middle = round4(Vector2D(random.real(-30, 30), random.real(-30, 30)) * r);
-  std::vector<double> angles(count);
-  for (double& angle : angles) {
-    angle = random.real(0, Math::TWO_PI);
-  }
-  std::sort(angles.begin(), angles.end());
+  std::vector<double> angles = randomAngles(random, count);
   if (random.chance(0.5)) {
     std::reverse(angles.begin(), angles.end());
   }

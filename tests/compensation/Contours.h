@@ -3,6 +3,7 @@
 #include <tarn/nc/compensation/NCRadiusCompensationStream.h>
 #include <tarn/utils/math/Line.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "support/Geometry.h"
 #include "support/NCRecorder.h"
@@ -103,6 +105,16 @@ class Contour {
   Vector3D m_at;
   double m_heading = 0;
 };
+
+/// `count` directions at random, in order of angle from 0 up: the corners of a contour about a point, taken in turn.
+inline std::vector<double> randomAngles(Random& random, int count) {
+  std::vector<double> angles(count);
+  for (double& angle : angles) {
+    angle = random.real(0, Math::TWO_PI);
+  }
+  std::sort(angles.begin(), angles.end());
+  return angles;
+}
 
 /// How many times slower a build with sanitizers does the same work: 5 to 20 times, and their builds optimise less.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

@@ -462,11 +462,7 @@ Seamed longClosedContour(Random& random) {
   const double r = seamed.radius;
   const int count = 3 + static_cast<int>(random.below(6));
   const double size = r * random.real(30, 80);
-  std::vector<double> angles(count);
-  for (double& angle : angles) {
-    angle = random.real(0, Math::TWO_PI);
-  }
-  std::sort(angles.begin(), angles.end());
+  std::vector<double> angles = randomAngles(random, count);
   if (random.chance(0.5)) {
     std::reverse(angles.begin(), angles.end());
   }
@@ -523,11 +519,7 @@ Seamed convexContourCutOutside(Random& random) {
   const double r = seamed.radius;
   const int count = 3 + static_cast<int>(random.below(6));
   const double size = r * random.real(8, 40);
-  std::vector<double> angles(count);
-  for (double& angle : angles) {
-    angle = random.real(0, Math::TWO_PI);
-  }
-  std::sort(angles.begin(), angles.end());
+  std::vector<double> angles = randomAngles(random, count);
   if (!ccw) {
     std::reverse(angles.begin(), angles.end());
   }
