@@ -46,10 +46,8 @@ bool NCRadiusCompensationStream::pushEntity(Entity entity) {
     m_contourBegun = false;
   }
   entity.move = m_runMoves++;
-  if (!m_closure.found) {
-    const Swept before = m_runSwept.empty() ? Swept() : m_runSwept.back();
-    m_runSwept.push_back({before.area + getSweptArea(entity, m_runStart), before.length + entity.length});
-  }
+  const Swept before = m_runSwept.empty() ? Swept() : m_runSwept.back();
+  m_runSwept.push_back({before.area + getSweptArea(entity, m_runStart), before.length + entity.length});
   if (isApproach && !isArc(entity)) {
     return pushApproach(entity);
   }

@@ -349,82 +349,37 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     std::size_t m_size = 0;
   };
 
-  /// The programmed moves of the run that the cutter keeps its radius from, however long ago they came: each once,
-  /// however often the run passes along it. They are kept in the order in which they came, under a tree of boxes in
-  /// which each box holds those of a few below it, so that a search for what lies near a place passes over most of
-  /// them whole. A run's moves lie mostly near those just before them, and so do the boxes of a stretch of them.
-  class Walls {
+  /// Boxes in the order in which they came, under a tree of boxes in which each box holds those of a few below it, so
+  /// that a search for what lies near a place passes over most of them whole. The moves of a run, and the path that
+  /// is written beside them, lie mostly near those just before them, and so do the boxes of a stretch of them.
+  class BoxTree {
    public:
-    struct Wall {
-      Entity::Contour contour;
-      Vector2D center;
-      bool ccw = true;
-      /// The first and the last move of the run that run along it.
-      std::size_t first = 0;
-      std::size_t last = 0;
-    };
-
-    /// A piece of the path beside the wall that was found clear of the walls that the run had then, kept where the
-    /// run passes along the wall again. A piece checked again, as when the run goes round its contour once more, is
-    /// checked against the walls that came since alone.
-    struct Checked {
-      Vector2D begin;
-      Vector2D end;
-      Vector2D center;
-      double sweep = 0;
-      double radius = 0;
-      std::size_t walls = 0;
-      /// Of the run's closure, as `Closure::getPart` tells; -1 before the run has closed.
-      int part = -1;
-      bool arc = false;
-      bool ccw = true;
-      bool used = false;
-    };
-    using CheckedPieces = std::array<Checked, 2>;
-
-    /// Keeps the storage for the next run.
+    /// Keeps the storage.
     void clear() {
-      m_walls.clear();
-      m_checked.clear();
       for (std::vector<Box>& level : m_levels) {
         level.clear();
       }
       m_depth = 0;
+      m_count = 0;
     }
-    std::size_t size() const { return m_walls.size(); }
-    const Wall& operator[](std::size_t i) const { return m_walls[i]; }
-    std::size_t indexOf(const Wall& wall) const { return static_cast<std::size_t>(&wall - m_walls.data()); }
+    std::size_t size() const { return m_count; }
 
-    /// Keeps the contour of an entity, which has one, as wall `size()`.
-    void add(const Entity& entity) {
-      m_walls.push_back({entity.contour, entity.center.getXY(), entity.ccw, entity.move, entity.move});
-      const Vector2D reach{entity.contour.reach, entity.contour.reach};
-      const Box box{entity.contour.middle - reach, entity.contour.middle + reach};
-      const std::size_t index = m_walls.size() - 1;
+    /// Adds the box as number `size()`.
+    void add(const Box& box) {
+      const std::size_t index = m_count++;
       for (std::size_t level = 0;; ++level) {
         if (level == m_depth) {
-          grow();
+          grow(box);
           break;
         }
-        const std::size_t node = index >> (SHIFT * level);
-        addBox(level, node, box);
+        addBox(level, index >> (SHIFT * level), box);
       }
     }
-    /// Notes that move `move` runs along wall `i` too.
-    void repeat(std::size_t i, std::size_t move) { m_walls[i].last = move; }
-    /// The pieces last checked beside wall `i`, none until the first is kept.
-    CheckedPieces* findChecked(std::size_t i) { return i < m_checked.size() ? &m_checked[i] : nullptr; }
-    CheckedPieces& getChecked(std::size_t i) {
-      m_checked.resize(std::max(m_checked.size(), i + 1));
-      return m_checked[i];
-    }
 
-    /// Calls `visit(wall)` for every wall that may come near a place, until it answers true: the place lies within
-    /// `box`, and `isNear(middle, reach)` says whether it may come near a disc. The calls need not come in the order
-    /// of the walls, so the answer must not hang on it.
-    /// Only walls from `from` on are looked at.
-    template <typename Near, typename Visit>
-    bool findNear(const Box& box, Near isNear, Visit visit, std::size_t from = 0) const {
+    /// Calls `visit(k)` for every box `k` from `from` on that overlaps `box`, until it answers true. The calls need
+    /// not come in the order of the boxes, so the answer must not hang on it.
+    template <typename Visit>
+    bool findOverlapping(const Box& box, Visit visit, std::size_t from = 0) const {
       if (m_depth == 0) {
         return false;
       }
@@ -439,7 +394,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
       // not hang on how its answers fall.
       const auto overlapping = [&](std::size_t level, std::size_t first) {
         unsigned found = getOverlapping(m_levels[level].data() + first, box, std::make_index_sequence<BRANCH>());
-        // A node holds the walls from its index times BRANCH to the power of its level on.
+        // A node holds the boxes from its index times BRANCH to the power of its level on.
         const std::size_t before = from >> (SHIFT * level);
         if (before > first) {
           found &= before - first >= BRANCH ? 0u : ~0u << (before - first);
@@ -451,10 +406,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
           const std::size_t node = first + static_cast<std::size_t>(std::countr_zero(found));
           if (level > 0) {
             pending[count++] = {level, node};
-            continue;
-          }
-          const Wall& wall = m_walls[node];
-          if (isNear(wall.contour.middle, wall.contour.reach) && visit(wall)) {
+          } else if (visit(node)) {
             return true;
           }
         }
@@ -497,10 +449,10 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
       boxes[node].add(box);
     }
 
-    /// Takes in the wall just added where no level holds it yet: as the first, or as a level above the top, once
-    /// the top holds more than a few boxes.
-    void grow() {
-      const std::size_t nodes = m_depth == 0 ? 0 : ((m_walls.size() - 1) >> (SHIFT * (m_depth - 1))) + 1;
+    /// Takes in the box just added where no level holds it yet: as the first, or as a level above the top, once the
+    /// top holds more than a few boxes.
+    void grow(const Box& box) {
+      const std::size_t nodes = m_depth == 0 ? 0 : ((m_count - 1) >> (SHIFT * (m_depth - 1))) + 1;
       if (m_depth > 0 && nodes <= BRANCH) {
         return;
       }
@@ -508,9 +460,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
         m_levels.emplace_back();
       }
       if (m_depth == 0) {
-        const Wall& wall = m_walls.back();
-        const Vector2D reach{wall.contour.reach, wall.contour.reach};
-        addBox(0, 0, {wall.contour.middle - reach, wall.contour.middle + reach});
+        addBox(0, 0, box);
       } else {
         const std::vector<Box>& below = m_levels[m_depth - 1];
         for (std::size_t k = 0; k < nodes; ++k) {
@@ -520,32 +470,130 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
       ++m_depth;
     }
 
-    std::vector<Wall> m_walls;
-    std::vector<CheckedPieces> m_checked;
-    /// Level 0 holds a box for each wall, and each level above one for each few of the level below.
+    /// Level 0 holds each box, and each level above one for each few of the level below.
     std::vector<std::vector<Box>> m_levels;
     std::size_t m_depth = 0;
+    std::size_t m_count = 0;
   };
 
-  /// A piece of the path as it was written, the move of the run that it belongs to, and how many walls the run had
-  /// then.
+  /// The programmed moves of the run that the cutter keeps its radius from, however long ago they came: each once,
+  /// however often the run passes along it, in the order in which they came.
+  class Walls {
+   public:
+    struct Wall {
+      Entity::Contour contour;
+      Vector2D center;
+      bool ccw = true;
+      /// The first and the last move of the run that run along it.
+      std::size_t first = 0;
+      std::size_t last = 0;
+    };
+
+    /// A piece of the path beside the wall that was found clear of the walls, kept where the run passes along the
+    /// wall again: the same piece once more, as when the run goes round its contour again, is as clear as it was.
+    struct Checked {
+      Vector2D begin;
+      Vector2D end;
+      Vector2D center;
+      double sweep = 0;
+      double radius = 0;
+      /// Of the run's closure, as `Closure::getPart` tells, and which closure it was; -1 before the run has closed.
+      int part = -1;
+      unsigned closure = 0;
+      bool arc = false;
+      bool ccw = true;
+      bool used = false;
+    };
+    using CheckedPieces = std::array<Checked, 2>;
+
+    /// Keeps the storage for the next run.
+    void clear() {
+      m_walls.clear();
+      m_checked.clear();
+      m_tree.clear();
+    }
+    std::size_t size() const { return m_walls.size(); }
+    const Wall& operator[](std::size_t i) const { return m_walls[i]; }
+    std::size_t indexOf(const Wall& wall) const { return static_cast<std::size_t>(&wall - m_walls.data()); }
+    /// The first wall whose first move is `move` or later.
+    std::size_t findFirstFrom(std::size_t move) const {
+      return static_cast<std::size_t>(
+          std::partition_point(m_walls.begin(), m_walls.end(), [move](const Wall& w) { return w.first < move; }) -
+          m_walls.begin());
+    }
+
+    /// Keeps the contour of an entity, which has one, as wall `size()`.
+    void add(const Entity& entity) {
+      m_walls.push_back({entity.contour, entity.center.getXY(), entity.ccw, entity.move, entity.move});
+      const Vector2D reach{entity.contour.reach, entity.contour.reach};
+      m_tree.add({entity.contour.middle - reach, entity.contour.middle + reach});
+    }
+    /// Notes that move `move` runs along wall `i` too.
+    void repeat(std::size_t i, std::size_t move) { m_walls[i].last = move; }
+    /// The pieces last checked beside wall `i`, none until the first is kept.
+    CheckedPieces* findChecked(std::size_t i) { return i < m_checked.size() ? &m_checked[i] : nullptr; }
+    CheckedPieces& getChecked(std::size_t i) {
+      m_checked.resize(std::max(m_checked.size(), i + 1));
+      return m_checked[i];
+    }
+
+    /// Calls `visit(wall)` for every wall that may come near a place, until it answers true: the place lies within
+    /// `box`, and `isNear(middle, reach)` says whether it may come near a disc. The calls need not come in the order
+    /// of the walls, so the answer must not hang on it. Only walls from `from` on are looked at.
+    template <typename Near, typename Visit>
+    bool findNear(const Box& box, Near isNear, Visit visit, std::size_t from = 0) const {
+      return m_tree.findOverlapping(
+          box,
+          [&](std::size_t i) {
+            const Wall& wall = m_walls[i];
+            return isNear(wall.contour.middle, wall.contour.reach) && visit(wall);
+          },
+          from);
+    }
+
+   private:
+    std::vector<Wall> m_walls;
+    std::vector<CheckedPieces> m_checked;
+    BoxTree m_tree;
+  };
+
+  /// A piece of the path as it was written, the move of the run that it belongs to, and the radius that it keeps.
   struct Written {
     Vector2D begin;
     Vector2D end;
     Vector2D center;
     double sweep = 0;
+    double radius = 0;
+    std::size_t move = 0;
     bool arc = false;
     bool ccw = true;
-    std::size_t move = 0;
-    std::size_t walls = 0;
   };
 
-  /// Where the run first comes back to a point that it passed, past the approach: the moves before `seam` lead into
-  /// the contour and those after `closing` lead out of it.
+  /// The path written in the run, each piece once, under a tree of the boxes that hold them: every wall that comes
+  /// later is measured against what lies near it.
+  struct WrittenPath {
+    std::vector<Written> pieces;
+    BoxTree tree;
+    double largestRadius = 0;
+
+    void clear() {
+      pieces.clear();
+      tree.clear();
+      largestRadius = 0;
+    }
+  };
+
+  /// Where the run closes, past the approach: the moves before `seam` lead into the contour and those after
+  /// `closing` lead out of it. A contour that touches itself first closes a loop within it; where the run comes back
+  /// round a larger loop, to a move before the seam, the closure takes that in. `area` and `length` are those of the
+  /// loop, closed from the end of its last move to the begin of its first, and `count` tells the closures apart.
   struct Closure {
     bool found = false;
     std::size_t seam = 0;
     std::size_t closing = 0;
+    double area = 0;
+    double length = 0;
+    unsigned count = 0;
 
     bool isOnContour(std::size_t move) const { return found && move >= seam && move <= closing; }
     /// 0 for the lead-in, 1 for the contour, 2 for the lead-out.
@@ -609,8 +657,10 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   static double getSweptArea(const Entity& entity, const Vector2D& origin);
   bool takeWall(Entity& entity);
   bool isRepeated(Entity& entity);
-  std::optional<std::size_t> findSeam(const Entity& entity) const;
-  bool isWrittenPathClear() const;
+  std::optional<Closure> findClosure(const Entity& entity) const;
+  Closure getLoop(std::size_t seam, const Vector2D& seamBegin, const Entity& closing) const;
+  bool counts(const Walls::Wall& wall, std::size_t ofMove) const;
+  bool isWrittenPathClearOf(std::size_t wall) const;
   bool comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove, std::size_t fromWall = 0) const;
   bool reportGouge(unsigned line) const;
   bool writeLineNumber(unsigned line);
@@ -648,7 +698,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   Closure m_closure;
   /// Of the run: the moves taken so far, where it started, the area that its path has swept about that point and its
   /// length in the plane up to the end of each move, the wall that the last move ran along again, and the path
-  /// written up to its closure.
+  /// written.
   struct Swept {
     double area = 0;
     double length = 0;
@@ -657,7 +707,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   Vector2D m_runStart;
   std::vector<Swept> m_runSwept;
   std::optional<std::size_t> m_repeated;
-  std::vector<Written> m_written;
+  WrittenPath m_written;
   unsigned m_pendingCommands = 0;
   std::optional<ToolpathEntityIndex> m_pendingIndex;
   unsigned m_currentLineNumber = 0;

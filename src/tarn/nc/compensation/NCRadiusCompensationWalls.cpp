@@ -51,25 +51,37 @@ double NCRadiusCompensationStream::getSweptArea(const Entity& entity, const Vect
 }
 
 /// Keeps the programmed move as a wall of its run, unless the run has passed along it already, and finds where the
-/// run first closes. There, the path written before the contour had come round must keep clear of it: if it does not,
-/// the move is refused.
+/// run closes. The path written so far must keep clear of the new wall, and, where the closure has taken in more of
+/// the run, of the walls that no longer lead into or out of the contour: if it does not, the move is refused.
 bool NCRadiusCompensationStream::takeWall(Entity& entity) {
   if (m_closure.found && isRepeated(entity)) {
     return true;
   }
   entity.wall = m_walls.size();
   m_walls.add(entity);
-  if (m_closure.found) {
-    return true;
+  const Closure before = m_closure;
+  if (const std::optional<Closure> closure = findClosure(entity)) {
+    m_closure = *closure;
+    m_closure.count = before.count + 1;
   }
-  const std::optional<std::size_t> seam = findSeam(entity);
-  if (!seam) {
-    return true;
+  if (!isWrittenPathClearOf(entity.wall)) {
+    return reportGouge(entity.lineNumber);
   }
-  m_closure = {.found = true, .seam = *seam, .closing = entity.move};
-  const bool clear = isWrittenPathClear();
-  m_written.clear();
-  return clear || reportGouge(entity.lineNumber);
+  if (before.found && m_closure.count != before.count) {
+    const auto isClearOfAll = [this](std::size_t first, std::size_t last) {
+      for (std::size_t k = first; k < last; ++k) {
+        if (!isWrittenPathClearOf(k)) {
+          return false;
+        }
+      }
+      return true;
+    };
+    if (!isClearOfAll(m_walls.findFirstFrom(m_closure.seam), m_walls.findFirstFrom(before.seam)) ||
+        !isClearOfAll(m_walls.findFirstFrom(before.closing + 1), entity.wall)) {
+      return reportGouge(entity.lineNumber);
+    }
+  }
+  return true;
 }
 
 /// Past the closure, a run that goes round its contour again would otherwise add a wall beside every one of them each
@@ -103,16 +115,34 @@ bool NCRadiusCompensationStream::isRepeated(Entity& entity) {
   return found.has_value();
 }
 
-/// The earliest move of the run that began where this one ends, the approach from the run's start: an arc that ends
-/// where it began closes on itself. A loop that encloses no more than a strip of half the margin along it, as where
-/// the run goes back along a move, is no contour.
-std::optional<std::size_t> NCRadiusCompensationStream::findSeam(const Entity& entity) const {
+/// The loop from the begin of move `seam` to the end of `closing`, closed across the gap between them.
+NCRadiusCompensationStream::Closure NCRadiusCompensationStream::getLoop(std::size_t seam, const Vector2D& seamBegin,
+                                                                        const Entity& closing) const {
+  const Swept before = seam > 0 ? m_runSwept[seam - 1] : Swept();
+  const Swept& after = m_runSwept[closing.move];
+  const double gap = Vector2D::cross(closing.contour.end - m_runStart, seamBegin - m_runStart) / 2;
+  return {.found = true,
+          .seam = seam,
+          .closing = closing.move,
+          .area = after.area - before.area + gap,
+          .length = after.length - before.length};
+}
+
+/// Where the run closes at this move: the earliest move that began where this one ends, or the approach from the
+/// run's start, that makes a loop enclosing more than a strip of half the margin along it. A loop that does not, as
+/// where the run goes back along a move or a tiny arc ends where it began, is no contour. Once the run has closed,
+/// the closure takes in a move before its seam only where the larger loop encloses that much more than the loop
+/// within it: a contour that touches itself closes round its whole, and a lead-out that goes back along its lead-in
+/// closes nothing.
+std::optional<NCRadiusCompensationStream::Closure> NCRadiusCompensationStream::findClosure(const Entity& entity) const {
   const double close = Clearance::getMargin(m_radius);
   const Vector2D& end = entity.contour.end;
-  std::optional<std::size_t> seam;
+  const std::size_t before = m_closure.found ? m_closure.seam : entity.move + 1;
+  // A few moves at most begin at one point.
+  std::vector<std::pair<std::size_t, Vector2D>> seams;
   const auto consider = [&](std::size_t move, const Vector2D& begin) {
-    if ((begin - end).getSquareModulus() <= close * close && (!seam || move < *seam)) {
-      seam = move;
+    if ((begin - end).getSquareModulus() <= close * close && move < before) {
+      seams.emplace_back(move, begin);
     }
   };
   consider(0, m_runStart);
@@ -125,44 +155,47 @@ std::optional<std::size_t> NCRadiusCompensationStream::findSeam(const Entity& en
         }
         return false;
       });
-  if (!seam) {
-    return std::nullopt;
-  }
-  const Swept before = *seam > 0 ? m_runSwept[*seam - 1] : Swept();
-  const Swept& after = m_runSwept[entity.move];
-  return std::abs(after.area - before.area) > (after.length - before.length) * close / 2 ? seam : std::nullopt;
-}
-
-/// What was written before the run closed was checked against the walls that had come by then. It must keep clear of
-/// those that came after it too: the contour's last moves, where they come back beside its lead-in and its first ones.
-bool NCRadiusCompensationStream::isWrittenPathClear() const {
-  // Most stretches of the path have no wall near them that came later: a few dozen pieces at a time are passed over
-  // when none of the walls that came after the first of them lies near any of them.
-  constexpr std::size_t STRETCH = 64;
-  const double limit = m_radius - Clearance::getMargin(m_radius);
-  const auto getPieceOf = [](const Written& w) {
-    return Clearance::Piece{w.begin, w.end, w.center, w.sweep, w.arc, w.ccw};
-  };
-  for (std::size_t first = 0; first < m_written.size(); first += STRETCH) {
-    const std::size_t end = std::min(first + STRETCH, m_written.size());
-    Box stretch;
-    for (std::size_t i = first; i < end; ++i) {
-      stretch.add(getReach(getPieceOf(m_written[i]), limit));
-    }
-    const bool isAnyNear = m_walls.findNear(
-        stretch, [](const Vector2D&, double) { return true; }, [](const Walls::Wall&) { return true; },
-        m_written[first].walls);
-    for (std::size_t i = first; i < end && isAnyNear; ++i) {
-      if (comesWithinWalls(getPieceOf(m_written[i]), m_written[i].move, m_written[i].walls)) {
-        return false;
-      }
+  std::sort(seams.begin(), seams.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [seam, begin] : seams) {
+    const Closure loop = getLoop(seam, begin, entity);
+    const Closure& within = m_closure;
+    const double area = m_closure.found ? loop.area - within.area : loop.area;
+    const double length = m_closure.found ? loop.length - within.length : loop.length;
+    if (std::abs(area) > length * close / 2) {
+      return loop;
     }
   }
-  return true;
+  return std::nullopt;
 }
 
-/// Whether a piece of the path comes closer than the radius, less the margin, to a wall of the run. The moves that
-/// lead into and out of a closed contour are walls for their own moves alone, and the contour's for all.
+/// Of a wall that the run passed along more than once, only the first and the last time are known: one that it
+/// passed along before and after the contour may have been passed along on it too. The moves that lead into and out
+/// of a closed contour are walls for their own moves alone, and the contour's for all.
+bool NCRadiusCompensationStream::counts(const Walls::Wall& wall, std::size_t ofMove) const {
+  const Closure& closure = m_closure;
+  return !closure.found || closure.isOnContour(wall.first) || closure.isOnContour(wall.last) ||
+         (wall.first < closure.seam && wall.last > closure.closing) ||
+         closure.getPart(wall.first) == closure.getPart(ofMove) ||
+         closure.getPart(wall.last) == closure.getPart(ofMove);
+}
+
+/// Whether the path written so far keeps its radius, less the margin, from wall `k`.
+bool NCRadiusCompensationStream::isWrittenPathClearOf(std::size_t k) const {
+  const Walls::Wall& wall = m_walls[k];
+  const Clearance::Piece contour = getPiece(wall.contour, wall.center, wall.ccw);
+  const double widest = m_written.largestRadius;
+  const Vector2D reach{wall.contour.reach + widest, wall.contour.reach + widest};
+  return !m_written.tree.findOverlapping(
+      {wall.contour.middle - reach, wall.contour.middle + reach}, [&](std::size_t i) {
+        const Written& w = m_written.pieces[i];
+        const double margin = Clearance::getMargin(w.radius);
+        const double limit = w.radius - margin;
+        return counts(wall, w.move) && Clearance::comesWithin({w.begin, w.end, w.center, w.sweep, w.arc, w.ccw},
+                                                              contour, limit, limit + margin / 1024);
+      });
+}
+
+/// Whether a piece of the path comes closer than the radius, less the margin, to a wall of the run.
 bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove,
                                                   std::size_t fromWall) const {
   const double limit = m_radius - Clearance::getMargin(m_radius);
@@ -180,53 +213,44 @@ bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, 
     const double u = std::clamp(Vector2D::dot(middle - move.begin, along) * inverse, 0.0, 1.0);
     return move.arc || (middle - move.begin - along * u).getSquareModulus() < apart * apart;
   };
-  const Closure& closure = m_closure;
   const auto gouges = [&](const Walls::Wall& wall) {
-    // Of a wall that the run passed along more than once, only the first and the last time are known: one that it
-    // passed along before and after the contour may have been passed along on it too.
-    const bool counts = !closure.found || closure.isOnContour(wall.first) || closure.isOnContour(wall.last) ||
-                        (wall.first < closure.seam && wall.last > closure.closing) ||
-                        closure.getPart(wall.first) == closure.getPart(ofMove) ||
-                        closure.getPart(wall.last) == closure.getPart(ofMove);
-    return counts && Clearance::comesWithin(move, getPiece(wall.contour, wall.center, wall.ccw), limit, sure);
+    return counts(wall, ofMove) &&
+           Clearance::comesWithin(move, getPiece(wall.contour, wall.center, wall.ccw), limit, sure);
   };
   return m_walls.findNear(box, isNear, gouges, fromWall);
 }
 
 /// Past the approach, a piece of the path that would take the cutter closer than its radius to a wall of the run is
-/// reported and refused. What is written before the run closes is kept, to be checked again when it does.
+/// reported and refused. It is kept, to be measured against the walls that come later; a piece that is the same as
+/// one kept beside its wall, in the same part of the same closure, is as clear as that one, now and later.
 bool NCRadiusCompensationStream::isClearOfContour(const Entity& entity, const Clearance::Piece& move) {
   if (entity.first || !(m_radius - Clearance::getMargin(m_radius) > 0)) {
     return true;
   }
   const int part = m_closure.found ? m_closure.getPart(entity.move) : -1;
-  Walls::Checked* checked = nullptr;
   if (Walls::CheckedPieces* pieces = m_walls.findChecked(entity.wall)) {
-    for (Walls::Checked& piece : *pieces) {
+    for (const Walls::Checked& piece : *pieces) {
       if (piece.used && piece.begin == move.begin && piece.end == move.end && piece.arc == move.arc &&
-          piece.part == part && piece.radius == m_radius &&
+          piece.part == part && piece.closure == m_closure.count && piece.radius == m_radius &&
           (!move.arc || (piece.center == move.center && piece.sweep == move.sweep && piece.ccw == move.ccw))) {
-        checked = &piece;
+        return true;
       }
     }
   }
-  const std::size_t from = checked ? checked->walls : 0;
-  if (from < m_walls.size() && comesWithinWalls(move, entity.move, from)) {
+  if (comesWithinWalls(move, entity.move)) {
     return reportGouge(entity.lineNumber);
   }
   // A move that runs along a wall for the first time seldom meets its pieces again.
-  if (checked) {
-    checked->walls = m_walls.size();
-  } else if (entity.wall < m_walls.size() && m_walls[entity.wall].last != m_walls[entity.wall].first) {
+  if (entity.wall < m_walls.size() && m_walls[entity.wall].last != m_walls[entity.wall].first) {
     Walls::CheckedPieces& pieces = m_walls.getChecked(entity.wall);
     pieces[0] = pieces[1];
-    pieces[1] = {move.begin,     move.end, move.center, move.sweep, m_radius,
-                 m_walls.size(), part,     move.arc,    move.ccw,   true};
+    pieces[1] = {move.begin, move.end,        move.center, move.sweep, m_radius,
+                 part,       m_closure.count, move.arc,    move.ccw,   true};
   }
-  if (!m_closure.found) {
-    m_written.push_back(
-        {move.begin, move.end, move.center, move.sweep, move.arc, move.ccw, entity.move, m_walls.size()});
-  }
+  m_written.pieces.push_back(
+      {move.begin, move.end, move.center, move.sweep, m_radius, entity.move, move.arc, move.ccw});
+  m_written.tree.add(getReach(move, 0));
+  m_written.largestRadius = std::max(m_written.largestRadius, m_radius);
   return true;
 }
 
