@@ -412,6 +412,27 @@ TEST(RadiusCompensation, TakesTheClosureWhereTheContourReallyCloses) {
   }
 }
 
+TEST(RadiusCompensation, EndsTheApproachToAnInsideCornerWhereTheOffsetsOfTheSeamMeet) {
+  // Entered from inside to the corner and left along the first edge, the pocket is cut clear: the approach ends
+  // where the offsets of the last and the first edge meet, not on the first one's, inside the last wall. Without the
+  // lead-out, the last edge ends in the first wall, and the pocket is refused.
+  for (const double radius : {0.1249, 1.0}) {
+    for (const Vector2D& from : {Vector2D(5, 5), Vector2D(4, 1.5), Vector2D(1.5, 4)}) {
+      for (const bool leadOut : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "radius " << radius << ", from " << from << (leadOut ? ", lead-out" : ""));
+        Seamed pocket = squarePocket(4, false);
+        pocket.radius = radius;
+        pocket.start = from;
+        if (leadOut) {
+          pocket.leadOut = {lineTo({5, 0})};
+        }
+        const Verdict verdict = judge(pocket);
+        EXPECT_TRUE(leadOut ? verdict.isTakenClear(radius) : verdict.isRefusedAsGouge()) << verdict;
+      }
+    }
+  }
+}
+
 /// A run that never closes, with the cutter between its laps or rows, `step` apart, each of them many look-aheads
 /// long: an outward spiral of lines, counter-clockwise from a radius of ten cutters, or a raster of rows along x that
 /// turn back at their ends, each row higher than the one before.

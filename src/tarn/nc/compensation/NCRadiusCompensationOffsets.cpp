@@ -88,6 +88,9 @@ bool NCRadiusCompensationStream::pushLine(Entity entity) {
   entity.begin += getOffset(heading.direction);
   entity.end += getOffset(heading.direction);
 
+  if (std::exchange(m_closesAtApproach, false)) {
+    endApproachAtSeam(entity);
+  }
   if (!aimApproachAt(entity.begin) && !pushCorner(entity, corner, heading)) {
     return false;
   }
@@ -122,6 +125,9 @@ bool NCRadiusCompensationStream::pushCircular(Entity entity) {
     entity.type = Entity::ENTITY_LINEAR;
     entity.ignore = true;
     entity.end = Vector3D::getFromVector(entity.center.getXY(), entity.end.z);
+  }
+  if (std::exchange(m_closesAtApproach, false) && !entity.ignore) {
+    endApproachAtSeam(entity);
   }
   const bool aimed = m_heading.direction != Vector2D() && aimApproachAt(entity.begin);
   if (!aimed && !pushCorner(entity, corner, start)) {
@@ -168,6 +174,64 @@ bool NCRadiusCompensationStream::aimApproachAt(const Vector3D& start) {
     m_entities.setPath(i, getBox(moved));
   }
   return true;
+}
+
+/// Where the run closes at the end of its approach, still held back, and the seam is an inside corner, the offsets of
+/// the closing and the first move of the contour cross before the first one begins: the approach ends where they
+/// meet, as trimming ends the closing move there when a lead-out goes on along the first one, and the first move
+/// begins there. Ended on the first move's offset, the approach would leave the cutter in the closing wall.
+void NCRadiusCompensationStream::endApproachAtSeam(const Entity& closing) {
+  if (m_entities.isEmpty() || !m_entities[0].first || m_entities[0].move != 0) {
+    return;
+  }
+  std::size_t first = 1;
+  while (first < m_entities.size() && staysInPlace(m_entities[first])) {
+    ++first;
+  }
+  if (first >= m_entities.size()) {
+    return;
+  }
+  Entity& move = m_entities[first];
+  if (move.move != 1 || move.ignore || move.first || move.type == Entity::ENTITY_DWELL ||
+      move.begin.getXY() != m_entities[0].end.getXY()) {
+    return;
+  }
+  const Vector2D into = getTangent(closing, closing.end.getXY());
+  const Vector2D out = getTangent(move, move.begin.getXY());
+  const double cross = Vector2D::cross(into, out);
+  if (Vector2D::dot(into, out) > 0 && isTangential(cross)) {
+    return;
+  }
+  if (!(cross * getSideSign() > 0)) {
+    return;
+  }
+  const Points points = intersect(move, closing, Clearance::getMargin(m_radius) / 2);
+  std::optional<Vector2D> meet;
+  const Vector2D seam = move.contour.begin;
+  for (std::size_t i = 0; i < points.count; ++i) {
+    const Vector2D& p = points.at[i];
+    const double onMove = getU(move, p), onClosing = getU(closing, p);
+    if (onMove >= 0 && onMove <= 1 && onClosing >= 0 && onClosing <= 1 &&
+        (!meet || (p - seam).getSquareModulus() < (*meet - seam).getSquareModulus())) {
+      meet = p;
+    }
+  }
+  if (!meet) {
+    return;
+  }
+  for (std::size_t i = 0; i <= first; ++i) {
+    Entity& e = m_entities[i];
+    if (i > 0) {
+      e.begin = Vector3D::getFromVector(*meet, e.begin.z);
+    }
+    if (i < first) {
+      e.end = Vector3D::getFromVector(*meet, e.end.z);
+    }
+    if (isArc(e)) {
+      e.sweep = getSweep(e, e.begin.getXY(), e.end.getXY());
+    }
+    m_entities.setPath(i, getBox(e));
+  }
 }
 
 /// Takes the cutter from the contour itself to where the offset entity begins.

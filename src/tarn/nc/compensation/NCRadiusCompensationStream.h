@@ -629,6 +629,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   bool pushCircular(Entity entity);
   bool pushInPlace(Entity entity);
   bool aimApproachAt(const Vector3D& start);
+  void endApproachAtSeam(const Entity& closing);
   bool pushLeadIn(Entity& entity);
   bool pushCorner(Entity& entity, const Vector3D& corner, const Heading& heading);
   Vector3D getOffset(const Vector2D& direction) const;
@@ -686,10 +687,11 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
 
   bool m_firstEntity = true;
   bool m_approachPending = true;
-  bool m_contourBegun = false;     // a move of the contour has followed the approach
-  Vector3D m_position;             // where the programmed path has got to
-  Vector3D m_compensatedPosition;  // the end of the newest entity
-  Vector3D m_writtenPosition;      // the end of the last entity that was written
+  bool m_contourBegun = false;      // a move of the contour has followed the approach
+  bool m_closesAtApproach = false;  // the move taken last closes the run where the approach ends
+  Vector3D m_position;              // where the programmed path has got to
+  Vector3D m_compensatedPosition;   // the end of the newest entity
+  Vector3D m_writtenPosition;       // the end of the last entity that was written
   Heading m_heading;
   double m_lastFeed = 0;
 

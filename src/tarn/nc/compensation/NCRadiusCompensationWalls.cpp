@@ -32,6 +32,7 @@ NCRadiusCompensationStream::Box getReach(const Clearance::Piece& move, double li
 void NCRadiusCompensationStream::beginRun(const Vector3D& start) {
   m_walls.clear();
   m_closure = {};
+  m_closesAtApproach = false;
   m_runMoves = 0;
   m_runStart = start.getXY();
   m_runSwept.clear();
@@ -63,6 +64,7 @@ bool NCRadiusCompensationStream::takeWall(Entity& entity) {
   if (const std::optional<Closure> closure = findClosure(entity)) {
     m_closure = *closure;
     m_closure.count = before.count + 1;
+    m_closesAtApproach = !before.found && m_closure.seam == 1;
   }
   if (!isWrittenPathClearOf(entity.wall)) {
     return reportGouge(entity.lineNumber);
