@@ -69,25 +69,32 @@ struct Piece;
 /// the contour, both are read as the check reads them, from the joint. The 1.5e-4 of the radius by which the path
 /// cuts inside a turn of less than a degree lies within the margin.
 ///
-/// A closed contour has a lead-in and a lead-out, which run through the scrap. The first time that a run comes back,
-/// within the margin, to where one of its moves began (or to where the run began), and the loop that it made encloses
-/// more than a strip of half the margin along it, so that it does not merely go back along itself, the moves from
-/// there to the return are the contour: those before them its lead-in, those after them its lead-out. The lead-in and
-/// the lead-out are walls for their own moves alone: the contour's moves may pass them closer than the radius, as the
-/// closing move does a lead-in arc that meets the contour tangentially, and so may each the other, as a lead-out does
-/// that rolls around a corner of the seam over the end of the lead-in. They must keep clear of the contour's moves,
-/// but where they join it: so where the seam is an inside corner, a lead-in that ends on the offset of the first move
-/// stands within the radius of the last one, and is refused. A move before the return that was written before the
-/// moves that it came near had come, as the lead-in and the first moves of a contour longer than the look-ahead are,
-/// is checked against them when the run closes: if it comes too close, the closing move is refused, with its line.
+/// A closed contour has a lead-in and a lead-out, which run through the scrap. Where a run comes back, within the
+/// margin, to where one of its moves began (or to where the run began), and the loop that it made, closed across the
+/// gap, encloses more than a strip of half the margin along it, the run closes: the moves from there to the return are
+/// the contour, those before them its lead-in and those after them its lead-out. So neither a move that goes back along
+/// itself nor a tiny arc whose ends lie within the margin closes anything. A contour that touches itself, as at an
+/// island hung from a wall on a spike, first closes the loop within it; where it comes back round the larger loop, to
+/// a move before that seam, and the larger loop encloses that much more again, the closure takes it in, and what the
+/// smaller one had taken for the lead-in or the lead-out is contour again, and measured as such against what was
+/// written. A lead-out that goes back along the lead-in closes nothing more. The lead-in and the lead-out are walls
+/// for their own moves alone: the contour's moves may pass them closer than the radius, as the closing move does a
+/// lead-in arc that meets the contour tangentially, and so may each the other, as a lead-out does that rolls around
+/// a corner of the seam over the end of the lead-in. They must keep clear of the contour's moves, but where they join
+/// it. Where the seam is an inside corner and the approach runs straight to it, while the approach is still held back
+/// when the run closes, it ends where the offsets of the closing and the first move meet, and the first move begins
+/// there: a lead-out that goes on along the first move then trims the closing move at that point, and the pocket is
+/// cut clear. Without a lead-out the closing move ends in the first wall, and is refused; so is a lead-in of its own
+/// that ends on the offset of the first move, and an approach written before the contour came round.
 ///
-/// The check keeps each programmed move of a run once, however often the run passes along it, and what it has written
-/// of the run until the run closes: its memory grows with the run, and is kept for the next one.
+/// No run is left unchecked, whether it closes or not: each wall, as its move comes, is measured against the whole
+/// path written so far in the run, however long ago, and a move whose wall the path would cut into is refused, with
+/// its line, as where the laps of a spiral or the rows of a raster lie closer than two radii. The check keeps each
+/// programmed move of a run once, however often the run passes along it, and each piece of the path written beside
+/// it once: its memory grows with the run, and is kept for the next one.
 ///
-/// It STILL GOUGES, without a word, where what it would cut into comes after the path that cuts into it was written:
-///  - a move that comes more than a look-ahead of moves after the path beside it was written, in a run that does not
-///    close or after it has closed, where its own path keeps clear of the moves that were written;
-///  - the moves of an earlier run, before a change of side or a move without one, since its approach is not checked.
+/// It STILL GOUGES, without a word, into the moves of an earlier run, before a change of side or a move without one,
+/// since its approach is not checked.
 ///
 /// Moves are held back. Parameters, a tool, groups, pass-through texts, skips, the stock, machine commands and most
 /// commands flush them. Spindle, synchronisation, lock and power commands travel with the next move instead. Comments,
