@@ -33,6 +33,9 @@ Vector3D NCRadiusCompensationStream::getOffset(const Vector2D& direction) const 
 }
 
 bool NCRadiusCompensationStream::pushEntity(Entity entity) {
+  if (!m_approachPending && m_runMoves >= m_moveLimit) {
+    return refuse(L"Compensated run too long at line %1.");
+  }
   m_position = entity.end;
   m_lastFeed = entity.rapid ? m_lastFeed : entity.feed;
   if (isArc(entity)) {

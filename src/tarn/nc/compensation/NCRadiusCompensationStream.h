@@ -5,9 +5,12 @@
 #include <tarn/nc/stream/NCMoveStream.h>
 #include <tarn/nc/values/NCContext.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -189,6 +192,14 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   unsigned getLookAhead() const { return m_lookAhead; }
   void setLookAhead(unsigned entities) { m_lookAhead = entities < 2 ? 2 : entities; }
 
+  /// How many moves a run may take, its approach among them; by default ten million. The check keeps what it needs
+  /// of each move of a run, at most 128 bytes for a line and its piece of path at a million moves, more for an arc,
+  /// until the run ends. Past the limit, each compensated move of the run is refused: the internal-error handler
+  /// hears "Compensated run too long at line N." (with the move's line, a registered message), and the event
+  /// answers false. A move without a side, or a change of side, begins a new run. At least 1, at most 2^32 - 2.
+  std::size_t getMoveLimit() const { return m_moveLimit; }
+  void setMoveLimit(std::size_t moves) { m_moveLimit = std::clamp<std::size_t>(moves, 1, NONE - 1); }
+
   /// The side that was asked for. Setting it changes nothing until the radius is next worked out.
   Compensation getCompensation() const { return m_compensation; }
   void setCompensation(Compensation compensation) { m_compensation = compensation; }
@@ -358,12 +369,13 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
 
   /// Boxes in the order in which they came, under a tree of boxes in which each box holds those of a few below it, so
   /// that a search for what lies near a place passes over most of them whole. The moves of a run, and the path that
-  /// is written beside them, lie mostly near those just before them, and so do the boxes of a stretch of them.
+  /// is written beside them, lie mostly near those just before them, and so do the boxes of a stretch of them. The
+  /// boxes are held in floats, rounded outwards: a box of the tree may hold more than the boxes below it, never less.
   class BoxTree {
    public:
     /// Keeps the storage.
     void clear() {
-      for (std::vector<Box>& level : m_levels) {
+      for (std::vector<SmallBox>& level : m_levels) {
         level.clear();
       }
       m_depth = 0;
@@ -373,23 +385,25 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
 
     /// Adds the box as number `size()`.
     void add(const Box& box) {
+      const SmallBox small = SmallBox::around(box);
       const std::size_t index = m_count++;
       for (std::size_t level = 0;; ++level) {
         if (level == m_depth) {
-          grow(box);
+          grow(small);
           break;
         }
-        addBox(level, index >> (SHIFT * level), box);
+        addBox(level, index >> (SHIFT * level), small);
       }
     }
 
-    /// Calls `visit(k)` for every box `k` from `from` on that overlaps `box`, until it answers true. The calls need
-    /// not come in the order of the boxes, so the answer must not hang on it.
+    /// Calls `visit(k)` for every box `k` from `from` on that may overlap `box`, until it answers true. The calls
+    /// need not come in the order of the boxes, so the answer must not hang on it.
     template <typename Visit>
     bool findOverlapping(const Box& box, Visit visit, std::size_t from = 0) const {
       if (m_depth == 0) {
         return false;
       }
+      const SmallBox query = SmallBox::around(box);
       // The nodes still to be looked into, each as its level and its index. A level adds at most a few of them.
       struct Node {
         std::size_t level;
@@ -400,7 +414,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
       // The few boxes below a node are tested at once, without a branch for each, so that the cost of a search does
       // not hang on how its answers fall.
       const auto overlapping = [&](std::size_t level, std::size_t first) {
-        unsigned found = getOverlapping(m_levels[level].data() + first, box, std::make_index_sequence<BRANCH>());
+        unsigned found = getOverlapping(m_levels[level].data() + first, query, std::make_index_sequence<BRANCH>());
         // A node holds the boxes from its index times BRANCH to the power of its level on.
         const std::size_t before = from >> (SHIFT * level);
         if (before > first) {
@@ -431,16 +445,51 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
       return false;
     }
 
+    /// The bytes that it holds for each box.
+    static constexpr double BYTES_PER_BOX = sizeof(float) * 4 * (1 + 1.0 / 7);
+
    private:
     static constexpr std::size_t SHIFT = 3;
     static constexpr std::size_t BRANCH = std::size_t{1} << SHIFT;
 
+    /// A box in floats, empty while its lower corner lies beyond its upper one.
+    struct SmallBox {
+      float lowerX = Math::INFINITE_VALUE;
+      float lowerY = Math::INFINITE_VALUE;
+      float upperX = -Math::INFINITE_VALUE;
+      float upperY = -Math::INFINITE_VALUE;
+
+      /// The least box in floats that holds the box.
+      static SmallBox around(const Box& box) {
+        return {down(box.lower.x), down(box.lower.y), up(box.upper.x), up(box.upper.y)};
+      }
+      void add(const SmallBox& b) {
+        lowerX = std::min(lowerX, b.lowerX);
+        lowerY = std::min(lowerY, b.lowerY);
+        upperX = std::max(upperX, b.upperX);
+        upperY = std::max(upperY, b.upperY);
+      }
+
+     private:
+      static float down(double v) {
+        if (!(v <= std::numeric_limits<float>::max())) {
+          return v > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::infinity();
+        }
+        if (v < -std::numeric_limits<float>::max()) {
+          return -std::numeric_limits<float>::infinity();
+        }
+        const float f = static_cast<float>(v);
+        return f > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+      }
+      static float up(double v) { return -down(-v); }
+    };
+
     /// A bit for each of the boxes that overlaps `box`, all tested alike.
     template <std::size_t... K>
-    static unsigned getOverlapping(const Box* boxes, const Box& box, std::index_sequence<K...>) {
-      const auto bitOf = [&box](const Box& b) {
-        const bool overlaps = (b.lower.x <= box.upper.x) & (box.lower.x <= b.upper.x) & (b.lower.y <= box.upper.y) &
-                              (box.lower.y <= b.upper.y);
+    static unsigned getOverlapping(const SmallBox* boxes, const SmallBox& box, std::index_sequence<K...>) {
+      const auto bitOf = [&box](const SmallBox& b) {
+        const bool overlaps =
+            (b.lowerX <= box.upperX) & (box.lowerX <= b.upperX) & (b.lowerY <= box.upperY) & (box.lowerY <= b.upperY);
         return unsigned{overlaps};
       };
       return ((bitOf(boxes[K]) << K) | ...);
@@ -448,8 +497,8 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
 
     /// Adds a box to node `node` of a level. Each level holds its boxes in groups of BRANCH, those past its last
     /// node empty, so that the boxes below a node are always that many.
-    void addBox(std::size_t level, std::size_t node, const Box& box) {
-      std::vector<Box>& boxes = m_levels[level];
+    void addBox(std::size_t level, std::size_t node, const SmallBox& box) {
+      std::vector<SmallBox>& boxes = m_levels[level];
       if (node >= boxes.size()) {
         boxes.resize(node + BRANCH);
       }
@@ -458,7 +507,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
 
     /// Takes in the box just added where no level holds it yet: as the first, or as a level above the top, once the
     /// top holds more than a few boxes.
-    void grow(const Box& box) {
+    void grow(const SmallBox& box) {
       const std::size_t nodes = m_depth == 0 ? 0 : ((m_count - 1) >> (SHIFT * (m_depth - 1))) + 1;
       if (m_depth > 0 && nodes <= BRANCH) {
         return;
@@ -469,7 +518,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
       if (m_depth == 0) {
         addBox(0, 0, box);
       } else {
-        const std::vector<Box>& below = m_levels[m_depth - 1];
+        const std::vector<SmallBox>& below = m_levels[m_depth - 1];
         for (std::size_t k = 0; k < nodes; ++k) {
           addBox(m_depth, k / BRANCH, below[k]);
         }
@@ -478,116 +527,114 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     }
 
     /// Level 0 holds each box, and each level above one for each few of the level below.
-    std::vector<std::vector<Box>> m_levels;
+    std::vector<std::vector<SmallBox>> m_levels;
     std::size_t m_depth = 0;
     std::size_t m_count = 0;
   };
 
+  /// Marks that a record has no entry in a table beside it.
+  static constexpr std::uint32_t NONE = UINT32_MAX;
+
   /// The programmed moves of the run that the cutter keeps its radius from, however long ago they came: each once,
-  /// however often the run passes along it, in the order in which they came.
+  /// however often the run passes along it, in the order in which they came. A wall that begins where the one before
+  /// it ended, as nearly all do, keeps only its end; an arc keeps its centre and its sweep beside it.
   class Walls {
    public:
-    struct Wall {
-      Entity::Contour contour;
-      Vector2D center;
-      bool ccw = true;
-      /// The first and the last move of the run that run along it.
-      std::size_t first = 0;
-      std::size_t last = 0;
-    };
-
-    /// A piece of the path beside the wall that was found clear of the walls, kept where the run passes along the
-    /// wall again: the same piece once more, as when the run goes round its contour again, is as clear as it was.
-    struct Checked {
-      Vector2D begin;
-      Vector2D end;
-      Vector2D center;
-      double sweep = 0;
-      double radius = 0;
-      /// Of the run's closure, as `Closure::getPart` tells, and which closure it was; -1 before the run has closed.
-      int part = -1;
-      unsigned closure = 0;
-      bool arc = false;
-      bool ccw = true;
-      bool used = false;
-    };
-    using CheckedPieces = std::array<Checked, 2>;
-
     /// Keeps the storage for the next run.
-    void clear() {
-      m_walls.clear();
-      m_checked.clear();
-      m_tree.clear();
-    }
+    void clear();
     std::size_t size() const { return m_walls.size(); }
-    const Wall& operator[](std::size_t i) const { return m_walls[i]; }
-    std::size_t indexOf(const Wall& wall) const { return static_cast<std::size_t>(&wall - m_walls.data()); }
+    /// The wall as programmed, in the plane.
+    Clearance::Piece getPiece(std::size_t i) const;
+    /// The first and the last move of the run that run along wall `i`.
+    std::size_t getFirst(std::size_t i) const { return m_walls[i].first; }
+    std::size_t getLast(std::size_t i) const { return m_walls[i].last; }
     /// The first wall whose first move is `move` or later.
-    std::size_t findFirstFrom(std::size_t move) const {
-      return static_cast<std::size_t>(
-          std::partition_point(m_walls.begin(), m_walls.end(), [move](const Wall& w) { return w.first < move; }) -
-          m_walls.begin());
-    }
+    std::size_t findFirstFrom(std::size_t move) const;
 
     /// Keeps the contour of an entity, which has one, as wall `size()`.
-    void add(const Entity& entity) {
-      m_walls.push_back({entity.contour, entity.center.getXY(), entity.ccw, entity.move, entity.move});
-      const Vector2D reach{entity.contour.reach, entity.contour.reach};
-      m_tree.add({entity.contour.middle - reach, entity.contour.middle + reach});
-    }
+    void add(const Entity& entity);
     /// Notes that move `move` runs along wall `i` too.
-    void repeat(std::size_t i, std::size_t move) { m_walls[i].last = move; }
-    /// The pieces last checked beside wall `i`, none until the first is kept.
-    CheckedPieces* findChecked(std::size_t i) { return i < m_checked.size() ? &m_checked[i] : nullptr; }
-    CheckedPieces& getChecked(std::size_t i) {
-      m_checked.resize(std::max(m_checked.size(), i + 1));
-      return m_checked[i];
+    void repeat(std::size_t i, std::size_t move) { m_walls[i].last = static_cast<std::uint32_t>(move); }
+    /// The pieces of the written path last found clear beside wall `i`, which the run passes along more than once,
+    /// as indices of the written path; `NONE` where there is none.
+    std::array<std::uint32_t, 2>& getChecked(std::size_t i);
+
+    /// Calls `visit(i)` for every wall `i` from `from` on whose box may overlap `box`, until it answers true. The
+    /// calls need not come in the order of the walls, so the answer must not hang on it.
+    template <typename Visit>
+    bool findNear(const Box& box, Visit visit, std::size_t from = 0) const {
+      return m_tree.findOverlapping(box, visit, from);
     }
 
-    /// Calls `visit(wall)` for every wall that may come near a place, until it answers true: the place lies within
-    /// `box`, and `isNear(middle, reach)` says whether it may come near a disc. The calls need not come in the order
-    /// of the walls, so the answer must not hang on it. Only walls from `from` on are looked at.
-    template <typename Near, typename Visit>
-    bool findNear(const Box& box, Near isNear, Visit visit, std::size_t from = 0) const {
-      return m_tree.findOverlapping(
-          box,
-          [&](std::size_t i) {
-            const Wall& wall = m_walls[i];
-            return isNear(wall.contour.middle, wall.contour.reach) && visit(wall);
-          },
-          from);
-    }
+    /// The bytes that it holds for each wall that is a line, at the least.
+    static constexpr double BYTES_PER_LINE = 32 + BoxTree::BYTES_PER_BOX;
 
    private:
+    struct Wall {
+      Vector2D end;
+      std::uint32_t first = 0;
+      std::uint32_t last = 0;
+      /// In `m_begins`, unless it begins where the wall before it ends.
+      std::uint32_t begin = NONE;
+      /// In `m_arcs`, unless it is a line.
+      std::uint32_t arc = NONE;
+    };
+    struct Arc {
+      Vector2D center;
+      double sweep = 0;
+      bool ccw = true;
+    };
+
     std::vector<Wall> m_walls;
-    std::vector<CheckedPieces> m_checked;
+    std::vector<Vector2D> m_begins;
+    std::vector<Arc> m_arcs;
+    std::vector<std::array<std::uint32_t, 2>> m_checked;
     BoxTree m_tree;
   };
 
-  /// A piece of the path as it was written, the move of the run that it belongs to, and the radius that it keeps.
-  struct Written {
-    Vector2D begin;
-    Vector2D end;
-    Vector2D center;
-    double sweep = 0;
-    double radius = 0;
-    std::size_t move = 0;
-    bool arc = false;
-    bool ccw = true;
-  };
+  /// The path written in the run, each piece once, in order, under a tree of the boxes that hold them: every wall that
+  /// comes later is measured against what lies near it. The path runs on from where it got to, so a piece keeps only
+  /// its end and its move, but for the first, one that begins elsewhere and an arc, which keep the rest beside it.
+  class WrittenPath {
+   public:
+    void clear();
+    std::size_t size() const { return m_pieces.size(); }
+    Clearance::Piece getPiece(std::size_t i) const;
+    std::size_t getMove(std::size_t i) const { return m_pieces[i].move; }
+    /// The radius that the cutter kept beside piece `i`.
+    double getRadius(std::size_t i) const;
+    double getLargestRadius() const { return m_largestRadius; }
+    void add(const Clearance::Piece& piece, std::size_t move, double radius);
 
-  /// The path written in the run, each piece once, under a tree of the boxes that hold them: every wall that comes
-  /// later is measured against what lies near it.
-  struct WrittenPath {
-    std::vector<Written> pieces;
-    BoxTree tree;
-    double largestRadius = 0;
-
-    void clear() {
-      pieces.clear();
-      tree.clear();
-      largestRadius = 0;
+    template <typename Visit>
+    bool findNear(const Box& box, Visit visit) const {
+      return m_tree.findOverlapping(box, visit);
     }
+
+    /// The bytes that it holds for each piece that is a line, at the least.
+    static constexpr double BYTES_PER_LINE = 24 + BoxTree::BYTES_PER_BOX;
+
+   private:
+    struct Written {
+      Vector2D end;
+      std::uint32_t move = 0;
+      /// In `m_rests`, for the first piece, one that begins elsewhere, or an arc.
+      std::uint32_t rest = NONE;
+    };
+    struct Rest {
+      Vector2D begin;
+      Vector2D center;
+      double sweep = 0;
+      bool arc = false;
+      bool ccw = true;
+    };
+
+    std::vector<Written> m_pieces;
+    std::vector<Rest> m_rests;
+    /// The first piece that each radius holds from, in order.
+    std::vector<std::pair<std::uint32_t, double>> m_radii;
+    double m_largestRadius = 0;
+    BoxTree m_tree;
   };
 
   /// Where the run closes, past the approach: the moves before `seam` lead into the contour and those after
@@ -667,14 +714,15 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   bool isRepeated(Entity& entity);
   std::optional<Closure> findClosure(const Entity& entity) const;
   Closure getLoop(std::size_t seam, const Vector2D& seamBegin, const Entity& closing) const;
-  bool counts(const Walls::Wall& wall, std::size_t ofMove) const;
+  bool counts(std::size_t wall, std::size_t ofMove) const;
   bool isWrittenPathClearOf(std::size_t wall) const;
-  bool comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove, std::size_t fromWall = 0) const;
+  bool comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove) const;
   bool reportGouge(unsigned line) const;
   bool writeLineNumber(unsigned line);
   bool writeCommands(unsigned bits);
 
   unsigned m_lookAhead = 100;
+  std::size_t m_moveLimit = 10'000'000;
   NCToolTable m_toolTable;
   NCContext m_context;
   NCTool m_tool;

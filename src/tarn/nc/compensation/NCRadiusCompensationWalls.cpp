@@ -1,4 +1,5 @@
-// The programmed moves of a run that its cutter keeps its radius from, and where the run closes on itself.
+// The programmed moves of a run that its cutter keeps its radius from, the path written beside them, and where the
+// run closes on itself.
 
 #include <tarn/nc/compensation/detail/Clearance.h>
 #include <tarn/utils/diagnostics/Contract.h>
@@ -11,11 +12,6 @@ using namespace EntityGeometry;
 
 namespace {
 
-Clearance::Piece getPiece(const NCRadiusCompensationStream::Entity::Contour& contour, const Vector2D& center,
-                          bool ccw) {
-  return {contour.begin, contour.end, center, contour.sweep, contour.arc, ccw};
-}
-
 /// Holds every point within `limit` of a piece of the path: about an arc, that of the disc that holds it.
 NCRadiusCompensationStream::Box getReach(const Clearance::Piece& move, double limit) {
   const Clearance::Disc disc = Clearance::getDisc(move);
@@ -27,7 +23,104 @@ NCRadiusCompensationStream::Box getReach(const Clearance::Piece& move, double li
           Vector2D(std::max(move.begin.x, move.end.x), std::max(move.begin.y, move.end.y)) + reach};
 }
 
+bool isSame(const Clearance::Piece& a, const Clearance::Piece& b) {
+  return a.begin == b.begin && a.end == b.end && a.arc == b.arc &&
+         (!a.arc || (a.center == b.center && a.sweep == b.sweep && a.ccw == b.ccw));
+}
+
 }  // namespace
+
+void NCRadiusCompensationStream::Walls::clear() {
+  m_walls.clear();
+  m_begins.clear();
+  m_arcs.clear();
+  m_checked.clear();
+  m_tree.clear();
+}
+
+Clearance::Piece NCRadiusCompensationStream::Walls::getPiece(std::size_t i) const {
+  const Wall& wall = m_walls[i];
+  Clearance::Piece piece{.begin = wall.begin != NONE ? m_begins[wall.begin] : m_walls[i - 1].end, .end = wall.end};
+  if (wall.arc != NONE) {
+    const Arc& arc = m_arcs[wall.arc];
+    piece.center = arc.center;
+    piece.sweep = arc.sweep;
+    piece.arc = true;
+    piece.ccw = arc.ccw;
+  }
+  return piece;
+}
+
+std::size_t NCRadiusCompensationStream::Walls::findFirstFrom(std::size_t move) const {
+  return static_cast<std::size_t>(
+      std::partition_point(m_walls.begin(), m_walls.end(), [move](const Wall& w) { return w.first < move; }) -
+      m_walls.begin());
+}
+
+void NCRadiusCompensationStream::Walls::add(const Entity& entity) {
+  const Entity::Contour& contour = entity.contour;
+  const auto move = static_cast<std::uint32_t>(entity.move);
+  Wall wall{.end = contour.end, .first = move, .last = move};
+  if (m_walls.empty() || m_walls.back().end != contour.begin) {
+    wall.begin = static_cast<std::uint32_t>(m_begins.size());
+    m_begins.push_back(contour.begin);
+  }
+  if (contour.arc) {
+    wall.arc = static_cast<std::uint32_t>(m_arcs.size());
+    m_arcs.push_back({entity.center.getXY(), contour.sweep, entity.ccw});
+  }
+  m_walls.push_back(wall);
+  const Vector2D reach{contour.reach, contour.reach};
+  m_tree.add({contour.middle - reach, contour.middle + reach});
+}
+
+std::array<std::uint32_t, 2>& NCRadiusCompensationStream::Walls::getChecked(std::size_t i) {
+  if (i >= m_checked.size()) {
+    m_checked.resize(i + 1, {NONE, NONE});
+  }
+  return m_checked[i];
+}
+
+void NCRadiusCompensationStream::WrittenPath::clear() {
+  m_pieces.clear();
+  m_rests.clear();
+  m_radii.clear();
+  m_largestRadius = 0;
+  m_tree.clear();
+}
+
+Clearance::Piece NCRadiusCompensationStream::WrittenPath::getPiece(std::size_t i) const {
+  const Written& written = m_pieces[i];
+  if (written.rest == NONE) {
+    return {.begin = m_pieces[i - 1].end, .end = written.end};
+  }
+  const Rest& rest = m_rests[written.rest];
+  return {rest.begin, written.end, rest.center, rest.sweep, rest.arc, rest.ccw};
+}
+
+double NCRadiusCompensationStream::WrittenPath::getRadius(std::size_t i) const {
+  if (m_radii.size() == 1) {
+    return m_radii[0].second;
+  }
+  const auto after = std::partition_point(m_radii.begin(), m_radii.end(),
+                                          [i](const std::pair<std::uint32_t, double>& r) { return r.first <= i; });
+  return std::prev(after)->second;
+}
+
+void NCRadiusCompensationStream::WrittenPath::add(const Clearance::Piece& piece, std::size_t move, double radius) {
+  const auto index = static_cast<std::uint32_t>(m_pieces.size());
+  if (m_radii.empty() || m_radii.back().second != radius) {
+    m_radii.emplace_back(index, radius);
+  }
+  m_largestRadius = std::max(m_largestRadius, radius);
+  Written written{.end = piece.end, .move = static_cast<std::uint32_t>(move)};
+  if (piece.arc || m_pieces.empty() || m_pieces.back().end != piece.begin) {
+    written.rest = static_cast<std::uint32_t>(m_rests.size());
+    m_rests.push_back({piece.begin, piece.center, piece.sweep, piece.arc, piece.ccw});
+  }
+  m_pieces.push_back(written);
+  m_tree.add(getReach(piece, 0));
+}
 
 void NCRadiusCompensationStream::beginRun(const Vector3D& start) {
   m_walls.clear();
@@ -89,25 +182,18 @@ bool NCRadiusCompensationStream::takeWall(Entity& entity) {
 /// Past the closure, a run that goes round its contour again would otherwise add a wall beside every one of them each
 /// time. It mostly passes along them in their order, so the wall after the one passed along last is tried first.
 bool NCRadiusCompensationStream::isRepeated(Entity& entity) {
-  const auto isSame = [&entity](const Walls::Wall& wall) {
-    const Entity::Contour& a = wall.contour;
-    const Entity::Contour& b = entity.contour;
-    return a.begin == b.begin && a.end == b.end && a.arc == b.arc && a.sweep == b.sweep &&
-           (!a.arc || (wall.center == entity.center.getXY() && wall.ccw == entity.ccw));
-  };
+  const Clearance::Piece programmed = Clearance::getContour(entity);
   std::optional<std::size_t> found;
-  if (m_repeated && *m_repeated + 1 < m_walls.size() && isSame(m_walls[*m_repeated + 1])) {
+  if (m_repeated && *m_repeated + 1 < m_walls.size() && isSame(m_walls.getPiece(*m_repeated + 1), programmed)) {
     found = *m_repeated + 1;
   } else {
-    const Vector2D& begin = entity.contour.begin;
-    m_walls.findNear(
-        {begin, begin}, [](const Vector2D&, double) { return true; },
-        [&](const Walls::Wall& wall) {
-          if (isSame(wall)) {
-            found = m_walls.indexOf(wall);
-          }
-          return found.has_value();
-        });
+    const Vector2D& begin = programmed.begin;
+    m_walls.findNear({begin, begin}, [&](std::size_t i) {
+      if (isSame(m_walls.getPiece(i), programmed)) {
+        found = i;
+      }
+      return found.has_value();
+    });
   }
   m_repeated = found;
   if (found) {
@@ -149,14 +235,13 @@ std::optional<NCRadiusCompensationStream::Closure> NCRadiusCompensationStream::f
   };
   consider(0, m_runStart);
   const Vector2D reach{close, close};
-  m_walls.findNear(
-      {end - reach, end + reach}, [](const Vector2D&, double) { return true; },
-      [&](const Walls::Wall& wall) {
-        if (wall.first < entity.move || (wall.first == entity.move && isArc(entity))) {
-          consider(wall.first, wall.contour.begin);
-        }
-        return false;
-      });
+  m_walls.findNear({end - reach, end + reach}, [&](std::size_t i) {
+    const std::size_t first = m_walls.getFirst(i);
+    if (first < entity.move || (first == entity.move && isArc(entity))) {
+      consider(first, m_walls.getPiece(i).begin);
+    }
+    return false;
+  });
   std::sort(seams.begin(), seams.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [seam, begin] : seams) {
     const Closure loop = getLoop(seam, begin, entity);
@@ -173,33 +258,31 @@ std::optional<NCRadiusCompensationStream::Closure> NCRadiusCompensationStream::f
 /// Of a wall that the run passed along more than once, only the first and the last time are known: one that it
 /// passed along before and after the contour may have been passed along on it too. The moves that lead into and out
 /// of a closed contour are walls for their own moves alone, and the contour's for all.
-bool NCRadiusCompensationStream::counts(const Walls::Wall& wall, std::size_t ofMove) const {
+bool NCRadiusCompensationStream::counts(std::size_t wall, std::size_t ofMove) const {
   const Closure& closure = m_closure;
-  return !closure.found || closure.isOnContour(wall.first) || closure.isOnContour(wall.last) ||
-         (wall.first < closure.seam && wall.last > closure.closing) ||
-         closure.getPart(wall.first) == closure.getPart(ofMove) ||
-         closure.getPart(wall.last) == closure.getPart(ofMove);
+  const std::size_t first = m_walls.getFirst(wall), last = m_walls.getLast(wall);
+  return !closure.found || closure.isOnContour(first) || closure.isOnContour(last) ||
+         (first < closure.seam && last > closure.closing) || closure.getPart(first) == closure.getPart(ofMove) ||
+         closure.getPart(last) == closure.getPart(ofMove);
 }
 
 /// Whether the path written so far keeps its radius, less the margin, from wall `k`.
 bool NCRadiusCompensationStream::isWrittenPathClearOf(std::size_t k) const {
-  const Walls::Wall& wall = m_walls[k];
-  const Clearance::Piece contour = getPiece(wall.contour, wall.center, wall.ccw);
-  const double widest = m_written.largestRadius;
-  const Vector2D reach{wall.contour.reach + widest, wall.contour.reach + widest};
-  return !m_written.tree.findOverlapping(
-      {wall.contour.middle - reach, wall.contour.middle + reach}, [&](std::size_t i) {
-        const Written& w = m_written.pieces[i];
-        const double margin = Clearance::getMargin(w.radius);
-        const double limit = w.radius - margin;
-        return counts(wall, w.move) && Clearance::comesWithin({w.begin, w.end, w.center, w.sweep, w.arc, w.ccw},
-                                                              contour, limit, limit + margin / 1024);
-      });
+  const Clearance::Piece wall = m_walls.getPiece(k);
+  const Clearance::Disc disc = Clearance::getDisc(wall);
+  const double reach = disc.radius + m_written.getLargestRadius();
+  return !m_written.findNear({disc.center - Vector2D(reach, reach), disc.center + Vector2D(reach, reach)},
+                             [&](std::size_t i) {
+                               const double radius = m_written.getRadius(i);
+                               const double margin = Clearance::getMargin(radius);
+                               const double limit = radius - margin;
+                               return counts(k, m_written.getMove(i)) &&
+                                      Clearance::comesWithin(m_written.getPiece(i), wall, limit, limit + margin / 1024);
+                             });
 }
 
 /// Whether a piece of the path comes closer than the radius, less the margin, to a wall of the run.
-bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove,
-                                                  std::size_t fromWall) const {
+bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove) const {
   const double limit = m_radius - Clearance::getMargin(m_radius);
   const double sure = limit + Clearance::getMargin(m_radius) / 1024;
   // A contour within its disc can come that near to a line only where the disc does.
@@ -207,52 +290,46 @@ bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, 
   const Box box = getReach(move, limit);
   const Vector2D along = move.end - move.begin;
   const double inverse = along.getSquareModulus() > 0 ? 1 / along.getSquareModulus() : 0;
-  const auto isNear = [&](const Vector2D& middle, double radius) {
-    const double apart = radius + limit;
-    if ((middle - disc.center).getSquareModulus() >= (apart + disc.radius) * (apart + disc.radius)) {
+  const auto isNear = [&](const Clearance::Disc& wall) {
+    const double apart = wall.radius + limit;
+    if ((wall.center - disc.center).getSquareModulus() >= (apart + disc.radius) * (apart + disc.radius)) {
       return false;
     }
-    const double u = std::clamp(Vector2D::dot(middle - move.begin, along) * inverse, 0.0, 1.0);
-    return move.arc || (middle - move.begin - along * u).getSquareModulus() < apart * apart;
+    const double u = std::clamp(Vector2D::dot(wall.center - move.begin, along) * inverse, 0.0, 1.0);
+    return move.arc || (wall.center - move.begin - along * u).getSquareModulus() < apart * apart;
   };
-  const auto gouges = [&](const Walls::Wall& wall) {
-    return counts(wall, ofMove) &&
-           Clearance::comesWithin(move, getPiece(wall.contour, wall.center, wall.ccw), limit, sure);
-  };
-  return m_walls.findNear(box, isNear, gouges, fromWall);
+  return m_walls.findNear(box, [&](std::size_t i) {
+    const Clearance::Piece wall = m_walls.getPiece(i);
+    return isNear(Clearance::getDisc(wall)) && counts(i, ofMove) && Clearance::comesWithin(move, wall, limit, sure);
+  });
 }
 
 /// Past the approach, a piece of the path that would take the cutter closer than its radius to a wall of the run is
-/// reported and refused. It is kept, to be measured against the walls that come later; a piece that is the same as
-/// one kept beside its wall, in the same part of the same closure, is as clear as that one, now and later.
+/// reported and refused. It is kept, to be measured against the walls that come later. A piece that is the same as
+/// one kept beside its wall, in the same part of the run, with the same radius, has been measured against every wall
+/// that counts for it, and is as clear.
 bool NCRadiusCompensationStream::isClearOfContour(const Entity& entity, const Clearance::Piece& move) {
   if (entity.first || !(m_radius - Clearance::getMargin(m_radius) > 0)) {
     return true;
   }
-  const int part = m_closure.found ? m_closure.getPart(entity.move) : -1;
-  if (Walls::CheckedPieces* pieces = m_walls.findChecked(entity.wall)) {
-    for (const Walls::Checked& piece : *pieces) {
-      if (piece.used && piece.begin == move.begin && piece.end == move.end && piece.arc == move.arc &&
-          piece.part == part && piece.closure == m_closure.count && piece.radius == m_radius &&
-          (!move.arc || (piece.center == move.center && piece.sweep == move.sweep && piece.ccw == move.ccw))) {
-        return true;
-      }
-    }
+  const bool repeats = entity.wall < m_walls.size() && m_walls.getLast(entity.wall) != m_walls.getFirst(entity.wall);
+  const auto isCheckedAlready = [&](std::uint32_t i) {
+    return i != NONE && m_written.getRadius(i) == m_radius && isSame(m_written.getPiece(i), move) &&
+           (!m_closure.found || m_closure.getPart(m_written.getMove(i)) == m_closure.getPart(entity.move));
+  };
+  bool checked = false;
+  if (repeats) {
+    const std::array<std::uint32_t, 2>& pieces = m_walls.getChecked(entity.wall);
+    checked = isCheckedAlready(pieces[0]) || isCheckedAlready(pieces[1]);
   }
-  if (comesWithinWalls(move, entity.move)) {
+  if (!checked && comesWithinWalls(move, entity.move)) {
     return reportGouge(entity.lineNumber);
   }
-  // A move that runs along a wall for the first time seldom meets its pieces again.
-  if (entity.wall < m_walls.size() && m_walls[entity.wall].last != m_walls[entity.wall].first) {
-    Walls::CheckedPieces& pieces = m_walls.getChecked(entity.wall);
-    pieces[0] = pieces[1];
-    pieces[1] = {move.begin, move.end,        move.center, move.sweep, m_radius,
-                 part,       m_closure.count, move.arc,    move.ccw,   true};
+  if (repeats && !checked) {
+    std::array<std::uint32_t, 2>& pieces = m_walls.getChecked(entity.wall);
+    pieces = {pieces[1], static_cast<std::uint32_t>(m_written.size())};
   }
-  m_written.pieces.push_back(
-      {move.begin, move.end, move.center, move.sweep, m_radius, entity.move, move.arc, move.ccw});
-  m_written.tree.add(getReach(move, 0));
-  m_written.largestRadius = std::max(m_written.largestRadius, m_radius);
+  m_written.add(move, entity.move, m_radius);
   return true;
 }
 
