@@ -60,8 +60,8 @@ struct Piece;
 /// answers false. That is what becomes of deep narrow slots, thin wedges and necks between pockets, where the loop to
 /// be cut out is longer than six radii; inside corners whose offsets do not cross within twelve radii of path, as when
 /// the sides of a wedge end before their offsets meet; an inside corner that is turned across a flush (see below), or
-/// with a look-ahead too short to span it; the seam of a closed contour that is an inside corner, however long the
-/// contour; crossings in the gap that a kink of less than a degree leaves between two offsets; a bridge across a loop
+/// with a look-ahead too short to span it; the seam of a closed contour that is an inside corner, but where a lead-out
+/// goes on along the first move and the approach to the seam is still held back (see below); crossings in the gap that a kink of less than a degree leaves between two offsets; a bridge across a loop
 /// that cuts into a move that it leaves out; and a run that passes close to a part of the contour ahead of it or
 /// behind it. The distance is taken in the plane, whatever the heights. An arc whose ends lie at different distances
 /// from its centre, as in programs written to a few decimals, is measured against a radius that runs evenly from one
