@@ -1,6 +1,6 @@
 // Each entity is moved sideways as it enters the buffer, and joined to the one before it.
 
-#include <tarn/nc/compensation/detail/Clearance.h>
+#include <tarn/nc/compensation/detail/Run.h>
 
 #include <algorithm>
 #include <utility>
@@ -33,7 +33,7 @@ Vector3D NCRadiusCompensationStream::getOffset(const Vector2D& direction) const 
 }
 
 bool NCRadiusCompensationStream::pushEntity(Entity entity) {
-  if (!m_approachPending && m_runMoves >= m_moveLimit) {
+  if (!m_approachPending && m_run->moves >= m_moveLimit) {
     return refuse(L"Compensated run too long at line %1.");
   }
   m_position = entity.end;
@@ -48,9 +48,9 @@ bool NCRadiusCompensationStream::pushEntity(Entity entity) {
     beginRun(entity.begin);
     m_contourBegun = false;
   }
-  entity.move = m_runMoves++;
-  const Swept before = m_runSwept.empty() ? Swept() : m_runSwept.back();
-  m_runSwept.push_back({before.area + getSweptArea(entity, m_runStart), before.length + entity.length});
+  entity.move = m_run->moves++;
+  const CompensationRun::Swept before = m_run->swept.empty() ? CompensationRun::Swept() : m_run->swept.back();
+  m_run->swept.push_back({before.area + getSweptArea(entity, m_run->start), before.length + entity.length});
   if (isApproach && !isArc(entity)) {
     return pushApproach(entity);
   }
@@ -91,7 +91,7 @@ bool NCRadiusCompensationStream::pushLine(Entity entity) {
   entity.begin += getOffset(heading.direction);
   entity.end += getOffset(heading.direction);
 
-  if (std::exchange(m_closesAtApproach, false)) {
+  if (std::exchange(m_run->closesAtApproach, false)) {
     endApproachAtSeam(entity);
   }
   if (!aimApproachAt(entity.begin) && !pushCorner(entity, corner, heading)) {
@@ -129,7 +129,7 @@ bool NCRadiusCompensationStream::pushCircular(Entity entity) {
     entity.ignore = true;
     entity.end = Vector3D::getFromVector(entity.center.getXY(), entity.end.z);
   }
-  if (std::exchange(m_closesAtApproach, false) && !entity.ignore) {
+  if (std::exchange(m_run->closesAtApproach, false) && !entity.ignore) {
     endApproachAtSeam(entity);
   }
   const bool aimed = m_heading.direction != Vector2D() && aimApproachAt(entity.begin);

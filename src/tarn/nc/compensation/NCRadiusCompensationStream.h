@@ -22,6 +22,10 @@ struct Crossing;
 namespace Clearance {
 struct Piece;
 }
+namespace CompensationRun {
+struct Run;
+struct Closure;
+}  // namespace CompensationRun
 
 /// Applies cutter radius compensation, so that the control need not: moves that carry a side leave without it, moved
 /// sideways by the tool's radius. It works in XY, or in ZX for turning.
@@ -61,16 +65,17 @@ struct Piece;
 /// be cut out is longer than six radii; inside corners whose offsets do not cross within twelve radii of path, as when
 /// the sides of a wedge end before their offsets meet; an inside corner that is turned across a flush (see below), or
 /// with a look-ahead too short to span it; the seam of a closed contour that is an inside corner, but where a lead-out
-/// goes on along the first move and the approach to the seam is still held back (see below); crossings in the gap that a kink of less than a degree leaves between two offsets; a bridge across a loop
-/// that cuts into a move that it leaves out; and a run that passes close to a part of the contour ahead of it or
-/// behind it. The distance is taken in the plane, whatever the heights. An arc whose ends lie at different distances
-/// from its centre, as in programs written to a few decimals, is measured against a radius that runs evenly from one
-/// to the other. Trimming reads it so too where the two differ by more than half the margin, so that a corner trimmed
-/// on such an arc keeps its distance from it; a smaller difference leaves the path within the margin, and trimming
-/// reads that arc at its end radius. Where an arc meets the move before it almost tangentially, as at a kink of a few
-/// degrees towards the cutter, and read so their offsets would miss each other while the joint left as it is stood in
-/// the contour, both are read as the check reads them, from the joint. The 1.5e-4 of the radius by which the path
-/// cuts inside a turn of less than a degree lies within the margin.
+/// goes on along the first move and the approach to the seam is still held back (see below); crossings in the gap that
+/// a kink of less than a degree leaves between two offsets; a bridge across a loop that cuts into a move that it leaves
+/// out; and a run that passes close to a part of the contour ahead of it or behind it. The distance is taken in the
+/// plane, whatever the heights. An arc whose ends lie at different distances from its centre, as in programs written to
+/// a few decimals, is measured against a radius that runs evenly from one to the other. Trimming reads it so too where
+/// the two differ by more than half the margin, so that a corner trimmed on such an arc keeps its distance from it; a
+/// smaller difference leaves the path within the margin, and trimming reads that arc at its end radius. Where an arc
+/// meets the move before it almost tangentially, as at a kink of a few degrees towards the cutter, and read so their
+/// offsets would miss each other while the joint left as it is stood in the contour, both are read as the check reads
+/// them, from the joint. The 1.5e-4 of the radius by which the path cuts inside a turn of less than a degree lies
+/// within the margin.
 ///
 /// A closed contour has a lead-in and a lead-out, which run through the scrap. Where a run comes back, within the
 /// margin, to where one of its moves began (or to where the run began), and the loop that it made, closed across the
@@ -198,7 +203,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   /// hears "Compensated run too long at line N." (with the move's line, a registered message), and the event
   /// answers false. A move without a side, or a change of side, begins a new run. At least 1, at most 2^32 - 2.
   std::size_t getMoveLimit() const { return m_moveLimit; }
-  void setMoveLimit(std::size_t moves) { m_moveLimit = std::clamp<std::size_t>(moves, 1, NONE - 1); }
+  void setMoveLimit(std::size_t moves) { m_moveLimit = std::clamp<std::size_t>(moves, 1, UINT32_MAX - 1); }
 
   /// The side that was asked for. Setting it changes nothing until the radius is next worked out.
   Compensation getCompensation() const { return m_compensation; }
@@ -367,292 +372,25 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     std::size_t m_size = 0;
   };
 
-  /// Boxes in the order in which they came, under a tree of boxes in which each box holds those of a few below it, so
-  /// that a search for what lies near a place passes over most of them whole. The moves of a run, and the path that
-  /// is written beside them, lie mostly near those just before them, and so do the boxes of a stretch of them. The
-  /// boxes are held in floats, rounded outwards: a box of the tree may hold more than the boxes below it, never less.
-  class BoxTree {
+  /// Owns what is kept of the whole run, and copies it with the filter.
+  class RunHolder {
    public:
-    /// Keeps the storage.
-    void clear() {
-      for (std::vector<SmallBox>& level : m_levels) {
-        level.clear();
-      }
-      m_depth = 0;
-      m_count = 0;
+    RunHolder() : m_run(makeRun()) {}
+    RunHolder(const RunHolder& other) : m_run(copyRun(*other.m_run)) {}
+    RunHolder& operator=(const RunHolder& other) {
+      RunHolder copy(other);
+      std::swap(m_run, copy.m_run);
+      return *this;
     }
-    std::size_t size() const { return m_count; }
-
-    /// Adds the box as number `size()`.
-    void add(const Box& box) {
-      const SmallBox small = SmallBox::around(box);
-      const std::size_t index = m_count++;
-      for (std::size_t level = 0;; ++level) {
-        if (level == m_depth) {
-          grow(small);
-          break;
-        }
-        addBox(level, index >> (SHIFT * level), small);
-      }
-    }
-
-    /// Calls `visit(k)` for every box `k` from `from` on that may overlap `box`, until it answers true. The calls
-    /// need not come in the order of the boxes, so the answer must not hang on it.
-    template <typename Visit>
-    bool findOverlapping(const Box& box, Visit visit, std::size_t from = 0) const {
-      if (m_depth == 0) {
-        return false;
-      }
-      const SmallBox query = SmallBox::around(box);
-      // The nodes still to be looked into, each as its level and its index. A level adds at most a few of them.
-      struct Node {
-        std::size_t level;
-        std::size_t index;
-      };
-      std::array<Node, BRANCH * 64> pending;
-      std::size_t count = 0;
-      // The few boxes below a node are tested at once, without a branch for each, so that the cost of a search does
-      // not hang on how its answers fall.
-      const auto overlapping = [&](std::size_t level, std::size_t first) {
-        unsigned found = getOverlapping(m_levels[level].data() + first, query, std::make_index_sequence<BRANCH>());
-        // A node holds the boxes from its index times BRANCH to the power of its level on.
-        const std::size_t before = from >> (SHIFT * level);
-        if (before > first) {
-          found &= before - first >= BRANCH ? 0u : ~0u << (before - first);
-        }
-        return found;
-      };
-      const auto take = [&](std::size_t level, std::size_t first) {
-        for (unsigned found = overlapping(level, first); found != 0; found &= found - 1) {
-          const std::size_t node = first + static_cast<std::size_t>(std::countr_zero(found));
-          if (level > 0) {
-            pending[count++] = {level, node};
-          } else if (visit(node)) {
-            return true;
-          }
-        }
-        return false;
-      };
-      if (take(m_depth - 1, 0)) {
-        return true;
-      }
-      while (count > 0) {
-        const Node node = pending[--count];
-        if (take(node.level - 1, node.index << SHIFT)) {
-          return true;
-        }
-      }
-      return false;
-    }
-
-    /// The bytes that it holds for each box.
-    static constexpr double BYTES_PER_BOX = sizeof(float) * 4 * (1 + 1.0 / 7);
+    ~RunHolder() { deleteRun(m_run); }
+    CompensationRun::Run* operator->() const { return m_run; }
 
    private:
-    static constexpr std::size_t SHIFT = 3;
-    static constexpr std::size_t BRANCH = std::size_t{1} << SHIFT;
-
-    /// A box in floats, empty while its lower corner lies beyond its upper one.
-    struct SmallBox {
-      float lowerX = Math::INFINITE_VALUE;
-      float lowerY = Math::INFINITE_VALUE;
-      float upperX = -Math::INFINITE_VALUE;
-      float upperY = -Math::INFINITE_VALUE;
-
-      /// The least box in floats that holds the box.
-      static SmallBox around(const Box& box) {
-        return {down(box.lower.x), down(box.lower.y), up(box.upper.x), up(box.upper.y)};
-      }
-      void add(const SmallBox& b) {
-        lowerX = std::min(lowerX, b.lowerX);
-        lowerY = std::min(lowerY, b.lowerY);
-        upperX = std::max(upperX, b.upperX);
-        upperY = std::max(upperY, b.upperY);
-      }
-
-     private:
-      static float down(double v) {
-        if (!(v <= std::numeric_limits<float>::max())) {
-          return v > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::infinity();
-        }
-        if (v < -std::numeric_limits<float>::max()) {
-          return -std::numeric_limits<float>::infinity();
-        }
-        const float f = static_cast<float>(v);
-        return f > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
-      }
-      static float up(double v) { return -down(-v); }
-    };
-
-    /// A bit for each of the boxes that overlaps `box`, all tested alike.
-    template <std::size_t... K>
-    static unsigned getOverlapping(const SmallBox* boxes, const SmallBox& box, std::index_sequence<K...>) {
-      const auto bitOf = [&box](const SmallBox& b) {
-        const bool overlaps =
-            (b.lowerX <= box.upperX) & (box.lowerX <= b.upperX) & (b.lowerY <= box.upperY) & (box.lowerY <= b.upperY);
-        return unsigned{overlaps};
-      };
-      return ((bitOf(boxes[K]) << K) | ...);
-    }
-
-    /// Adds a box to node `node` of a level. Each level holds its boxes in groups of BRANCH, those past its last
-    /// node empty, so that the boxes below a node are always that many.
-    void addBox(std::size_t level, std::size_t node, const SmallBox& box) {
-      std::vector<SmallBox>& boxes = m_levels[level];
-      if (node >= boxes.size()) {
-        boxes.resize(node + BRANCH);
-      }
-      boxes[node].add(box);
-    }
-
-    /// Takes in the box just added where no level holds it yet: as the first, or as a level above the top, once the
-    /// top holds more than a few boxes.
-    void grow(const SmallBox& box) {
-      const std::size_t nodes = m_depth == 0 ? 0 : ((m_count - 1) >> (SHIFT * (m_depth - 1))) + 1;
-      if (m_depth > 0 && nodes <= BRANCH) {
-        return;
-      }
-      if (m_levels.size() == m_depth) {
-        m_levels.emplace_back();
-      }
-      if (m_depth == 0) {
-        addBox(0, 0, box);
-      } else {
-        const std::vector<SmallBox>& below = m_levels[m_depth - 1];
-        for (std::size_t k = 0; k < nodes; ++k) {
-          addBox(m_depth, k / BRANCH, below[k]);
-        }
-      }
-      ++m_depth;
-    }
-
-    /// Level 0 holds each box, and each level above one for each few of the level below.
-    std::vector<std::vector<SmallBox>> m_levels;
-    std::size_t m_depth = 0;
-    std::size_t m_count = 0;
+    CompensationRun::Run* m_run;
   };
-
-  /// Marks that a record has no entry in a table beside it.
-  static constexpr std::uint32_t NONE = UINT32_MAX;
-
-  /// The programmed moves of the run that the cutter keeps its radius from, however long ago they came: each once,
-  /// however often the run passes along it, in the order in which they came. A wall that begins where the one before
-  /// it ended, as nearly all do, keeps only its end; an arc keeps its centre and its sweep beside it.
-  class Walls {
-   public:
-    /// Keeps the storage for the next run.
-    void clear();
-    std::size_t size() const { return m_walls.size(); }
-    /// The wall as programmed, in the plane.
-    Clearance::Piece getPiece(std::size_t i) const;
-    /// The first and the last move of the run that run along wall `i`.
-    std::size_t getFirst(std::size_t i) const { return m_walls[i].first; }
-    std::size_t getLast(std::size_t i) const { return m_walls[i].last; }
-    /// The first wall whose first move is `move` or later.
-    std::size_t findFirstFrom(std::size_t move) const;
-
-    /// Keeps the contour of an entity, which has one, as wall `size()`.
-    void add(const Entity& entity);
-    /// Notes that move `move` runs along wall `i` too.
-    void repeat(std::size_t i, std::size_t move) { m_walls[i].last = static_cast<std::uint32_t>(move); }
-    /// The pieces of the written path last found clear beside wall `i`, which the run passes along more than once,
-    /// as indices of the written path; `NONE` where there is none.
-    std::array<std::uint32_t, 2>& getChecked(std::size_t i);
-
-    /// Calls `visit(i)` for every wall `i` from `from` on whose box may overlap `box`, until it answers true. The
-    /// calls need not come in the order of the walls, so the answer must not hang on it.
-    template <typename Visit>
-    bool findNear(const Box& box, Visit visit, std::size_t from = 0) const {
-      return m_tree.findOverlapping(box, visit, from);
-    }
-
-    /// The bytes that it holds for each wall that is a line, at the least.
-    static constexpr double BYTES_PER_LINE = 32 + BoxTree::BYTES_PER_BOX;
-
-   private:
-    struct Wall {
-      Vector2D end;
-      std::uint32_t first = 0;
-      std::uint32_t last = 0;
-      /// In `m_begins`, unless it begins where the wall before it ends.
-      std::uint32_t begin = NONE;
-      /// In `m_arcs`, unless it is a line.
-      std::uint32_t arc = NONE;
-    };
-    struct Arc {
-      Vector2D center;
-      double sweep = 0;
-      bool ccw = true;
-    };
-
-    std::vector<Wall> m_walls;
-    std::vector<Vector2D> m_begins;
-    std::vector<Arc> m_arcs;
-    std::vector<std::array<std::uint32_t, 2>> m_checked;
-    BoxTree m_tree;
-  };
-
-  /// The path written in the run, each piece once, in order, under a tree of the boxes that hold them: every wall that
-  /// comes later is measured against what lies near it. The path runs on from where it got to, so a piece keeps only
-  /// its end and its move, but for the first, one that begins elsewhere and an arc, which keep the rest beside it.
-  class WrittenPath {
-   public:
-    void clear();
-    std::size_t size() const { return m_pieces.size(); }
-    Clearance::Piece getPiece(std::size_t i) const;
-    std::size_t getMove(std::size_t i) const { return m_pieces[i].move; }
-    /// The radius that the cutter kept beside piece `i`.
-    double getRadius(std::size_t i) const;
-    double getLargestRadius() const { return m_largestRadius; }
-    void add(const Clearance::Piece& piece, std::size_t move, double radius);
-
-    template <typename Visit>
-    bool findNear(const Box& box, Visit visit) const {
-      return m_tree.findOverlapping(box, visit);
-    }
-
-    /// The bytes that it holds for each piece that is a line, at the least.
-    static constexpr double BYTES_PER_LINE = 24 + BoxTree::BYTES_PER_BOX;
-
-   private:
-    struct Written {
-      Vector2D end;
-      std::uint32_t move = 0;
-      /// In `m_rests`, for the first piece, one that begins elsewhere, or an arc.
-      std::uint32_t rest = NONE;
-    };
-    struct Rest {
-      Vector2D begin;
-      Vector2D center;
-      double sweep = 0;
-      bool arc = false;
-      bool ccw = true;
-    };
-
-    std::vector<Written> m_pieces;
-    std::vector<Rest> m_rests;
-    /// The first piece that each radius holds from, in order.
-    std::vector<std::pair<std::uint32_t, double>> m_radii;
-    double m_largestRadius = 0;
-    BoxTree m_tree;
-  };
-
-  /// Where the run closes, past the approach: the moves before `seam` lead into the contour and those after
-  /// `closing` lead out of it. A contour that touches itself first closes a loop within it; where the run comes back
-  /// round a larger loop, to a move before the seam, the closure takes that in. `area` and `length` are those of the
-  /// loop, closed from the end of its last move to the begin of its first, and `count` tells the closures apart.
-  struct Closure {
-    bool found = false;
-    std::size_t seam = 0;
-    std::size_t closing = 0;
-    double area = 0;
-    double length = 0;
-    unsigned count = 0;
-
-    bool isOnContour(std::size_t move) const { return found && move >= seam && move <= closing; }
-    /// 0 for the lead-in, 1 for the contour, 2 for the lead-out.
-    int getPart(std::size_t move) const { return move < seam ? 0 : move <= closing ? 1 : 2; }
-  };
+  static CompensationRun::Run* makeRun();
+  static CompensationRun::Run* copyRun(const CompensationRun::Run& run);
+  static void deleteRun(CompensationRun::Run* run);
 
   /// How the contour runs at a point: its unit tangent, and its curvature, positive to the left.
   struct Heading {
@@ -712,8 +450,8 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   static double getSweptArea(const Entity& entity, const Vector2D& origin);
   bool takeWall(Entity& entity);
   bool isRepeated(Entity& entity);
-  std::optional<Closure> findClosure(const Entity& entity) const;
-  Closure getLoop(std::size_t seam, const Vector2D& seamBegin, const Entity& closing) const;
+  std::optional<CompensationRun::Closure> findClosure(const Entity& entity) const;
+  CompensationRun::Closure getLoop(std::size_t seam, const Vector2D& seamBegin, const Entity& closing) const;
   bool counts(std::size_t wall, std::size_t ofMove) const;
   bool isWrittenPathClearOf(std::size_t wall) const;
   bool comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove) const;
@@ -742,29 +480,15 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
 
   bool m_firstEntity = true;
   bool m_approachPending = true;
-  bool m_contourBegun = false;      // a move of the contour has followed the approach
-  bool m_closesAtApproach = false;  // the move taken last closes the run where the approach ends
-  Vector3D m_position;              // where the programmed path has got to
-  Vector3D m_compensatedPosition;   // the end of the newest entity
-  Vector3D m_writtenPosition;       // the end of the last entity that was written
+  bool m_contourBegun = false;     // a move of the contour has followed the approach
+  Vector3D m_position;             // where the programmed path has got to
+  Vector3D m_compensatedPosition;  // the end of the newest entity
+  Vector3D m_writtenPosition;      // the end of the last entity that was written
   Heading m_heading;
   double m_lastFeed = 0;
 
   Buffer m_entities;
-  Walls m_walls;
-  Closure m_closure;
-  /// Of the run: the moves taken so far, where it started, the area that its path has swept about that point and its
-  /// length in the plane up to the end of each move, the wall that the last move ran along again, and the path
-  /// written.
-  struct Swept {
-    double area = 0;
-    double length = 0;
-  };
-  std::size_t m_runMoves = 0;
-  Vector2D m_runStart;
-  std::vector<Swept> m_runSwept;
-  std::optional<std::size_t> m_repeated;
-  WrittenPath m_written;
+  RunHolder m_run;
   unsigned m_pendingCommands = 0;
   std::optional<ToolpathEntityIndex> m_pendingIndex;
   unsigned m_currentLineNumber = 0;

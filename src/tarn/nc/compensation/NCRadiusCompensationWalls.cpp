@@ -1,7 +1,7 @@
 // The programmed moves of a run that its cutter keeps its radius from, the path written beside them, and where the
 // run closes on itself.
 
-#include <tarn/nc/compensation/detail/Clearance.h>
+#include <tarn/nc/compensation/detail/Run.h>
 #include <tarn/utils/diagnostics/Contract.h>
 #include <tarn/utils/text/LocaleRegistry.h>
 #include <tarn/utils/text/Variant.h>
@@ -12,17 +12,6 @@ using namespace EntityGeometry;
 
 namespace {
 
-/// Holds every point within `limit` of a piece of the path: about an arc, that of the disc that holds it.
-NCRadiusCompensationStream::Box getReach(const Clearance::Piece& move, double limit) {
-  const Clearance::Disc disc = Clearance::getDisc(move);
-  const Vector2D reach = move.arc ? Vector2D(disc.radius + limit, disc.radius + limit) : Vector2D(limit, limit);
-  if (move.arc) {
-    return {disc.center - reach, disc.center + reach};
-  }
-  return {Vector2D(std::min(move.begin.x, move.end.x), std::min(move.begin.y, move.end.y)) - reach,
-          Vector2D(std::max(move.begin.x, move.end.x), std::max(move.begin.y, move.end.y)) + reach};
-}
-
 bool isSame(const Clearance::Piece& a, const Clearance::Piece& b) {
   return a.begin == b.begin && a.end == b.end && a.arc == b.arc &&
          (!a.arc || (a.center == b.center && a.sweep == b.sweep && a.ccw == b.ccw));
@@ -30,108 +19,13 @@ bool isSame(const Clearance::Piece& a, const Clearance::Piece& b) {
 
 }  // namespace
 
-void NCRadiusCompensationStream::Walls::clear() {
-  m_walls.clear();
-  m_begins.clear();
-  m_arcs.clear();
-  m_checked.clear();
-  m_tree.clear();
+CompensationRun::Run* NCRadiusCompensationStream::makeRun() { return new CompensationRun::Run(); }
+CompensationRun::Run* NCRadiusCompensationStream::copyRun(const CompensationRun::Run& run) {
+  return new CompensationRun::Run(run);
 }
+void NCRadiusCompensationStream::deleteRun(CompensationRun::Run* run) { delete run; }
 
-Clearance::Piece NCRadiusCompensationStream::Walls::getPiece(std::size_t i) const {
-  const Wall& wall = m_walls[i];
-  Clearance::Piece piece{.begin = wall.begin != NONE ? m_begins[wall.begin] : m_walls[i - 1].end, .end = wall.end};
-  if (wall.arc != NONE) {
-    const Arc& arc = m_arcs[wall.arc];
-    piece.center = arc.center;
-    piece.sweep = arc.sweep;
-    piece.arc = true;
-    piece.ccw = arc.ccw;
-  }
-  return piece;
-}
-
-std::size_t NCRadiusCompensationStream::Walls::findFirstFrom(std::size_t move) const {
-  return static_cast<std::size_t>(
-      std::partition_point(m_walls.begin(), m_walls.end(), [move](const Wall& w) { return w.first < move; }) -
-      m_walls.begin());
-}
-
-void NCRadiusCompensationStream::Walls::add(const Entity& entity) {
-  const Entity::Contour& contour = entity.contour;
-  const auto move = static_cast<std::uint32_t>(entity.move);
-  Wall wall{.end = contour.end, .first = move, .last = move};
-  if (m_walls.empty() || m_walls.back().end != contour.begin) {
-    wall.begin = static_cast<std::uint32_t>(m_begins.size());
-    m_begins.push_back(contour.begin);
-  }
-  if (contour.arc) {
-    wall.arc = static_cast<std::uint32_t>(m_arcs.size());
-    m_arcs.push_back({entity.center.getXY(), contour.sweep, entity.ccw});
-  }
-  m_walls.push_back(wall);
-  const Vector2D reach{contour.reach, contour.reach};
-  m_tree.add({contour.middle - reach, contour.middle + reach});
-}
-
-std::array<std::uint32_t, 2>& NCRadiusCompensationStream::Walls::getChecked(std::size_t i) {
-  if (i >= m_checked.size()) {
-    m_checked.resize(i + 1, {NONE, NONE});
-  }
-  return m_checked[i];
-}
-
-void NCRadiusCompensationStream::WrittenPath::clear() {
-  m_pieces.clear();
-  m_rests.clear();
-  m_radii.clear();
-  m_largestRadius = 0;
-  m_tree.clear();
-}
-
-Clearance::Piece NCRadiusCompensationStream::WrittenPath::getPiece(std::size_t i) const {
-  const Written& written = m_pieces[i];
-  if (written.rest == NONE) {
-    return {.begin = m_pieces[i - 1].end, .end = written.end};
-  }
-  const Rest& rest = m_rests[written.rest];
-  return {rest.begin, written.end, rest.center, rest.sweep, rest.arc, rest.ccw};
-}
-
-double NCRadiusCompensationStream::WrittenPath::getRadius(std::size_t i) const {
-  if (m_radii.size() == 1) {
-    return m_radii[0].second;
-  }
-  const auto after = std::partition_point(m_radii.begin(), m_radii.end(),
-                                          [i](const std::pair<std::uint32_t, double>& r) { return r.first <= i; });
-  return std::prev(after)->second;
-}
-
-void NCRadiusCompensationStream::WrittenPath::add(const Clearance::Piece& piece, std::size_t move, double radius) {
-  const auto index = static_cast<std::uint32_t>(m_pieces.size());
-  if (m_radii.empty() || m_radii.back().second != radius) {
-    m_radii.emplace_back(index, radius);
-  }
-  m_largestRadius = std::max(m_largestRadius, radius);
-  Written written{.end = piece.end, .move = static_cast<std::uint32_t>(move)};
-  if (piece.arc || m_pieces.empty() || m_pieces.back().end != piece.begin) {
-    written.rest = static_cast<std::uint32_t>(m_rests.size());
-    m_rests.push_back({piece.begin, piece.center, piece.sweep, piece.arc, piece.ccw});
-  }
-  m_pieces.push_back(written);
-  m_tree.add(getReach(piece, 0));
-}
-
-void NCRadiusCompensationStream::beginRun(const Vector3D& start) {
-  m_walls.clear();
-  m_closure = {};
-  m_closesAtApproach = false;
-  m_runMoves = 0;
-  m_runStart = start.getXY();
-  m_runSwept.clear();
-  m_repeated.reset();
-  m_written.clear();
-}
+void NCRadiusCompensationStream::beginRun(const Vector3D& start) { m_run->begin(start.getXY()); }
 
 /// The signed area that a programmed move sweeps about a point, positive where it turns counter-clockwise about it.
 /// Those of a closed path add up to the area that it encloses.
@@ -148,21 +42,21 @@ double NCRadiusCompensationStream::getSweptArea(const Entity& entity, const Vect
 /// run closes. The path written so far must keep clear of the new wall, and, where the closure has taken in more of
 /// the run, of the walls that no longer lead into or out of the contour: if it does not, the move is refused.
 bool NCRadiusCompensationStream::takeWall(Entity& entity) {
-  if (m_closure.found && isRepeated(entity)) {
+  if (m_run->closure.found && isRepeated(entity)) {
     return true;
   }
-  entity.wall = m_walls.size();
-  m_walls.add(entity);
-  const Closure before = m_closure;
-  if (const std::optional<Closure> closure = findClosure(entity)) {
-    m_closure = *closure;
-    m_closure.count = before.count + 1;
-    m_closesAtApproach = !before.found && m_closure.seam == 1;
+  entity.wall = m_run->walls.size();
+  m_run->walls.add(entity);
+  const CompensationRun::Closure before = m_run->closure;
+  if (const std::optional<CompensationRun::Closure> closure = findClosure(entity)) {
+    m_run->closure = *closure;
+    m_run->closure.count = before.count + 1;
+    m_run->closesAtApproach = !before.found && m_run->closure.seam == 1;
   }
   if (!isWrittenPathClearOf(entity.wall)) {
     return reportGouge(entity.lineNumber);
   }
-  if (before.found && m_closure.count != before.count) {
+  if (before.found && m_run->closure.count != before.count) {
     const auto isClearOfAll = [this](std::size_t first, std::size_t last) {
       for (std::size_t k = first; k < last; ++k) {
         if (!isWrittenPathClearOf(k)) {
@@ -171,8 +65,8 @@ bool NCRadiusCompensationStream::takeWall(Entity& entity) {
       }
       return true;
     };
-    if (!isClearOfAll(m_walls.findFirstFrom(m_closure.seam), m_walls.findFirstFrom(before.seam)) ||
-        !isClearOfAll(m_walls.findFirstFrom(before.closing + 1), entity.wall)) {
+    if (!isClearOfAll(m_run->walls.findFirstFrom(m_run->closure.seam), m_run->walls.findFirstFrom(before.seam)) ||
+        !isClearOfAll(m_run->walls.findFirstFrom(before.closing + 1), entity.wall)) {
       return reportGouge(entity.lineNumber);
     }
   }
@@ -184,31 +78,32 @@ bool NCRadiusCompensationStream::takeWall(Entity& entity) {
 bool NCRadiusCompensationStream::isRepeated(Entity& entity) {
   const Clearance::Piece programmed = Clearance::getContour(entity);
   std::optional<std::size_t> found;
-  if (m_repeated && *m_repeated + 1 < m_walls.size() && isSame(m_walls.getPiece(*m_repeated + 1), programmed)) {
-    found = *m_repeated + 1;
+  if (m_run->repeated && *m_run->repeated + 1 < m_run->walls.size() &&
+      isSame(m_run->walls.getPiece(*m_run->repeated + 1), programmed)) {
+    found = *m_run->repeated + 1;
   } else {
     const Vector2D& begin = programmed.begin;
-    m_walls.findNear({begin, begin}, [&](std::size_t i) {
-      if (isSame(m_walls.getPiece(i), programmed)) {
+    m_run->walls.findNear({begin, begin}, [&](std::size_t i) {
+      if (isSame(m_run->walls.getPiece(i), programmed)) {
         found = i;
       }
       return found.has_value();
     });
   }
-  m_repeated = found;
+  m_run->repeated = found;
   if (found) {
-    m_walls.repeat(*found, entity.move);
+    m_run->walls.repeat(*found, entity.move);
     entity.wall = *found;
   }
   return found.has_value();
 }
 
 /// The loop from the begin of move `seam` to the end of `closing`, closed across the gap between them.
-NCRadiusCompensationStream::Closure NCRadiusCompensationStream::getLoop(std::size_t seam, const Vector2D& seamBegin,
-                                                                        const Entity& closing) const {
-  const Swept before = seam > 0 ? m_runSwept[seam - 1] : Swept();
-  const Swept& after = m_runSwept[closing.move];
-  const double gap = Vector2D::cross(closing.contour.end - m_runStart, seamBegin - m_runStart) / 2;
+CompensationRun::Closure NCRadiusCompensationStream::getLoop(std::size_t seam, const Vector2D& seamBegin,
+                                                             const Entity& closing) const {
+  const CompensationRun::Swept before = seam > 0 ? m_run->swept[seam - 1] : CompensationRun::Swept();
+  const CompensationRun::Swept& after = m_run->swept[closing.move];
+  const double gap = Vector2D::cross(closing.contour.end - m_run->start, seamBegin - m_run->start) / 2;
   return {.found = true,
           .seam = seam,
           .closing = closing.move,
@@ -222,10 +117,10 @@ NCRadiusCompensationStream::Closure NCRadiusCompensationStream::getLoop(std::siz
 /// the closure takes in a move before its seam only where the larger loop encloses that much more than the loop
 /// within it: a contour that touches itself closes round its whole, and a lead-out that goes back along its lead-in
 /// closes nothing.
-std::optional<NCRadiusCompensationStream::Closure> NCRadiusCompensationStream::findClosure(const Entity& entity) const {
+std::optional<CompensationRun::Closure> NCRadiusCompensationStream::findClosure(const Entity& entity) const {
   const double close = Clearance::getMargin(m_radius);
   const Vector2D& end = entity.contour.end;
-  const std::size_t before = m_closure.found ? m_closure.seam : entity.move + 1;
+  const std::size_t before = m_run->closure.found ? m_run->closure.seam : entity.move + 1;
   // A few moves at most begin at one point.
   std::vector<std::pair<std::size_t, Vector2D>> seams;
   const auto consider = [&](std::size_t move, const Vector2D& begin) {
@@ -233,21 +128,21 @@ std::optional<NCRadiusCompensationStream::Closure> NCRadiusCompensationStream::f
       seams.emplace_back(move, begin);
     }
   };
-  consider(0, m_runStart);
+  consider(0, m_run->start);
   const Vector2D reach{close, close};
-  m_walls.findNear({end - reach, end + reach}, [&](std::size_t i) {
-    const std::size_t first = m_walls.getFirst(i);
+  m_run->walls.findNear({end - reach, end + reach}, [&](std::size_t i) {
+    const std::size_t first = m_run->walls.getFirst(i);
     if (first < entity.move || (first == entity.move && isArc(entity))) {
-      consider(first, m_walls.getPiece(i).begin);
+      consider(first, m_run->walls.getPiece(i).begin);
     }
     return false;
   });
   std::sort(seams.begin(), seams.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [seam, begin] : seams) {
-    const Closure loop = getLoop(seam, begin, entity);
-    const Closure& within = m_closure;
-    const double area = m_closure.found ? loop.area - within.area : loop.area;
-    const double length = m_closure.found ? loop.length - within.length : loop.length;
+    const CompensationRun::Closure loop = getLoop(seam, begin, entity);
+    const CompensationRun::Closure& within = m_run->closure;
+    const double area = m_run->closure.found ? loop.area - within.area : loop.area;
+    const double length = m_run->closure.found ? loop.length - within.length : loop.length;
     if (std::abs(area) > length * close / 2) {
       return loop;
     }
@@ -259,8 +154,8 @@ std::optional<NCRadiusCompensationStream::Closure> NCRadiusCompensationStream::f
 /// passed along before and after the contour may have been passed along on it too. The moves that lead into and out
 /// of a closed contour are walls for their own moves alone, and the contour's for all.
 bool NCRadiusCompensationStream::counts(std::size_t wall, std::size_t ofMove) const {
-  const Closure& closure = m_closure;
-  const std::size_t first = m_walls.getFirst(wall), last = m_walls.getLast(wall);
+  const CompensationRun::Closure& closure = m_run->closure;
+  const std::size_t first = m_run->walls.getFirst(wall), last = m_run->walls.getLast(wall);
   return !closure.found || closure.isOnContour(first) || closure.isOnContour(last) ||
          (first < closure.seam && last > closure.closing) || closure.getPart(first) == closure.getPart(ofMove) ||
          closure.getPart(last) == closure.getPart(ofMove);
@@ -268,17 +163,17 @@ bool NCRadiusCompensationStream::counts(std::size_t wall, std::size_t ofMove) co
 
 /// Whether the path written so far keeps its radius, less the margin, from wall `k`.
 bool NCRadiusCompensationStream::isWrittenPathClearOf(std::size_t k) const {
-  const Clearance::Piece wall = m_walls.getPiece(k);
+  const Clearance::Piece wall = m_run->walls.getPiece(k);
   const Clearance::Disc disc = Clearance::getDisc(wall);
-  const double reach = disc.radius + m_written.getLargestRadius();
-  return !m_written.findNear({disc.center - Vector2D(reach, reach), disc.center + Vector2D(reach, reach)},
-                             [&](std::size_t i) {
-                               const double radius = m_written.getRadius(i);
-                               const double margin = Clearance::getMargin(radius);
-                               const double limit = radius - margin;
-                               return counts(k, m_written.getMove(i)) &&
-                                      Clearance::comesWithin(m_written.getPiece(i), wall, limit, limit + margin / 1024);
-                             });
+  const double reach = disc.radius + m_run->written.getLargestRadius();
+  return !m_run->written.findNear(
+      {disc.center - Vector2D(reach, reach), disc.center + Vector2D(reach, reach)}, [&](std::size_t i) {
+        const double radius = m_run->written.getRadius(i);
+        const double margin = Clearance::getMargin(radius);
+        const double limit = radius - margin;
+        return counts(k, m_run->written.getMove(i)) &&
+               Clearance::comesWithin(m_run->written.getPiece(i), wall, limit, limit + margin / 1024);
+      });
 }
 
 /// Whether a piece of the path comes closer than the radius, less the margin, to a wall of the run.
@@ -287,7 +182,7 @@ bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, 
   const double sure = limit + Clearance::getMargin(m_radius) / 1024;
   // A contour within its disc can come that near to a line only where the disc does.
   const Clearance::Disc disc = Clearance::getDisc(move);
-  const Box box = getReach(move, limit);
+  const Box box = CompensationRun::getReach(move, limit);
   const Vector2D along = move.end - move.begin;
   const double inverse = along.getSquareModulus() > 0 ? 1 / along.getSquareModulus() : 0;
   const auto isNear = [&](const Clearance::Disc& wall) {
@@ -298,8 +193,8 @@ bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, 
     const double u = std::clamp(Vector2D::dot(wall.center - move.begin, along) * inverse, 0.0, 1.0);
     return move.arc || (wall.center - move.begin - along * u).getSquareModulus() < apart * apart;
   };
-  return m_walls.findNear(box, [&](std::size_t i) {
-    const Clearance::Piece wall = m_walls.getPiece(i);
+  return m_run->walls.findNear(box, [&](std::size_t i) {
+    const Clearance::Piece wall = m_run->walls.getPiece(i);
     return isNear(Clearance::getDisc(wall)) && counts(i, ofMove) && Clearance::comesWithin(move, wall, limit, sure);
   });
 }
@@ -312,24 +207,27 @@ bool NCRadiusCompensationStream::isClearOfContour(const Entity& entity, const Cl
   if (entity.first || !(m_radius - Clearance::getMargin(m_radius) > 0)) {
     return true;
   }
-  const bool repeats = entity.wall < m_walls.size() && m_walls.getLast(entity.wall) != m_walls.getFirst(entity.wall);
+  const bool repeats =
+      entity.wall < m_run->walls.size() && m_run->walls.getLast(entity.wall) != m_run->walls.getFirst(entity.wall);
   const auto isCheckedAlready = [&](std::uint32_t i) {
-    return i != NONE && m_written.getRadius(i) == m_radius && isSame(m_written.getPiece(i), move) &&
-           (!m_closure.found || m_closure.getPart(m_written.getMove(i)) == m_closure.getPart(entity.move));
+    return i != CompensationRun::NONE && m_run->written.getRadius(i) == m_radius &&
+           isSame(m_run->written.getPiece(i), move) &&
+           (!m_run->closure.found ||
+            m_run->closure.getPart(m_run->written.getMove(i)) == m_run->closure.getPart(entity.move));
   };
   bool checked = false;
   if (repeats) {
-    const std::array<std::uint32_t, 2>& pieces = m_walls.getChecked(entity.wall);
+    const std::array<std::uint32_t, 2>& pieces = m_run->walls.getChecked(entity.wall);
     checked = isCheckedAlready(pieces[0]) || isCheckedAlready(pieces[1]);
   }
   if (!checked && comesWithinWalls(move, entity.move)) {
     return reportGouge(entity.lineNumber);
   }
   if (repeats && !checked) {
-    std::array<std::uint32_t, 2>& pieces = m_walls.getChecked(entity.wall);
-    pieces = {pieces[1], static_cast<std::uint32_t>(m_written.size())};
+    std::array<std::uint32_t, 2>& pieces = m_run->walls.getChecked(entity.wall);
+    pieces = {pieces[1], static_cast<std::uint32_t>(m_run->written.size())};
   }
-  m_written.add(move, entity.move, m_radius);
+  m_run->written.add(move, entity.move, m_radius);
   return true;
 }
 
