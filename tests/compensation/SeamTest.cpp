@@ -410,6 +410,15 @@ TEST(RadiusCompensation, TakesTheClosureWhereTheContourReallyCloses) {
     const Verdict verdict = judge(program);
     EXPECT_TRUE(verdict.isRefusedAsGouge()) << verdict;
   }
+
+  // A lead-in and a lead-out by arcs either side of the seam, from a point in the pocket and back to it, close a
+  // loop round the scrap, not round the contour: they stay walls for themselves alone, and the pocket is cut clear.
+  Seamed teardrop{.start = {5, 3},
+                  .leadIn = {lineTo({3, 2}), arcTo(true, {5, 2}, {5, 0})},
+                  .contour = {lineTo({10, 0}), lineTo({10, 10}), lineTo({0, 10}), lineTo({0, 0}), lineTo({5, 0})},
+                  .leadOut = {arcTo(true, {5, 2}, {7, 2}), lineTo({5, 3})}};
+  const Verdict verdict = judge(teardrop);
+  EXPECT_TRUE(verdict.isTakenClear(1)) << verdict;
 }
 
 TEST(RadiusCompensation, EndsTheApproachToAnInsideCornerWhereTheOffsetsOfTheSeamMeet) {

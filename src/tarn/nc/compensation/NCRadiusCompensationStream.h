@@ -452,6 +452,7 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   bool isRepeated(Entity& entity);
   std::optional<CompensationRun::Closure> findClosure(const Entity& entity) const;
   CompensationRun::Closure getLoop(std::size_t seam, const Vector2D& seamBegin, const Entity& closing) const;
+  bool goesRoundClosure(std::size_t seam, const Vector2D& seamBegin) const;
   bool counts(std::size_t wall, std::size_t ofMove) const;
   bool isWrittenPathClearOf(std::size_t wall) const;
   bool comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove) const;

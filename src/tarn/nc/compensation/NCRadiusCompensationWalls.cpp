@@ -143,11 +143,63 @@ std::optional<CompensationRun::Closure> NCRadiusCompensationStream::findClosure(
     const CompensationRun::Closure& within = m_run->closure;
     const double area = m_run->closure.found ? loop.area - within.area : loop.area;
     const double length = m_run->closure.found ? loop.length - within.length : loop.length;
-    if (std::abs(area) > length * close / 2) {
+    if (std::abs(area) > length * close / 2 && (!m_run->closure.found || goesRoundClosure(seam, begin))) {
       return loop;
     }
   }
   return std::nullopt;
+}
+
+/// Whether the part of the run from the begin of move `seam` up to the closure's seam, and on from the closure's last
+/// move to the move taken last, closed across its gaps and back to that begin, goes round the loop of the closure: as
+/// the walls of a pocket go round an island hung from one of them, and not as a lead-in and a lead-out that leave the
+/// contour to come back to where the lead-in began. Where it cannot tell, it answers true.
+bool NCRadiusCompensationStream::goesRoundClosure(std::size_t seam, const Vector2D& seamBegin) const {
+  const CompensationRun::Walls& walls = m_run->walls;
+  const CompensationRun::Closure& inner = m_run->closure;
+  const std::size_t innerFirst = walls.findFirstFrom(inner.seam);
+  const std::size_t innerEnd = walls.findFirstFrom(inner.closing + 1);
+  const double close = Clearance::getMargin(m_radius);
+  // A polygon through the ends of the walls, and the middle of each arc.
+  const auto forEachEdge = [&](auto edge) {
+    Vector2D at = seamBegin;
+    const auto to = [&](const Vector2D& point) {
+      edge(at, point);
+      at = point;
+    };
+    const auto walk = [&](std::size_t first, std::size_t last) {
+      for (std::size_t k = first; k < last; ++k) {
+        const Clearance::Piece piece = walls.getPiece(k);
+        to(piece.begin);
+        if (piece.arc) {
+          const Vector2D from = piece.begin - piece.center;
+          const double angle = std::atan2(from.y, from.x) + (piece.ccw ? 0.5 : -0.5) * piece.sweep;
+          const double radius = (from.getModulus() + (piece.end - piece.center).getModulus()) / 2;
+          to(piece.center + Vector2D::getPolar(radius, angle));
+        }
+        to(piece.end);
+      }
+    };
+    walk(walls.findFirstFrom(seam), innerFirst);
+    walk(innerEnd, walls.size());
+    to(seamBegin);
+  };
+  constexpr std::size_t TRIES = 4;
+  for (std::size_t k = innerFirst; k < std::min(innerEnd, innerFirst + TRIES); ++k) {
+    const Vector2D point = walls.getPiece(k).end;
+    bool inside = false;
+    bool onEdge = false;
+    forEachEdge([&](const Vector2D& a, const Vector2D& b) {
+      onEdge = onEdge || Clearance::getDistance(Clearance::Piece{a, b}, point) <= close;
+      if ((a.y > point.y) != (b.y > point.y) && point.x < a.x + (point.y - a.y) / (b.y - a.y) * (b.x - a.x)) {
+        inside = !inside;
+      }
+    });
+    if (!onEdge) {
+      return inside;
+    }
+  }
+  return true;
 }
 
 /// Of a wall that the run passed along more than once, only the first and the last time are known: one that it
