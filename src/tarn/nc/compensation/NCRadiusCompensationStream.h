@@ -83,9 +83,10 @@ struct Closure;
 /// the contour, those before them its lead-in and those after them its lead-out. So neither a move that goes back along
 /// itself nor a tiny arc whose ends lie within the margin closes anything. A contour that touches itself, as at an
 /// island hung from a wall on a spike, first closes the loop within it; where it comes back round the larger loop, to
-/// a move before that seam, and the larger loop encloses that much more again, the closure takes it in, and what the
-/// smaller one had taken for the lead-in or the lead-out is contour again, and measured as such against what was
-/// written. A lead-out that goes back along the lead-in closes nothing more. The lead-in and the lead-out are walls
+/// a move before that seam, and the larger loop encloses that much more again and goes round the loop within, the
+/// closure takes it in, and what the smaller one had taken for the lead-in or the lead-out is contour again, and
+/// measured as such against what was written. A lead-out that goes back along the lead-in, or comes back by another
+/// way to where the lead-in began, closes nothing more. The lead-in and the lead-out are walls
 /// for their own moves alone: the contour's moves may pass them closer than the radius, as the closing move does a
 /// lead-in arc that meets the contour tangentially, and so may each the other, as a lead-out does that rolls around
 /// a corner of the seam over the end of the lead-in. They must keep clear of the contour's moves, but where they join
