@@ -86,21 +86,21 @@ struct Closure;
 /// a move before that seam, and the larger loop encloses that much more again and goes round the loop within, the
 /// closure takes it in, and what the smaller one had taken for the lead-in or the lead-out is contour again, and
 /// measured as such against what was written. A lead-out that goes back along the lead-in, or comes back by another
-/// way to where the lead-in began, closes nothing more. The lead-in and the lead-out are walls
-/// for their own moves alone: the contour's moves may pass them closer than the radius, as the closing move does a
-/// lead-in arc that meets the contour tangentially, and so may each the other, as a lead-out does that rolls around
-/// a corner of the seam over the end of the lead-in. They must keep clear of the contour's moves, but where they join
-/// it. Where the seam is an inside corner and the approach runs straight to it, while the approach is still held back
-/// when the run closes, it ends where the offsets of the closing and the first move meet, and the first move begins
-/// there: a lead-out that goes on along the first move then trims the closing move at that point, and the pocket is
-/// cut clear. Without a lead-out the closing move ends in the first wall, and is refused; so is a lead-in of its own
-/// that ends on the offset of the first move, and an approach written before the contour came round.
+/// way to where the lead-in began, closes nothing more. The lead-in and the lead-out are walls for their own moves
+/// alone: the contour's moves may pass them closer than the radius, as the closing move does a lead-in arc that meets
+/// the contour tangentially, and so may each the other, as a lead-out does that rolls around a corner of the seam over
+/// the end of the lead-in. They must keep clear of the contour's moves, but where they join it. Where the seam is an
+/// inside corner and the approach runs straight to it, while the approach is still held back when the run closes, it
+/// ends where the offsets of the closing and the first move meet, and the first move begins there: a lead-out that
+/// goes on along the first move then trims the closing move at that point, and the pocket is cut clear. Without a
+/// lead-out the closing move ends in the first wall, and is refused; so is the first move after an approach that was
+/// written before the contour came round, since it begins in the closing wall.
 ///
 /// No run is left unchecked, whether it closes or not: each wall, as its move comes, is measured against the whole
 /// path written so far in the run, however long ago, and a move whose wall the path would cut into is refused, with
 /// its line, as where the laps of a spiral or the rows of a raster lie closer than two radii. The check keeps each
-/// programmed move of a run once, however often the run passes along it, and each piece of the path written beside
-/// it once: its memory grows with the run, and is kept for the next one.
+/// programmed move of a run once, however often the run passes along it, and every piece of the path written in it:
+/// its memory grows with the run, up to the limit of `setMoveLimit`, and is kept for the next one.
 ///
 /// It STILL GOUGES, without a word, into the moves of an earlier run, before a change of side or a move without one,
 /// since its approach is not checked.
