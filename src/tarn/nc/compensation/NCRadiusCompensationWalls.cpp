@@ -228,26 +228,13 @@ bool NCRadiusCompensationStream::isWrittenPathClearOf(std::size_t k) const {
       });
 }
 
-/// Whether a piece of the path comes closer than the radius, less the margin, to a wall of the run.
+/// Whether a piece of the path comes closer than the radius, less the margin, to a wall of the run. The tree finds the
+/// walls whose boxes come that near to the piece's, and the exact test passes over those that lie further at once.
 bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove) const {
   const double limit = m_radius - Clearance::getMargin(m_radius);
   const double sure = limit + Clearance::getMargin(m_radius) / 1024;
-  // A contour within its disc can come that near to a line only where the disc does.
-  const Clearance::Disc disc = Clearance::getDisc(move);
-  const Box box = CompensationRun::getReach(move, limit);
-  const Vector2D along = move.end - move.begin;
-  const double inverse = along.getSquareModulus() > 0 ? 1 / along.getSquareModulus() : 0;
-  const auto isNear = [&](const Clearance::Disc& wall) {
-    const double apart = wall.radius + limit;
-    if ((wall.center - disc.center).getSquareModulus() >= (apart + disc.radius) * (apart + disc.radius)) {
-      return false;
-    }
-    const double u = std::clamp(Vector2D::dot(wall.center - move.begin, along) * inverse, 0.0, 1.0);
-    return move.arc || (wall.center - move.begin - along * u).getSquareModulus() < apart * apart;
-  };
-  return m_run->walls.findNear(box, [&](std::size_t i) {
-    const Clearance::Piece wall = m_run->walls.getPiece(i);
-    return isNear(Clearance::getDisc(wall)) && counts(i, ofMove) && Clearance::comesWithin(move, wall, limit, sure);
+  return m_run->walls.findNear(CompensationRun::getReach(move, limit), [&](std::size_t i) {
+    return counts(i, ofMove) && Clearance::comesWithin(move, m_run->walls.getPiece(i), limit, sure);
   });
 }
 

@@ -131,7 +131,12 @@ class BoxTree {
         return -std::numeric_limits<float>::infinity();
       }
       const float f = static_cast<float>(v);
-      return f > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+      if (!(f > v)) {
+        return f;
+      }
+      // The float next below: a step of one in the bits of its magnitude.
+      const auto bits = std::bit_cast<std::uint32_t>(f);
+      return f == 0 ? -std::numeric_limits<float>::denorm_min() : std::bit_cast<float>(f > 0 ? bits - 1 : bits + 1);
     }
     static float up(double v) { return -down(-v); }
   };
