@@ -92,9 +92,12 @@ struct Piece;
 /// Moves are held back. Parameters, a tool, groups, pass-through texts, skips, the stock, machine commands and most
 /// commands flush them. Spindle, synchronisation, lock and power commands travel with the next move instead. Comments,
 /// coolant, spindle speed, turning groups, frames and machine axes overtake them. `onClose` within a section drops
-/// them. The commands of a move that is trimmed away are written BEFORE the nearest move before it that stays: the move
-/// that leads into the trimmed corner, or a height change in the corner. A line number that arrives while no move is
-/// held back is passed on at once, and not written again before the next move.
+/// them. An `onOpen` with moves still held, from a program broken off without a close, writes them first, trimmed and
+/// checked as at the end of a section, and is refused, and not passed on, where one of them is; commands that wait
+/// for a move wait on for the next program's first. The
+/// commands of a move that is trimmed away are written BEFORE the nearest move before it that stays: the move that
+/// leads into the trimmed corner, or a height change in the corner. A line number that arrives while no move is held
+/// back is passed on at once, and not written again before the next move.
 ///
 /// The radius is half the cutter diameter, half the kerf of a jet, or the corner radius of an insert. Parameters under
 /// "nc/radius-compensation/" change it: "tool" names a tool of the table and "offset" gives the radius, each until the
