@@ -98,7 +98,10 @@ TEST(RadiusCompensation, RefusesAnArcTooTightForTheCutterAsTheFirstMoveOfTheCont
   const Case cases[] = {
       {"with a dwell after it", 1.5, {plunge, leadIn, tight, dwell(), off}, "Gouge at line 3."},
       {"alone", 1.5, {plunge, leadIn, tight, off}, "Gouge at line 3."},
-      {"as tight as the cutter", 1, {plunge, leadIn, tight, off}, "Gouge at line 3."},
+      {"tighter than the cutter by just more than the margin",
+       1.0011,
+       {plunge, leadIn, tight, off},
+       "Gouge at line 3."},
       {"after a dwell and a retract",
        1.5,
        {plunge, leadIn, dwell(), line({0, 0, 5}, LEFT), line({0, 0, -1}, LEFT), tight, off},
@@ -120,6 +123,53 @@ TEST(RadiusCompensation, RefusesAnArcTooTightForTheCutterAsTheFirstMoveOfTheCont
   EXPECT_THAT(moves[1].end, IsNear(Vector3D(-0.5, 0, -1)));
   EXPECT_EQ(moves[2].kind, NCMove::CCW_ARC);
   EXPECT_THAT(moves[2].end, IsNear(Vector3D(-1.5, 0, -1)));
+}
+
+TEST(RadiusCompensation, TakesAnArcThatTheCutterFitsAsTheFirstMoveOfTheContour) {
+  // Cutter radius 0.75, margin 7.5e-4: the corner of a pocket rounded to the cutter's radius, to within the margin, a
+  // quarter turn towards the cutter after an approach or as the move that switches compensation on. The cutter cuts
+  // the whole round and keeps its radius from it and from the wall after it. A round tighter than that is refused.
+  const double radius = 0.75;
+  for (const double bend : {0.7501, 0.75, 0.7493, 0.7492}) {
+    for (const unsigned side : {RIGHT, LEFT}) {
+      for (const bool onTheArc : {false, true}) {
+        SCOPED_TRACE(testing::Message() << bend << (side == LEFT ? " left" : " right")
+                                        << (onTheArc ? ", switched on at the arc" : ", after an approach"));
+        const double mirror = side == LEFT ? -1 : 1;
+        const Vector3D center(0, -mirror * bend, 0), end(bend, -mirror * bend, 0);
+        const Step round = arc(side == LEFT ? NCMove::CCW_ARC : NCMove::CW_ARC, center, end, side);
+        const Step wall = line({bend, -mirror * 5, 0}, side);
+        const std::vector<Step> steps{line({0, 0, 0}, onTheArc ? 0 : side), round, wall,
+                                      line({bend, -mirror * 5, 5}, 0)};
+        const Written run = compensate(radius, {-5, 0, 0}, steps);
+        if (bend < radius - getMargin(radius)) {
+          EXPECT_FALSE(run.accepted);
+          EXPECT_EQ(run.reports, std::vector<std::string>({"Gouge at line 2."}));
+          continue;
+        }
+        EXPECT_TRUE(run.reports.empty()) << run.reports[0];
+        ASSERT_TRUE(run.accepted);
+        std::vector<NCMove> moves = movesOf(run.events);
+        moves.pop_back();  // the retract without a side
+        if (onTheArc) {
+          moves.erase(moves.begin());  // the move onto the contour without a side
+        }
+        const std::vector<PlaneMove> path = inPlane(onTheArc ? Vector3D() : Vector3D(-5, 0, 0), moves);
+        const std::vector<PlaneMove> walls = inPlane({}, {NCMove(), round.move, wall.move});
+        EXPECT_GE(getClearance(walls, path, radius), radius - getMargin(radius));
+        // The whole round is cut: the cutter comes within its radius of every point of it.
+        for (int k = 0; k <= 100; ++k) {
+          const Vector2D point = walls[1].getPoint(k / 100.0);
+          double nearest = Math::INFINITE_VALUE;
+          for (const PlaneMove& move : path) {
+            nearest = std::min(nearest, move.getDistance(point));
+          }
+          EXPECT_LE(nearest, radius + getMargin(radius)) << k;
+        }
+        EXPECT_THAT(moves.back().end, IsNear(Vector3D(bend - radius, -mirror * 5, 0)));
+      }
+    }
+  }
 }
 
 TEST(RadiusCompensation, MovesAlongTheToolAxisAfterTheApproachLeaveItAsItIs) {

@@ -31,8 +31,11 @@ struct Piece;
 /// That is by design: it keeps the usual lead-in, a move onto the contour square to it such as one from (0, 10) to
 /// (0, 0), or one from the centre of a bore to its wall, which leaves the whole wall finished, a circle or an arc all
 /// the way round at the full offset. A first move of the contour that is an arc too tight for the cutter to follow,
-/// turning towards it with a radius no larger than the cutter's, has no offset for the approach to run to: it is
-/// refused, and the internal-error handler hears "Gouge at line N." with the arc's line.
+/// turning towards it with a radius below the cutter's by more than the margin of the gouge check (see below), has no
+/// offset for the approach to run to: it is refused, and the internal-error handler hears "Gouge at line N." with the
+/// arc's line. So is such an arc that switches compensation on. One that the cutter fits to within the margin, as a
+/// round of the cutter's own radius, is taken as it is further on in a run: it is left out, and the cutter turns where
+/// the offsets of the moves on either side of it meet, about its centre.
 ///
 /// From there on the cutter stays a radius from the contour: it rolls around outside corners, and inside corners and
 /// features that are too small for it are trimmed away, together with a dwell that lies in them. A move that changes
