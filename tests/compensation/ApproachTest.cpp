@@ -276,6 +276,80 @@ TEST(RadiusCompensation, LeavesTheApproachOfRandomContoursAsItIsForMovesAlongThe
   EXPECT_GT(taken, 200);
 }
 
+TEST(RadiusCompensation, CutsAFullCircleWholeAfterMovesAlongTheToolAxisAfterTheApproach) {
+  // Cutter radius 1. A boss of radius 10 entered along its tangent, and a bore of radius 10 entered from its centre
+  // by a lead-in arc and left by a lead-out arc, each on either side. A dwell, a retract and a plunge, or a step down
+  // after the approach happen where the approach ends, and the circle is still cut whole, once round at the full
+  // offset, as without them.
+  struct Case {
+    const char* name;
+    Vector3D start;
+    std::vector<Step> steps;
+    double offset;
+  };
+  const auto circle = [](unsigned side, bool ccw, double z) {
+    return arc(ccw ? NCMove::CCW_CIRCLE : NCMove::CW_CIRCLE, {0, 0, z}, {10, 0, z}, side);
+  };
+  const auto boss = [&](unsigned side, double z) {
+    return std::vector<Step>{line({10, 0, 0}, side), circle(side, side == RIGHT, z), line({10, 0, 5}, 0)};
+  };
+  const auto bore = [&](unsigned side, double z) {
+    const double mirror = side == LEFT ? 1 : -1;
+    const bool ccw = side == LEFT;
+    const NCMove::Kind kind = ccw ? NCMove::CCW_ARC : NCMove::CW_ARC;
+    return std::vector<Step>{line({6, -4 * mirror, 0}, side), arc(kind, {6, 0, z}, {10, 0, z}, side),
+                             circle(side, ccw, z), arc(kind, {6, 0, z}, {6, 4 * mirror, z}, side),
+                             line({6, 4 * mirror, 5}, 0)};
+  };
+  const std::vector<Step> between[] = {
+      {dwell()},
+      {line({0, 0, 5}, 0), line({0, 0, 0}, 0)},
+      {line({0, 0, -1}, 0)},
+      {dwell(), line({0, 0, 5}, 0), dwell(), line({0, 0, -1}, 0)},
+  };
+  for (const unsigned side : {LEFT, RIGHT}) {
+    for (const bool isBoss : {true, false}) {
+      for (const std::vector<Step>& inserted : between) {
+        SCOPED_TRACE(testing::Message() << (isBoss ? "boss" : "bore") << (side == LEFT ? " left" : " right") << ", "
+                                        << inserted.size() << " events");
+        const double z = inserted.back().dwell ? 0 : inserted.back().move.end.z;
+        const Vector3D start = isBoss ? Vector3D(10, side == RIGHT ? -5 : 5, 0) : Vector3D();
+        std::vector<Step> plain = isBoss ? boss(side, z) : bore(side, z);
+        const Vector3D approachEnd = plain[0].move.end;
+        std::vector<Step> steps = plain;
+        for (std::size_t k = 0; k < inserted.size(); ++k) {
+          Step event = inserted[k];
+          if (!event.dwell) {
+            event.move.end = Vector3D::getFromVector(approachEnd.getXY(), event.move.end.z);
+            event.move.flags = side;
+          }
+          steps.insert(steps.begin() + 1 + static_cast<std::ptrdiff_t>(k), event);
+        }
+        const Written without = compensate(1, start, plain);
+        const Written run = compensate(1, start, steps);
+        ASSERT_TRUE(without.accepted);
+        EXPECT_TRUE(run.accepted);
+        EXPECT_TRUE(run.reports.empty()) << run.reports[0];
+        EXPECT_EQ(getTrack(run.events), getTrack(without.events));
+        ASSERT_EQ(run.events.size(), without.events.size() + inserted.size());
+        for (std::size_t k = 0; k < inserted.size(); ++k) {
+          EXPECT_EQ(run.events[1 + k].name, inserted[k].dwell ? "onDwell" : "onLinear");
+        }
+        // The approach ends where the offset of the boss or the lead-in begins, and the circle goes once round at the
+        // full offset.
+        EXPECT_THAT(run.events[0].move->end.getXY(),
+                    IsNear(isBoss ? Vector2D(11, 0) : Vector2D(6, approachEnd.y * 0.75)));
+        const auto whole = std::find_if(run.events.begin(), run.events.end(), [](const NCEvent& e) {
+          return e.name == "onCCWCircle" || e.name == "onCWCircle";
+        });
+        ASSERT_NE(whole, run.events.end());
+        EXPECT_THAT(whole->move->end, IsNear(Vector3D(isBoss ? 11 : 9, 0, z)));
+        EXPECT_THAT(whole->move->center, IsNear(Vector3D(0, 0, z)));
+      }
+    }
+  }
+}
+
 /// The largest part of an arc's sweep, in radians, beside which no point of the path stands at the full offset: at
 /// `offset` from the centre, in the direction of a point of the arc. The arc starts in the direction of `from`.
 double getLargestUncut(const std::vector<PlaneMove>& path, const Vector2D& center, double offset, const Vector2D& from,

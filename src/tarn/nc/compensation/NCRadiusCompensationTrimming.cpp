@@ -92,6 +92,10 @@ void NCRadiusCompensationStream::postTrim() {
   const Buffer::Summary& next = m_entities.getSummary(1);
   bool follows = next.ignore;
   bool adjoins = next.ignore || staysInPlace(m_entities[1]);
+  // Past moves along the tool axis and dwells alone, as after an approach, the first entity with a length in the plane
+  // is joined to the source already, as the one right after it would be without them: a full circle or a long arc
+  // that comes round to cross the source again is no loop.
+  bool joined = !next.ignore && staysInPlace(m_entities[1]);
   WindowWalk walk(m_entities, 2, next.ignore ? 0 : next.length, WINDOW * m_radius);
 
   for (std::size_t i = 2; i < m_entities.size(); ++i) {
@@ -101,10 +105,15 @@ void NCRadiusCompensationStream::postTrim() {
     }
     const Buffer::Summary& candidate = m_entities.getSummary(i);
     if (candidate.ignore) {
+      joined = false;
       continue;
     }
     if (adjoins && staysInPlace(m_entities[i])) {
       follows = false;
+      continue;
+    }
+    if (std::exchange(joined, false)) {
+      adjoins = follows = false;
       continue;
     }
     const bool isTried = adjoins || source.overlaps(candidate.path);
