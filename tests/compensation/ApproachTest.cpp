@@ -220,6 +220,60 @@ TEST(RadiusCompensation, MovesAlongTheToolAxisAfterTheApproachLeaveItAsItIs) {
   }
 }
 
+TEST(RadiusCompensation, KeepsWhatFollowsTheApproachWhereTheApproachEndsWhenItIsTrimmed) {
+  // Contours written to four decimals whose approach is trimmed: a first edge too short for the cutter, and a first
+  // arc of about the cutter's radius that is left out, its approach run on to the offset start of the corner after
+  // it. A dwell, a retract and a plunge after the approach happen where it now ends, and change nothing else.
+  struct Case {
+    const char* name;
+    double radius;
+    Vector3D start;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"a first edge too short for the cutter",
+       0.0731,
+       {1.8256, -1.3556, 0},
+       {line({1.6264, -1.4097, 0}, RIGHT), line({1.5974, -1.303, 0}, RIGHT), line({1.7, -1.3349, 0}, RIGHT),
+        line({1.399, -0.9564, 0}, RIGHT), arc(NCMove::CCW_ARC, {1.4925, -0.7088, 0}, {1.6794, -0.8962, 0}, RIGHT),
+        line({1.6794, -0.8962, 5}, 0)}},
+      {"a first arc of about the cutter's radius",
+       0.1833,
+       {-2.9208, -4.4257, 0},
+       {line({-2.2472, -4.5417, 0}, LEFT), arc(NCMove::CCW_ARC, {-2.2161, -4.3611, 0}, {-2.0803, -4.4842, 0}, LEFT),
+        line({-1.4217, -3.8664, 0}, LEFT), line({-1.4217, -3.8664, 5}, 0)}},
+  };
+  for (const auto& [name, radius, start, plain] : cases) {
+    const Written without = compensate(radius, start, plain);
+    ASSERT_TRUE(without.accepted) << name;
+    const Vector3D corner = plain[0].move.end;
+    const unsigned side = plain[0].move.flags;
+    const std::vector<Step> between[] = {
+        {dwell()},
+        {line(corner + Vector3D(0, 0, 2), side), line(corner, side)},
+        {dwell(), line(corner + Vector3D(0, 0, 2), side), dwell(), line(corner, side)},
+    };
+    for (const std::vector<Step>& inserted : between) {
+      SCOPED_TRACE(testing::Message() << name << ", " << inserted.size() << " events");
+      std::vector<Step> steps = plain;
+      steps.insert(steps.begin() + 1, inserted.begin(), inserted.end());
+      const Written run = compensate(radius, start, steps);
+      EXPECT_TRUE(run.accepted);
+      EXPECT_TRUE(run.reports.empty()) << run.reports[0];
+      EXPECT_EQ(getTrack(run.events), getTrack(without.events));
+      ASSERT_EQ(run.events.size(), without.events.size() + inserted.size());
+      const Vector2D approachEnd = without.events[0].move->end.getXY();
+      for (std::size_t k = 0; k < inserted.size(); ++k) {
+        const NCEvent& event = run.events[1 + k];
+        EXPECT_EQ(event.name, inserted[k].dwell ? "onDwell" : "onLinear");
+        if (event.move) {
+          EXPECT_EQ(event.move->end, Vector3D::getFromVector(approachEnd, inserted[k].move.end.z));
+        }
+      }
+    }
+  }
+}
+
 TEST(RadiusCompensation, LeavesTheApproachOfRandomContoursAsItIsForMovesAlongTheToolAxis) {
   // Dwells, retracts and plunges after the approach leave the path in the plane as it is without them, onto a line or
   // an arc, whichever way the approach meets it.

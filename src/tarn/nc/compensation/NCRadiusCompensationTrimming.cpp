@@ -147,8 +147,17 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t& index, bool adjoins, boo
     crossings = findCrossings(source, candidate, getJointTolerance(m_radius), 0, true);
   }
 
-  if (crossings.count == 0 && follows && source.first && isArc(candidate)) {
-    source.end = candidate.begin;
+  if (crossings.count == 0 && adjoins && source.first && isArc(candidate)) {
+    // The approach runs straight to the start of the arc. Moves along the tool axis and dwells after it happen where
+    // it now ends.
+    source.end = follows ? candidate.begin : Vector3D::getFromVector(candidate.begin.getXY(), source.end.z);
+    for (std::size_t i = 1; i < index; ++i) {
+      if (Entity& between = m_entities[i]; !between.ignore) {
+        between.begin = Vector3D::getFromVector(candidate.begin.getXY(), between.begin.z);
+        between.end = Vector3D::getFromVector(candidate.begin.getXY(), between.end.z);
+        m_entities.setPath(i, getBox(between));
+      }
+    }
     return Trim::DONE;
   }
   for (const Crossing& crossing : crossings) {
@@ -239,17 +248,23 @@ bool NCRadiusCompensationStream::isLoopTooLong(std::size_t index, double sourceU
 
 /// Removes what lies between the source and the candidate. A move that changes height stays, in its order, as a move
 /// along the tool axis at `cut`, the point where the source now ends, so that no retract or plunge is lost and the
-/// candidate goes on from the height where the last of them ends. Without a cut such moves stay as they are. What the
-/// removed entities carried goes to the nearest survivor before them: their commands, and the cutting that they end.
-/// Cutting that they start is started by the candidate. Answers where the candidate is now.
+/// candidate goes on from the height where the last of them ends; so do the dwells right after an approach, which
+/// happen where it ends. Without a cut such entities stay as they are. What the removed entities carried goes to the
+/// nearest survivor before them: their commands, and the cutting that they end. Cutting that they start is started by
+/// the candidate. Answers where the candidate is now.
 std::size_t NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index, const Vector2D* cut) {
+  std::size_t entry = 1;
+  while (m_entities[0].first && entry < index && !m_entities[entry].ignore && staysInPlace(m_entities[entry])) {
+    ++entry;
+  }
+  const auto stays = [&](std::size_t i) { return i < entry || changesHeight(m_entities[i]); };
   // Survivors move up to the slots just before the candidate, in their order; the source goes before them.
   std::size_t kept = 0;
   bool started = false;
   Entity* owner = &m_entities[0];
   for (std::size_t i = 1; i < index; ++i) {
     Entity& removed = m_entities[i];
-    if (changesHeight(removed)) {
+    if (stays(i)) {
       owner = &removed;
       ++kept;
       continue;
@@ -264,7 +279,7 @@ std::size_t NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index,
 
   std::size_t slot = index;
   for (std::size_t i = index - 1; i > 0; --i) {
-    if (changesHeight(m_entities[i])) {
+    if (stays(i)) {
       m_entities.copy(i, --slot);
     }
   }
