@@ -496,6 +496,66 @@ TEST(RadiusCompensation, AimsTheApproachAtTheOffsetStartOfAnArc) {
   }
 }
 
+TEST(RadiusCompensation, CutsThePlasmaContoursWhoseLeadOrFirstCornerIsRoundedToTheKerf) {
+  // Kerf 1.5, cutter on the right, each contour alone, written to five decimals: round holes switched on at a lead-in
+  // arc of radius 0.75, and rectangular holes whose first move is a corner of radius 0.75 or 0.75003 after a line from
+  // the centre. Each is cut whole, its circle once round, and the path keeps the radius from the contour.
+  NCContext jet;
+  jet.setType(NCContext::TYPE_JET);
+  NCTool torch;
+  torch.setType(NCTool::TOOL_PLASMA_CUTTER);
+  torch.setKerfWidth(1.5);
+  torch.setCutterDiameter(1.5);
+  const auto move = [](NCMove::Kind kind, const Vector3D& end, const Vector3D& center = {}) {
+    return NCMove{.kind = kind, .end = end, .center = center, .normal = Vector3D::Z, .feedrate = 2000};
+  };
+  const auto hole = [&](double radius) {
+    const Vector3D wall(radius, 0, 0);
+    Program program{.context = jet, .tool = torch, .start = wall + Vector3D(-0.75, 0.75, 0), .side = RIGHT};
+    program.moves = {move(NCMove::CW_ARC, wall, wall - Vector3D(0.75, 0, 0)), move(NCMove::CW_CIRCLE, wall)};
+    return program;
+  };
+  const auto rectangle = [&](double first) {
+    Program program{.context = jet, .tool = torch, .start = {}, .side = RIGHT};
+    program.moves = {
+        move(NCMove::LINEAR, {5 - first, 3, 0}), move(NCMove::CW_ARC, {5, 3 - first, 0}, {5 - first, 3 - first, 0}),
+        move(NCMove::LINEAR, {5, -2.25, 0}),     move(NCMove::CW_ARC, {4.25, -3, 0}, {4.25, -2.25, 0}),
+        move(NCMove::LINEAR, {-4.25, -3, 0}),    move(NCMove::CW_ARC, {-5, -2.25, 0}, {-4.25, -2.25, 0}),
+        move(NCMove::LINEAR, {-5, 2.25, 0}),     move(NCMove::CW_ARC, {-4.25, 3, 0}, {-4.25, 2.25, 0}),
+        move(NCMove::LINEAR, {5 - first, 3, 0})};
+    return program;
+  };
+  const std::pair<const char*, Program> contours[] = {
+      {"hole of radius 3", hole(3)},
+      {"hole of radius 6", hole(6)},
+      {"corners of 0.75", rectangle(0.75)},
+      {"first corner of 0.75003", rectangle(0.75003)},
+  };
+  for (const auto& [name, program] : contours) {
+    SCOPED_TRACE(name);
+    const std::optional<Outcome> outcome = compensateWithin(program);
+    ASSERT_TRUE(isSound(program, outcome));
+    EXPECT_TRUE(outcome->accepted);
+    const std::vector<PlaneMove> path = inPlane(program.start, outcome->output);
+    const std::vector<PlaneMove> contour = program.getContour();
+    if (program.moves.back().kind == NCMove::CW_CIRCLE) {
+      const double radius = program.moves.back().end.x;
+      EXPECT_LT(getLargestUncut(path, {}, radius - 0.75, {1, 0}, Math::TWO_PI, false), 1e-3);
+      continue;
+    }
+    // Every point of the rectangle lies within the radius of the path.
+    for (std::size_t k = 1; k < contour.size(); ++k) {
+      for (int s = 0; s <= 20; ++s) {
+        double nearest = Math::INFINITE_VALUE;
+        for (const PlaneMove& piece : path) {
+          nearest = std::min(nearest, piece.getDistance(contour[k].getPoint(s / 20.0)));
+        }
+        EXPECT_LE(nearest, 0.75 + getMargin(0.75)) << k << " " << s;
+      }
+    }
+  }
+}
+
 TEST(RadiusCompensation, RollsRoundTheTipOfAHairpinAfterAnArc) {
   // Tool diameter 0.1828: an arc of 259 degrees and radius 0.699 that turns towards the cutter ends in an outside
   // turn of up to 179.9 degrees into a line 0.37 long, written to four decimals. However sharp the turn, the cutter
