@@ -221,9 +221,10 @@ TEST(RadiusCompensation, MovesAlongTheToolAxisAfterTheApproachLeaveItAsItIs) {
 }
 
 TEST(RadiusCompensation, KeepsWhatFollowsTheApproachWhereTheApproachEndsWhenItIsTrimmed) {
-  // Contours written to four decimals whose approach is trimmed: a first edge too short for the cutter, and a first
-  // arc of about the cutter's radius that is left out, its approach run on to the offset start of the corner after
-  // it. A dwell, a retract and a plunge after the approach happen where it now ends, and change nothing else.
+  // Contours written to four decimals whose approach is trimmed: a first edge too short for the cutter, a first arc
+  // of about the cutter's radius that is left out, its approach run on to the offset start of the corner after it,
+  // and a first arc whose small offset the approach crosses. A dwell, a retract and a plunge after the approach happen
+  // where it now ends, and change nothing else.
   struct Case {
     const char* name;
     double radius;
@@ -242,6 +243,11 @@ TEST(RadiusCompensation, KeepsWhatFollowsTheApproachWhereTheApproachEndsWhenItIs
        {-2.9208, -4.4257, 0},
        {line({-2.2472, -4.5417, 0}, LEFT), arc(NCMove::CCW_ARC, {-2.2161, -4.3611, 0}, {-2.0803, -4.4842, 0}, LEFT),
         line({-1.4217, -3.8664, 0}, LEFT), line({-1.4217, -3.8664, 5}, 0)}},
+      {"a first arc a little wider than the cutter, whose offset the approach crosses",
+       0.0668,
+       {-0.9141, 0.987, 0},
+       {line({-0.5775, 0.8431, 0}, RIGHT), arc(NCMove::CW_ARC, {-0.6038, 0.7815, 0}, {-0.5507, 0.7407, 0}, RIGHT),
+        line({-0.7946, 0.4805, 0}, RIGHT), line({-0.9715, 0.2918, 0}, RIGHT), line({-0.9715, 0.2918, 5}, 0)}},
   };
   for (const auto& [name, radius, start, plain] : cases) {
     const Written without = compensate(radius, start, plain);
@@ -272,6 +278,29 @@ TEST(RadiusCompensation, KeepsWhatFollowsTheApproachWhereTheApproachEndsWhenItIs
       }
     }
   }
+}
+
+TEST(RadiusCompensation, TrimsAnArcAfterARetractWhereItsOffsetCrossesTheMoveBefore) {
+  // Tool diameter 2.8742, left, written to four decimals: a line, a retract, a plunge and a step down, then an arc of
+  // radius 1.4407 that turns towards the cutter nearly tangentially. Its offset, a radius of 0.0036 about its centre,
+  // crosses the line's offset just before their joint, and the loop between is cut out as without the moves along
+  // the tool axis; the line's offset run on to the joint would stand within the radius of the arc.
+  const Vector3D corner(12.4319, 4.9903, 0);
+  const std::vector<Step> steps{line({12.0102, 2.4689, 0}, LEFT),
+                                line(corner, LEFT),
+                                line(corner + Vector3D(0, 0, 1.8438), LEFT),
+                                line(corner, LEFT),
+                                line(corner - Vector3D(0, 0, 0.5684), LEFT),
+                                arc(NCMove::CCW_ARC, {11.0083, 5.2116, -0.5684}, {11.4491, 6.5832, -0.5684}, LEFT),
+                                line({8.1162, 9.1197, -0.5684}, LEFT),
+                                line({8.1162, 9.1197, 5}, 0)};
+  const Vector3D start(9.5877, 2.8741, 0);
+  const Written run = compensate(1.4371, start, steps);
+  EXPECT_TRUE(run.accepted);
+  EXPECT_TRUE(run.reports.empty()) << run.reports[0];
+  std::vector<NCMove> path = movesOf(run.events);
+  path.pop_back();  // the retract without a side
+  EXPECT_GE(getClearance(getContour(start, steps), inPlane(start, path), 1.4371), 1.4371 - getMargin(1.4371));
 }
 
 TEST(RadiusCompensation, LeavesTheApproachOfRandomContoursAsItIsForMovesAlongTheToolAxis) {

@@ -93,8 +93,8 @@ void NCRadiusCompensationStream::postTrim() {
   bool follows = next.ignore;
   bool adjoins = next.ignore || staysInPlace(m_entities[1]);
   // Past moves along the tool axis and dwells alone, as after an approach, the first entity with a length in the plane
-  // is joined to the source already, as the one right after it would be without them: a full circle or a long arc
-  // that comes round to cross the source again is no loop.
+  // is joined to the source already, as the one right after it would be without them. A full circle there, which
+  // begins where it ends, is kept whole: where its offset crosses the source again is no loop to cut out.
   bool joined = !next.ignore && staysInPlace(m_entities[1]);
   WindowWalk walk(m_entities, 2, next.ignore ? 0 : next.length, WINDOW * m_radius);
 
@@ -112,7 +112,8 @@ void NCRadiusCompensationStream::postTrim() {
       follows = false;
       continue;
     }
-    if (std::exchange(joined, false)) {
+    const bool wasJoined = std::exchange(joined, false);
+    if (wasJoined && m_entities[i].fullCircle) {
       adjoins = follows = false;
       continue;
     }
@@ -120,7 +121,8 @@ void NCRadiusCompensationStream::postTrim() {
     if (isTried && walk.isBeyond(i)) {
       return;
     }
-    const Trim outcome = isTried ? tryToTrim(i, adjoins, follows) : Trim::NONE;
+    // An ignored corner between them makes the candidate follow the source, whatever happens where the cutter is.
+    const Trim outcome = isTried ? tryToTrim(i, adjoins, follows || (adjoins && !wasJoined)) : Trim::NONE;
     adjoins = follows = false;
     if (outcome == Trim::DONE) {
       return;
@@ -134,7 +136,8 @@ void NCRadiusCompensationStream::postTrim() {
 }
 
 /// `adjoins` says that nothing with a length in the plane lies between the source and the candidate, and `follows`
-/// that nothing lies between them but ignored entities. On `PASSED_OVER`, `index` is where the candidate is now.
+/// that an ignored corner lies between them, and besides it only moves along the tool axis and dwells. On
+/// `PASSED_OVER`, `index` is where the candidate is now.
 auto NCRadiusCompensationStream::tryToTrim(std::size_t& index, bool adjoins, bool follows) -> Trim {
   Entity& source = m_entities[0];
   Entity& candidate = m_entities[index];
@@ -147,17 +150,19 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t& index, bool adjoins, boo
     crossings = findCrossings(source, candidate, getJointTolerance(m_radius), 0, true);
   }
 
-  if (crossings.count == 0 && adjoins && source.first && isArc(candidate)) {
+  if (crossings.count == 0 && follows && source.first && isArc(candidate)) {
     // The approach runs straight to the start of the arc. Moves along the tool axis and dwells after it happen where
     // it now ends.
-    source.end = follows ? candidate.begin : Vector3D::getFromVector(candidate.begin.getXY(), source.end.z);
+    bool inPlace = false;
     for (std::size_t i = 1; i < index; ++i) {
       if (Entity& between = m_entities[i]; !between.ignore) {
         between.begin = Vector3D::getFromVector(candidate.begin.getXY(), between.begin.z);
         between.end = Vector3D::getFromVector(candidate.begin.getXY(), between.end.z);
         m_entities.setPath(i, getBox(between));
+        inPlace = true;
       }
     }
+    source.end = inPlace ? Vector3D::getFromVector(candidate.begin.getXY(), source.end.z) : candidate.begin;
     return Trim::DONE;
   }
   for (const Crossing& crossing : crossings) {
