@@ -238,6 +238,44 @@ TEST(RadiusCompensation, ARunIntoANewSectionOrProgramGetsTheNewTool) {
   }
 }
 
+TEST(RadiusCompensation, ASecondOpenWritesTheMovesHeldBackFirst) {
+  // A program broken off without a close: its approach and its wall still come out, trimmed and checked, before the
+  // next program begins; a command that waits for a move waits for the next one. A refusal of any of the moves refuses
+  // the open, which is then not passed on.
+  const auto send = [](NCRadiusCompensationStream& filter) {
+    return filter.onOpen() && filter.onTool(cutter(1)) && filter.onSection() && filter.onRapid({0, -5, 5}, 0) &&
+           filter.onLinear({0, -5, 0}, 100, 0) && filter.onLinear({0, 0, 0}, 100, LEFT) &&
+           filter.onCommand(NCStream::POWER_ON) && filter.onLinear({10, 0, 0}, 100, LEFT) &&
+           filter.onCommand(NCStream::POWER_OFF) && filter.onOpen() && filter.onRapid({1, 2, 3}, 0);
+  };
+  NCRecorder out;
+  NCRadiusCompensationStream filter(&out);
+  ASSERT_TRUE(send(filter));
+  EXPECT_THAT(out.texts(),
+              ElementsAre("onOpen()", "onTool(T0)", "onSection()", "onRapid((0, -5, 5), 0x0)",
+                          "onLinear((0, -5, 0), 100, 0x0)", "onLinear((0, 1, 0), 100, 0x0)", "onCommand(29)",
+                          "onLinear((10, 1, 0), 100, 0x0)", "onOpen()", "onCommand(30)", "onRapid((1, 2, 3), 0x0)"));
+
+  for (const std::size_t refused : {5, 7}) {
+    SCOPED_TRACE(refused);
+    NCRecorder stopping;
+    stopping.refuseAt(refused);
+    NCRadiusCompensationStream broken(&stopping);
+    EXPECT_FALSE(send(broken));
+    EXPECT_EQ(stopping.events.size(), refused + 1);
+  }
+
+  // A held move that would cut into its wall refuses the open as it would refuse the end of its section.
+  ExpectedReports reports;
+  Compensating inside;
+  inside.lines({{10, 0, 0}, {20, 0, 0}});
+  inside.filter.onSkip();
+  inside.lines({{20, 10, 0}});
+  EXPECT_FALSE(inside.filter.onOpen());
+  EXPECT_THAT(reports.take(), ElementsAre("Gouge at line 0."));
+  EXPECT_EQ(inside.out.count("onOpen"), 0u);
+}
+
 TEST(RadiusCompensation, OnALatheAddsTheTurningOriginInTheSectionsUnit) {
   NCContext lathe;
   lathe.setType(NCContext::TYPE_TURNING);

@@ -1,4 +1,8 @@
 #include <tarn/nc/cycles/NCController.h>
+#include <tarn/nc/cycles/NCExpansionStream.h>
+
+#include <array>
+#include <functional>
 
 #include "Cycles.h"
 #include "support/Reports.h"
@@ -133,6 +137,66 @@ TEST(Drilling, HolesThatCannotBeReachedWriteNothing) {
     EXPECT_FALSE(cycle.onDrilling(hole)) << c.kind;
     EXPECT_TRUE(cycle.out.events.empty()) << c.kind;
   }
+}
+
+TEST(Drilling, DirectCallsRefuseHolesThatCannotBeDrilled) {
+  // Each operation as a reader calls it, on a hole at (10, 20) with clearance 50, retract 5, stock 0 and depth 10.
+  using Call = std::function<bool(NCCycle&, double, double, double, double)>;
+  const Vector3D at(10, 20, 0);
+  const std::pair<const char*, Call> operations[] = {
+      {"drilling",
+       [&](NCCycle& c, double cl, double r, double s, double d) { return c.onDrilling(at, cl, r, s, d, 100, 0); }},
+      {"counter boring", [&](NCCycle& c, double cl, double r, double s,
+                             double d) { return c.onCounterBoring(at, cl, r, s, d, 100, 0.5, 0); }},
+      {"boring", [&](NCCycle& c, double cl, double r, double s,
+                     double d) { return c.onBoring(at, cl, r, s, d, 100, 100, 0.5, 0); }},
+      {"fine boring", [&](NCCycle& c, double cl, double r, double s,
+                          double d) { return c.onFineBoring(at, cl, r, s, d, 100, 0.5, 1, 0, 0); }},
+      {"right tapping", [&](NCCycle& c, double cl, double r, double s,
+                            double d) { return c.onRightTapping(at, cl, r, s, d, 100, 0, 0); }},
+      {"back boring", [&](NCCycle& c, double cl, double r, double s,
+                          double d) { return c.onBackBoring(at, cl, r, s, d, 100, 2, 0, 1, 0, 0); }},
+      {"deep drilling", [&](NCCycle& c, double cl, double r, double s,
+                            double d) { return c.onDeepDrilling(at, cl, r, s, d, 100, 4, 0, 0, 0, 0); }},
+      {"chip breaking", [&](NCCycle& c, double cl, double r, double s,
+                            double d) { return c.onChipBreaking(at, cl, r, s, d, 100, 4, 0, 0, 8, -1, 0, 0, 0); }},
+  };
+  constexpr double NAN_ = Math::NOT_A_NUMBER, INF = Math::INFINITE_VALUE;
+  // Clearance, retract, stock and depth: values that are not finite, and depths that put the bottom above the retract
+  // height, from which the tool would feed upwards.
+  const std::array<double, 4> refused[] = {
+      {NAN_, 5, 0, 10}, {50, NAN_, 0, 10}, {50, 5, NAN_, 10}, {50, 5, 0, NAN_}, {INF, 5, 0, 10},     {50, -INF, 0, 10},
+      {50, 5, INF, 10}, {50, 5, 0, INF},   {50, 5, 0, -INF},  {50, 5, 0, -10},  {50, 5, 0, -5.0001}, {50, 5, 8, 2},
+  };
+  // A depth of 0, or one that ends between the stock and the retract height, feeds down from the retract height.
+  const std::array<double, 4> sound[] = {{50, 5, 0, 10}, {50, 5, 0, 0}, {50, 5, 0, -5}, {50, 5, 5, 0}};
+  for (const auto& [name, operation] : operations) {
+    for (const auto& [clearance, retract, stock, depth] : refused) {
+      SCOPED_TRACE(testing::Message() << name << ' ' << clearance << ' ' << retract << ' ' << stock << ' ' << depth);
+      RecordingCycle cycle;
+      EXPECT_FALSE(operation(cycle, clearance, retract, stock, depth));
+      EXPECT_THAT(cycle.errors, ElementsAre(NCCycle::ERROR_CANNOT_EXPAND));
+      EXPECT_TRUE(cycle.out.events.empty());
+    }
+    for (const auto& [clearance, retract, stock, depth] : sound) {
+      SCOPED_TRACE(testing::Message() << name << ' ' << clearance << ' ' << retract << ' ' << stock << ' ' << depth);
+      RecordingCycle cycle;
+      EXPECT_TRUE(operation(cycle, clearance, retract, stock, depth));
+      for (const NCMove& move : cycle.out.moves()) {
+        EXPECT_TRUE(move.end.isFinite());
+        EXPECT_LE(move.end.z, clearance);
+        EXPECT_GE(move.end.z, stock - std::max(depth, 0.0));
+      }
+    }
+  }
+
+  // The same cycle of depth -10 through the expansion of its group feeds nowhere.
+  NCRecorder out;
+  NCExpansionStream filter(&out);
+  NCCycle generator(&filter);
+  filter.setCurrentPosition({0, 0, 50});
+  EXPECT_FALSE(generator.generateDrilling({at}, 50, 5, 0, -10, 100, 0));
+  EXPECT_TRUE(out.moves().empty());
 }
 
 TEST(Drilling, APeckingCycleWithoutAPositivePeckIsRefusedBeforeAnyMove) {

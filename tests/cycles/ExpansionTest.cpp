@@ -119,14 +119,56 @@ TEST(Expansion, AFailedCycleLeavesNoHolesBehind) {
   EXPECT_FALSE(expansion.filter.onGroupEnd());
   EXPECT_TRUE(expansion.generator.generateDrilling({HOLES[1]}, 50, 5, 0, 10, 100, 0));
   EXPECT_EQ(expansion.out.events, clean.out.events);
+}
 
-  Expansion reopened;
-  reopened.filter.onGroup("drilling");
-  reopened.filter.onLinear(HOLES[0], 0, 0);
-  reopened.filter.onOpen();
-  reopened.out.events.clear();
-  reopened.generator.generateDrilling({HOLES[1]}, 50, 5, 0, 10, 100, 0);
-  EXPECT_EQ(reopened.out.events, clean.out.events);
+TEST(Expansion, ACycleEndsInItsSection) {
+  // A drilling group with its first hole, left open at one of the events below.
+  const auto openCycle = [](Expansion& expansion) {
+    NCStream& filter = expansion.filter;
+    filter.onOpen();
+    filter.onSection();
+    filter.onGroup("drilling");
+    for (const auto& [name, value] :
+         {std::pair("clearance", 50.0), {"retract", 5.0}, {"depth", 10.0}, {"feedrate", 100.0}}) {
+      filter.onParameter(name, value);
+    }
+    filter.onLinear(HOLES[0], 0, 0);
+    expansion.out.events.clear();
+  };
+  Expansion clean;
+  openCycle(clean);
+  clean.filter.onLinear(HOLES[1], 0, 0);
+  ASSERT_TRUE(clean.filter.onGroupEnd());
+  const std::vector<NCEvent> bothHoles = clean.out.events;
+
+  // Refused, with nothing passed on: the cycle stays open, the next hole is held as a hole and never passed on as a
+  // cut, and the group's end drills both holes in their section.
+  const std::function<bool(NCStream&)> refused[] = {
+      [](NCStream& s) { return s.onSectionEnd(); },
+      [](NCStream& s) { return s.onOpen(); },
+  };
+  for (const auto& event : refused) {
+    Expansion expansion;
+    openCycle(expansion);
+    EXPECT_FALSE(event(expansion.filter));
+    EXPECT_TRUE(expansion.out.events.empty());
+    EXPECT_TRUE(expansion.filter.onLinear(HOLES[1], 0, 0));
+    EXPECT_TRUE(expansion.out.events.empty());
+    EXPECT_TRUE(expansion.filter.onGroupEnd());
+    EXPECT_EQ(expansion.out.events, bothHoles);
+  }
+
+  // A program closed inside a cycle is closed, but its holes cannot be drilled: the answer is false.
+  Expansion closed;
+  openCycle(closed);
+  EXPECT_FALSE(closed.filter.onClose());
+  EXPECT_THAT(closed.out.names(), ElementsAre("onClose"));
+  // The next program drills its own hole only.
+  closed.filter.onOpen();
+  EXPECT_TRUE(closed.generator.generateDrilling({HOLES[1]}, 50, 5, 0, 10, 100, 0));
+  const std::vector<NCMove> moves = closed.out.moves();
+  EXPECT_EQ(std::ranges::count(moves, Vector3D(30, 20, -10), &NCMove::end), 1);
+  EXPECT_EQ(std::ranges::count_if(moves, [](const NCMove& move) { return move.end.z < 0; }), 1);
 }
 
 TEST(Expansion, RefusesAGroupInsideACycle) {

@@ -1,3 +1,5 @@
+#include <tarn/nc/cycles/NCExpansionStream.h>
+
 #include "Cycles.h"
 
 namespace Tarn::Testing {
@@ -191,6 +193,144 @@ TEST(Milling, AFeatureNarrowerThanTheToolIsRefusedBeforeAnyMove) {
   cycle.setTool(endMill(10));
   ASSERT_TRUE(cycle.onDrilling(hole));
   EXPECT_EQ(std::ranges::count(cycle.out.moves(), NCMove::CCW_CIRCLE, &NCMove::kind), 2);
+}
+
+TEST(Milling, AToolOfATypeWithoutACutterShapeIsAsWideAsItsDiameter) {
+  // A 10 mm tool of a type that names no cutter, as hosts send a tool they do not classify: a bore of 14 is cut to
+  // radius 7 with the tool's centre 2 from the axis, as with an end mill, and one of 8 is refused.
+  for (const auto type : {ToolGeometry::TOOL_UNSPECIFIED, ToolGeometry::TOOL_ROTARY_BROACH,
+                          ToolGeometry::TOOL_SLOT_BROACH, ToolGeometry::TOOL_GRINDER, ToolGeometry::TOOL_BLOCK_ONLY}) {
+    NCTool tool = endMill(10);
+    tool.setType(type);
+    for (const NCCycle::Cycle kind : {NCCycle::CYCLE_BORE_MILLING, NCCycle::CYCLE_CIRCULAR_POCKET_MILLING}) {
+      for (const double diameter : {14.0, 8.0}) {
+        SCOPED_TRACE(testing::Message() << "type " << type << " cycle " << kind << " diameter " << diameter);
+        auto parameters = sampleParameters();
+        parameters.push_back({.name = "diameter", .type = NCCycle::Parameter::TYPE_REAL, .real = diameter});
+        const auto hole = sampleHole(kind);
+
+        RecordingCycle cycle;
+        cycle.setTool(tool);
+        const bool direct = cycle.onCycle(kind, {{hole.position}}, parameters);
+
+        NCRecorder out;
+        NCExpansionStream expansion(&out);
+        expansion.setCurrentPosition({0, 0, 50});
+        NCStream& filter = expansion;
+        filter.onTool(tool);
+        filter.onSection();
+        EXPECT_TRUE(filter.onGroup(kind == NCCycle::CYCLE_BORE_MILLING ? "bore-milling" : "circular-pocket-milling"));
+        for (const auto& parameter : parameters) {
+          filter.onParameter(parameter.name.c_str(), parameter.real);
+        }
+        filter.onLinear(hole.position, 0, 0);
+        const bool expanded = filter.onGroupEnd();
+
+        EXPECT_EQ(direct, diameter == 14);
+        EXPECT_EQ(expanded, diameter == 14);
+        if (diameter != 14) {
+          EXPECT_THAT(cycle.errors, ElementsAre(NCCycle::ERROR_BAD_RADIUS));
+          EXPECT_TRUE(out.moves().empty());
+          continue;
+        }
+        // How far the tool's centre goes from the axis, measured on the written moves, which all end on their widest
+        // circle; and the moves of the group are those of the cycle.
+        const auto movesOf = [](const NCRecorder& recorder) {
+          std::vector<std::string> texts;
+          for (const NCEvent& event : recorder.events) {
+            if (event.move) {
+              texts.push_back(event.text);
+            }
+          }
+          return texts;
+        };
+        EXPECT_EQ(movesOf(out), movesOf(cycle.out));
+        double widest = 0;
+        for (const NCMove& move : out.moves()) {
+          widest = std::max(widest, Vector2D(move.end.x - 10, move.end.y - 20).getModulus());
+        }
+        EXPECT_NEAR(widest + 5, 7, 1e-9);
+      }
+    }
+  }
+}
+
+TEST(Milling, PassesThatWouldWidenTheFeatureAreRefused) {
+  // Bores and threads of 20 in three passes: a stepover that is not positive would make the first passes wider.
+  for (const auto kind :
+       {NCCycle::CYCLE_BORE_MILLING, NCCycle::CYCLE_THREAD_MILLING, NCCycle::CYCLE_LEFT_THREAD_MILLING}) {
+    for (const double stepover : {-2.0, -20.0, 0.0, 1e-10, 2.0}) {
+      SCOPED_TRACE(testing::Message() << kind << " stepover " << stepover);
+      auto hole = sampleHole(kind);
+      hole.numberOfSteps = 3;
+      hole.stepover = stepover;
+      auto parameters = sampleParameters();
+      parameters.push_back({.name = "stepover", .type = NCCycle::Parameter::TYPE_REAL, .real = stepover});
+      parameters.push_back({.name = "numberOfSteps", .type = NCCycle::Parameter::TYPE_INTEGER, .integer = 3});
+      for (const bool asCycle : {false, true}) {
+        RecordingCycle cycle;
+        const bool done = asCycle ? cycle.onCycle(kind, {{hole.position}}, parameters) : cycle.onDrilling(hole);
+        EXPECT_EQ(done, stepover == 2);
+        if (!done) {
+          EXPECT_THAT(cycle.errors, ElementsAre(NCCycle::ERROR_BAD_STEPOVER));
+          EXPECT_TRUE(cycle.out.events.empty());
+          continue;
+        }
+        // The widest pass, measured from the written moves, is the feature: 20 less the 6 mm tool.
+        double widest = 0;
+        for (const Helix& arc : arcsOf(cycle.out)) {
+          widest = std::max(widest, arc.getMaximumRadius());
+        }
+        EXPECT_NEAR(2 * widest, 14, 1e-9);
+      }
+    }
+  }
+  // One pass does not step over, and needs no stepover.
+  auto single = sampleHole(NCCycle::CYCLE_BORE_MILLING);
+  single.stepover = -2;
+  EXPECT_TRUE(RecordingCycle().onDrilling(single));
+}
+
+TEST(Milling, APocketStepoverWiderThanTheToolIsRefused) {
+  // A pocket of 50 with a 10 mm end mill: rings 15 or 30 apart would leave the floor standing between them.
+  for (const double stepover : {15.0, 30.0, 10.0 + 1e-6, 10.0, 7.0}) {
+    SCOPED_TRACE(stepover);
+    auto hole = sampleHole(NCCycle::CYCLE_CIRCULAR_POCKET_MILLING);
+    hole.diameter = 50;
+    hole.stepover = stepover;
+    RecordingCycle cycle;
+    cycle.setTool(endMill(10));
+    const bool done = cycle.onDrilling(hole);
+    RecordingCycle level({10, 20, 0});
+    level.setTool(endMill(10));
+    const bool levelDone = level.onClearCircularPocket({10, 20, 0}, stepover, 50, 100, NCCycle::DIRECTION_CLIMB, 0);
+    EXPECT_EQ(done, stepover <= 10);
+    EXPECT_EQ(levelDone, stepover <= 10);
+    if (!done) {
+      EXPECT_THAT(cycle.errors, ElementsAre(NCCycle::ERROR_BAD_STEPOVER));
+      EXPECT_THAT(level.errors, ElementsAre(NCCycle::ERROR_BAD_STEPOVER));
+      EXPECT_TRUE(cycle.out.events.empty());
+      EXPECT_TRUE(level.out.events.empty());
+      continue;
+    }
+    // The radii at which the half circles end on either side of the centre, from the written moves, up to the last
+    // full circle: on neither side are two rings more than a tool apart.
+    for (const double side : {1.0, -1.0}) {
+      std::vector<double> rings{0, 20};
+      for (const NCMove& move : level.out.moves()) {
+        const Vector3D offset = move.end - Vector3D(10, 20, 0);
+        EXPECT_NEAR(offset.x, 0, 1e-9);
+        EXPECT_LE(std::abs(offset.y), 20 + 1e-9);
+        if (offset.y * side > 0) {
+          rings.push_back(std::abs(offset.y));
+        }
+      }
+      std::ranges::sort(rings);
+      for (std::size_t i = 1; i < rings.size(); ++i) {
+        EXPECT_LE(rings[i] - rings[i - 1], 10 + 1e-9);
+      }
+    }
+  }
 }
 
 TEST(Milling, BadValuesAreReportedBeforeAnyMove) {

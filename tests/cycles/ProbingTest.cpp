@@ -126,6 +126,59 @@ TEST(Probing, StopsAtARefusalAndWritesNothingWithoutAPath) {
   EXPECT_THROW(cycle.onProbing({}), NullPointerException);
 }
 
+TEST(Probing, RefusesAProbeThatDoesNotFitTheFeature) {
+  using Probe = NCCycle::ProbeCycleProperties;
+  struct Case {
+    unsigned cycle;
+    double Probe::*size;
+  };
+  // The features that the probe touches from the inside, and the size that it must fit.
+  const Case inside[] = {
+      {NCCycle::CYCLE_PROBING_X_CHANNEL, &Probe::sizeX},
+      {NCCycle::CYCLE_PROBING_Y_CHANNEL, &Probe::sizeX},
+      {NCCycle::CYCLE_PROBING_X_CHANNEL_WITH_ISLAND, &Probe::sizeX},
+      {NCCycle::CYCLE_PROBING_XY_CIRCULAR_HOLE, &Probe::sizeX},
+      {NCCycle::CYCLE_PROBING_XY_CIRCULAR_HOLE_WITH_ISLAND, &Probe::sizeX},
+      {NCCycle::CYCLE_PROBING_XY_CIRCULAR_PARTIAL_HOLE, &Probe::sizeX},
+      {NCCycle::CYCLE_PROBING_XY_CIRCULAR_PARTIAL_HOLE_WITH_ISLAND, &Probe::sizeX},
+      {NCCycle::CYCLE_PROBING_XY_RECTANGULAR_HOLE, &Probe::sizeX},
+      {NCCycle::CYCLE_PROBING_XY_RECTANGULAR_HOLE, &Probe::sizeY},
+      {NCCycle::CYCLE_PROBING_XY_PCD_HOLE, &Probe::sizeY},
+      {NCCycle::CYCLE_PROBING_XY_PCD_HOLE_WITH_ISLAND, &Probe::sizeY},
+  };
+  for (const Case& c : inside) {
+    for (const double size : {4.0, 3.9999}) {
+      Probe probe = sampleProbe(c.cycle);
+      probe.*c.size = size;
+      RecordingCycle cycle;
+      // A probe as wide as the feature fits it, and touches where it stands.
+      EXPECT_EQ(cycle.onProbing(probe), size == 4.0) << c.cycle << " size " << size;
+      if (size != 4.0) {
+        EXPECT_TRUE(cycle.out.events.empty()) << c.cycle;
+      }
+    }
+  }
+  // A probe of diameter 10 in a hole of 4 would touch 3 past the centre the wrong way.
+  Probe hole = sampleProbe(NCCycle::CYCLE_PROBING_XY_CIRCULAR_HOLE);
+  hole.sizeX = 4;
+  hole.probeDiameter = 10;
+  EXPECT_FALSE(RecordingCycle().onProbing(hole));
+
+  // A probe of negative diameter would touch every feature from inside its material, bosses and walls included.
+  for (const unsigned kind : {NCCycle::CYCLE_PROBING_XY_CIRCULAR_HOLE, NCCycle::CYCLE_PROBING_XY_CIRCULAR_BOSS,
+                              NCCycle::CYCLE_PROBING_X_WALL, NCCycle::CYCLE_PROBING_XY_OUTER_CORNER}) {
+    Probe probe = sampleProbe(kind);
+    probe.probeDiameter = -4;
+    RecordingCycle cycle;
+    EXPECT_FALSE(cycle.onProbing(probe)) << kind;
+    EXPECT_TRUE(cycle.out.events.empty()) << kind;
+  }
+  // Outside, any probe fits.
+  Probe boss = sampleProbe(NCCycle::CYCLE_PROBING_XY_CIRCULAR_BOSS);
+  boss.probeDiameter = 100;
+  EXPECT_TRUE(RecordingCycle().onProbing(boss));
+}
+
 TEST(Probing, RefusesMoreFeaturesOnAPitchCircleThanTheCapBeforeItsFirstMove) {
   // Refuses a move beyond its limit, so that a path which should not have started ends soon.
   struct Counting : NCStreamDefaultImpl {

@@ -101,6 +101,39 @@ TEST(ToolDimensions, RadiusAtTheTip) {
   EXPECT_EQ(makeSketchTool(TOOL_DRILL, {{&T::setTaperAngle, 180}}).getShadowZRadius(0), 5);
 }
 
+TEST(ToolDimensions, AToolOfATypeWithoutACutterShapeIsAsWideAsItsDiameter) {
+  // 10 wide to a flute of 20 and a shoulder of 30, a shaft of 6 to 50 and a holder of 40 to 100: measured as the flat
+  // end mill of the same sizes, whose shoulder is as wide as its cutter.
+  const std::vector<ToolSection> holder{{0, 40}, {50, 40}};
+  T flat = makeSketchTool(TOOL_FLAT_END_MILL, {{&T::setShoulderDiameter, 10}});
+  flat.setHolder(holder);
+  for (const auto type : {TOOL_UNSPECIFIED, TOOL_ROTARY_BROACH, TOOL_SLOT_BROACH, TOOL_BLOCK_ONLY, TOOL_GRINDER}) {
+    SCOPED_TRACE(T::getToolTypeAsString(type));
+    T tool = makeSketchTool(type);
+    tool.setHolder(holder);
+    EXPECT_EQ(tool.getShadowShoulderRadius(), 5);
+    EXPECT_EQ(tool.getShoulderRadius(), 5);
+    for (const double z : {0.0, 1.0, 20.0, 25.0, 29.0}) {
+      EXPECT_EQ(tool.getZRadius(z), flat.getZRadius(z)) << z;
+      EXPECT_EQ(tool.getShadowZRadius(z), 5) << z;
+    }
+    for (const T::ToolSegment segment : {TOOL_FLUTE, TOOL_SHOULDER}) {
+      EXPECT_EQ(tool.getMaximumRadius(segment), 5);
+      EXPECT_EQ(tool.getDimension(segment), flat.getDimension(segment));
+    }
+    // A grinder has no shaft or holder drawn.
+    const T::ToolSegment top = type == TOOL_GRINDER ? TOOL_SHOULDER : TOOL_HOLDER;
+    EXPECT_EQ(tool.getDimension(TOOL_HOLDER), flat.getDimension(top));
+    EXPECT_EQ(tool.getZRadius(40), type == TOOL_GRINDER ? 0 : flat.getZRadius(40));
+  }
+  EXPECT_EQ(flat.getDimension(TOOL_HOLDER), Vector3D(40, 40, 100));
+
+  // Without a diameter such a tool has no outline below its shaft.
+  const T bare = makeSketchTool(TOOL_UNSPECIFIED, {{&T::setCutterDiameter, 0}});
+  EXPECT_EQ(bare.getShadowShoulderRadius(), 0);
+  EXPECT_EQ(bare.getMaximumRadius(TOOL_SHOULDER), 0);
+}
+
 TEST(ToolDimensions, ATurningToolIsMeasuredOnItsProfiles) {
   using E = ToolProfileEntity;
   T tool = makeSketchTool(TOOL_TURNING_GENERAL);

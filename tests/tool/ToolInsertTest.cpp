@@ -34,18 +34,32 @@ TEST(ToolInsert, ReadsNamesFromMakersCatalogues) {
     const wchar_t* name;
     bool metric;
     std::vector<double> reliefCircleThicknessRadius;
+    /// What `getName` gives back, if it differs from the name.
+    const wchar_t* catalogueName = nullptr;
   };
   const Case cases[] = {
-      {L"CNMG120408", true, {0, 12.7, 4.7625, 0.8}},   {L"CNMG432", false, {0, 0.5, 0.1875, 0.03125}},
-      {L"CCMT09T304", true, {7, 9.525, 3.96875, 0.4}}, {L"CCMT32.51", false, {7, 0.375, 0.15625, 0.015625}},
-      {L"VBMT160404", true, {5, 9.525, 4.7625, 0.4}},  {L"TCMT21.5.5", false, {7, 0.25, 0.09375, 0.008}},
-      {L"RCMT1003M0", true, {7, 10, 3.175, 0}},        {L"WNMG080412-PM", true, {0, 12.7, 4.7625, 1.2}},
+      {L"CNMG120408", true, {0, 12.7, 4.7625, 0.8}},
+      {L"CNMG432", false, {0, 0.5, 0.1875, 0.03125}},
+      {L"CCMT09T304", true, {7, 9.525, 3.96875, 0.4}},
+      {L"CCMT32.51", false, {7, 0.375, 0.15625, 0.015625}},
+      {L"VBMT160404", true, {5, 9.525, 4.7625, 0.4}},
+      {L"TCMT21.5.5", false, {7, 0.25, 0.09375, 0.008}},
+      {L"RCMT1003M0", true, {7, 10, 3.175, 0}},
+      {L"WNMG080412-PM", true, {0, 12.7, 4.7625, 1.2}, L"WNMG080412"},
+      // Inch codes that begin with one another, before a chip breaker: thickness 2.5 and 1.5, radius 1.
+      {L"CCMT32.51-MF", false, {7, 0.375, 0.15625, 0.015625}, L"CCMT32.51"},
+      {L"DCMT21.51-UF", false, {7, 0.25, 0.09375, 0.015625}, L"DCMT21.51"},
+      {L"TCMT32.51MF", false, {7, 0.375, 0.15625, 0.015625}, L"TCMT32.51"},
+      {L"TCMT21.5.5-PF", false, {7, 0.25, 0.09375, 0.008}, L"TCMT21.5.5"},
   };
   for (const Case& c : cases) {
-    const auto insert = parsed(c.name, c.metric).getTurningParameterization();
+    const NCTool tool = parsed(c.name, c.metric);
+    const auto insert = tool.getTurningParameterization();
     EXPECT_THAT((std::vector{insert.reliefAngle, insert.diameter, insert.thickness, insert.cornerRadius}),
                 testing::Pointwise(testing::DoubleNear(1e-9), c.reliefCircleThicknessRadius))
         << c.name;
+    // The name given back is the catalogue name without its chip breaker.
+    EXPECT_EQ(ToolInsert::getName(tool), c.catalogueName ? c.catalogueName : c.name);
   }
 }
 
@@ -55,10 +69,21 @@ TEST(ToolInsert, ANameWhoseCodesCannotBeReadIsRefused) {
     bool metric;
     bool read;
   } cases[] = {
-      {L"CNMG", true, true},         {L"CNMG120408", true, true},  {L"CNMG120408-MF", true, true},
-      {L"CNMG432", false, true},     {L"CNMG432-MF", false, true}, {L"CNMG99ZZ77", true, false},
-      {L"CNMG99ZZ77", false, false}, {L"CNMG1204", true, false},   {L"CNMG12ZZ08", true, false},
-      {L"CNMG-120408", true, false}, {L"CNMG4", false, false},     {L"CNMG 120408", true, false},
+      {L"CNMG", true, true},
+      {L"CNMG120408", true, true},
+      {L"CNMG120408-MF", true, true},
+      {L"CNMG432", false, true},
+      {L"CNMG432-MF", false, true},
+      {L"CNMG99ZZ77", true, false},
+      {L"CNMG99ZZ77", false, false},
+      {L"CNMG1204", true, false},
+      {L"CNMG12ZZ08", true, false},
+      {L"CNMG-120408", true, false},
+      {L"CNMG4", false, false},
+      {L"CNMG 120408", true, false},
+      // Codes that run on into a digit or a point, whichever way they are split.
+      {L"CCMT32.512", false, false},
+      {L"CCMT32.51.", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)) + (c.metric ? " mm" : " in"));

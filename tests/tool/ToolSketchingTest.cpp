@@ -163,15 +163,16 @@ TEST(ToolSketching, EachTypeHasItsShoulderAndTail) {
   const std::string holder = "HOLDER h(20) l(20 10) h(0)";
   const std::string tail = "h(3) SHAFT v(20) " + holder;
   const std::pair<std::vector<std::uint32_t>, std::string> groups[] = {
-      {{0, 22, 23, 24, 25, 26, 34, 35, 47, 99}, "FLUTE SHAFT h(3) v(20) " + holder},
-      {{1, 2, 3, 4, 15, 16, 17, 18, 19, 20, 33}, " SHOULDER v(10) " + tail},
+      {{22, 23, 24, 25, 26, 99}, "FLUTE SHAFT h(3) v(20) " + holder},
+      // A type that names no cutter, with a diameter, is drawn as a form mill without a profile.
+      {{0, 1, 2, 3, 4, 15, 16, 17, 18, 19, 20, 33, 34, 35, 47}, " SHOULDER v(10) " + tail},
       {{5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 38, 42, 43, 45, 46}, " SHOULDER h(4) v(10) " + tail},
       {{44}, " SHOULDER h(5) v(10) " + tail},
       {{21}, "FLUTE " + holder},
       {{28}, "FLUTE h(5) v(50) h(0)"},
       {{29, 30, 36}, "FLUTE h(0.5) v(4) " + holder},
       {{31}, "FLUTE h(1.5) v(50) " + holder},
-      {{32}, "FLUTE h(0)"},
+      {{32}, "FLUTE h(5) v(20) SHOULDER v(10) h(0)"},
       {{37}, "FLUTE h(0.5) v(0) SHAFT h(3) v(20) " + holder},
       {{39, 40, 41}, "FLUTE h(2) v(0.5) SHOULDER v(24.5) " + holder},
   };
@@ -182,6 +183,10 @@ TEST(ToolSketching, EachTypeHasItsShoulderAndTail) {
       EXPECT_THAT(recordSketch(tool, TOOL_HOLDER).text, testing::EndsWith(ending)) << type;
     }
   }
+  // Without a diameter it has no outline below its shaft.
+  EXPECT_EQ(recordSketch(makeSketchTool(TOOL_UNSPECIFIED, {{&T::setCutterDiameter, 0}}), TOOL_SHAFT).text,
+            "FLUTE SHAFT h(3) v(20) h(0)");
+  EXPECT_EQ(recordSketch(makeSketchTool(TOOL_GRINDER, {{&T::setCutterDiameter, 0}}), TOOL_HOLDER).text, "FLUTE h(0)");
   EXPECT_EQ(recordSketch(makeSketchTool(TOOL_PROBE, {{&T::setShaftDiameter, 12}}), TOOL_HOLDER).text,
             "TIP ccw(5 90 270) SHAFT h(6) v(45) h(0)");
   EXPECT_NEAR(recordSketch(makeSketchTool(TOOL_PROBE), TOOL_FLUTE).getZ(), 9, 1e-9);

@@ -119,12 +119,13 @@ bool NCRadiusCompensationStream::pushCircular(Entity entity) {
   entity.begin = moved(entity.begin, start);
   entity.end = moved(entity.end, finish);
 
-  if (getTurn(entity) == getSideSign() && radius <= m_radius + getSmallestArc(m_radius)) {
-    if (!m_contourBegun) {
-      // The approach runs to where the offset of the first move of the contour begins, and the offset of an arc that
-      // the cutter cannot follow has no such point.
-      return refuse(L"Gouge at line %1.");
-    }
+  const bool towardsCutter = getTurn(entity) == getSideSign();
+  if (towardsCutter && !m_contourBegun && radius < m_radius - Clearance::getMargin(m_radius)) {
+    // The approach runs to where the offset of the first move of the contour begins, and the offset of an arc that
+    // is tighter than the cutter has no such point. One that the cutter fits, to within the margin, has its centre.
+    return refuse(L"Gouge at line %1.");
+  }
+  if (towardsCutter && radius <= m_radius + getSmallestArc(m_radius)) {
     entity.type = Entity::ENTITY_LINEAR;
     entity.ignore = true;
     entity.end = Vector3D::getFromVector(entity.center.getXY(), entity.end.z);

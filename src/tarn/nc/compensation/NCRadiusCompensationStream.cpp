@@ -70,7 +70,14 @@ Vector3D NCRadiusCompensationStream::mapFromCompensationPlane(const Vector3D& po
   return isTurning() ? Vector3D(point.y + originOffset.y, point.z, point.x + originOffset.x) : point;
 }
 
+/// The moves that a program broken off without a close still holds belong to it, and are written before the next one
+/// begins. Commands that wait for a move wait on, for the next program's first.
 bool NCRadiusCompensationStream::onOpen() {
+  while (!m_entities.isEmpty()) {
+    if (!writeNextEntity()) {
+      return false;
+    }
+  }
   m_firstEntity = m_approachPending = true;
   m_offsetMode = OFFSET_MODE_TOOL;
   m_additionalOffset = 0;

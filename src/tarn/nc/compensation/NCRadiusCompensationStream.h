@@ -32,14 +32,19 @@ struct Closure;
 ///
 /// The first move of a run is the approach: it runs from its programmed start, as it stands, to where the offset of the
 /// first move of the contour begins, a line or an arc, and it is not checked. Dwells and moves along the tool axis
-/// between the two happen where the approach ends, and leave it as if they were not there. A run whose first move is an
-/// edge of the contour therefore has that edge cut on the cutter's centre line: with the cutter on the left, moves from
-/// (0, 0) to (50, 0) and on to (50, 30) make the approach run along y = 0 to (50 - r, 0), a radius deep into the wall.
-/// That is by design: it keeps the usual lead-in, a move onto the contour square to it such as one from (0, 10) to
-/// (0, 0), or one from the centre of a bore to its wall, which leaves the whole wall finished, a circle or an arc all
-/// the way round at the full offset. A first move of the contour that is an arc too tight for the cutter to follow,
-/// turning towards it with a radius no larger than the cutter's, has no offset for the approach to run to: it is
-/// refused, and the internal-error handler hears "Gouge at line N." with the arc's line.
+/// between the two happen where the approach ends, and leave it as if they were not there: a full circle after them is
+/// cut whole, once round, and where trimming moves the end of the approach, as past a first move too short for the
+/// cutter, they go along with it. A run whose first move is an edge of the contour therefore has that edge cut on the
+/// cutter's centre line: with the cutter on the left, moves from (0, 0) to (50, 0) and on to (50, 30) make the approach
+/// run along y = 0 to (50 - r, 0), a radius deep into the wall. That is by design: it keeps the usual lead-in, a move
+/// onto the contour square to it such as one from (0, 10) to (0, 0), or one from the centre of a bore to its wall,
+/// which leaves the whole wall finished, a circle or an arc all the way round at the full offset. A first move of the
+/// contour that is an arc too tight for the cutter to follow, turning towards it with a radius below the cutter's by
+/// more than the margin of the gouge check (see below), has no offset for the approach to run to: it is refused, and
+/// the internal-error handler hears "Gouge at line N." with the arc's line. So is such an arc that switches
+/// compensation on. One that the cutter fits to within the margin, as a round of the cutter's own radius, is taken as
+/// it is further on in a run: it is left out, and the cutter turns where the offsets of the moves on either side of it
+/// meet, about its centre.
 ///
 /// From there on the cutter stays a radius from the contour: it rolls around outside corners, and inside corners and
 /// features that are too small for it are trimmed away, together with a dwell that lies in them. A move that changes
@@ -108,9 +113,12 @@ struct Closure;
 /// Moves are held back. Parameters, a tool, groups, pass-through texts, skips, the stock, machine commands and most
 /// commands flush them. Spindle, synchronisation, lock and power commands travel with the next move instead. Comments,
 /// coolant, spindle speed, turning groups, frames and machine axes overtake them. `onClose` within a section drops
-/// them. The commands of a move that is trimmed away are written BEFORE the nearest move before it that stays: the move
-/// that leads into the trimmed corner, or a height change in the corner. A line number that arrives while no move is
-/// held back is passed on at once, and not written again before the next move.
+/// them. An `onOpen` with moves still held, from a program broken off without a close, writes them first, trimmed and
+/// checked as at the end of a section, and is refused, and not passed on, where one of them is; commands that wait
+/// for a move wait on for the next program's first. The
+/// commands of a move that is trimmed away are written BEFORE the nearest move before it that stays: the move that
+/// leads into the trimmed corner, or a height change in the corner. A line number that arrives while no move is held
+/// back is passed on at once, and not written again before the next move.
 ///
 /// The radius is half the cutter diameter, half the kerf of a jet, or the corner radius of an insert. Parameters under
 /// "nc/radius-compensation/" change it: "tool" names a tool of the table and "offset" gives the radius, each until the

@@ -92,6 +92,10 @@ void NCRadiusCompensationStream::postTrim() {
   const Buffer::Summary& next = m_entities.getSummary(1);
   bool follows = next.ignore;
   bool adjoins = next.ignore || staysInPlace(m_entities[1]);
+  // Past moves along the tool axis and dwells alone, as after an approach, the first entity with a length in the plane
+  // is joined to the source already, as the one right after it would be without them. A full circle there, which
+  // begins where it ends, is kept whole: where its offset crosses the source again is no loop to cut out.
+  bool joined = !next.ignore && staysInPlace(m_entities[1]);
   WindowWalk walk(m_entities, 2, next.ignore ? 0 : next.length, WINDOW * m_radius);
 
   for (std::size_t i = 2; i < m_entities.size(); ++i) {
@@ -101,17 +105,24 @@ void NCRadiusCompensationStream::postTrim() {
     }
     const Buffer::Summary& candidate = m_entities.getSummary(i);
     if (candidate.ignore) {
+      joined = false;
       continue;
     }
     if (adjoins && staysInPlace(m_entities[i])) {
       follows = false;
       continue;
     }
+    const bool wasJoined = std::exchange(joined, false);
+    if (wasJoined && m_entities[i].fullCircle) {
+      adjoins = follows = false;
+      continue;
+    }
     const bool isTried = adjoins || source.overlaps(candidate.path);
     if (isTried && walk.isBeyond(i)) {
       return;
     }
-    const Trim outcome = isTried ? tryToTrim(i, adjoins, follows) : Trim::NONE;
+    // An ignored corner between them makes the candidate follow the source, whatever happens where the cutter is.
+    const Trim outcome = isTried ? tryToTrim(i, adjoins, follows || (adjoins && !wasJoined)) : Trim::NONE;
     adjoins = follows = false;
     if (outcome == Trim::DONE) {
       return;
@@ -125,7 +136,8 @@ void NCRadiusCompensationStream::postTrim() {
 }
 
 /// `adjoins` says that nothing with a length in the plane lies between the source and the candidate, and `follows`
-/// that nothing lies between them but ignored entities. On `PASSED_OVER`, `index` is where the candidate is now.
+/// that an ignored corner lies between them, and besides it only moves along the tool axis and dwells. On
+/// `PASSED_OVER`, `index` is where the candidate is now.
 auto NCRadiusCompensationStream::tryToTrim(std::size_t& index, bool adjoins, bool follows) -> Trim {
   Entity& source = m_entities[0];
   Entity& candidate = m_entities[index];
@@ -139,7 +151,18 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t& index, bool adjoins, boo
   }
 
   if (crossings.count == 0 && follows && source.first && isArc(candidate)) {
-    source.end = candidate.begin;
+    // The approach runs straight to the start of the arc. Moves along the tool axis and dwells after it happen where
+    // it now ends.
+    bool inPlace = false;
+    for (std::size_t i = 1; i < index; ++i) {
+      if (Entity& between = m_entities[i]; !between.ignore) {
+        between.begin = Vector3D::getFromVector(candidate.begin.getXY(), between.begin.z);
+        between.end = Vector3D::getFromVector(candidate.begin.getXY(), between.end.z);
+        m_entities.setPath(i, getBox(between));
+        inPlace = true;
+      }
+    }
+    source.end = inPlace ? Vector3D::getFromVector(candidate.begin.getXY(), source.end.z) : candidate.begin;
     return Trim::DONE;
   }
   for (const Crossing& crossing : crossings) {
@@ -230,17 +253,23 @@ bool NCRadiusCompensationStream::isLoopTooLong(std::size_t index, double sourceU
 
 /// Removes what lies between the source and the candidate. A move that changes height stays, in its order, as a move
 /// along the tool axis at `cut`, the point where the source now ends, so that no retract or plunge is lost and the
-/// candidate goes on from the height where the last of them ends. Without a cut such moves stay as they are. What the
-/// removed entities carried goes to the nearest survivor before them: their commands, and the cutting that they end.
-/// Cutting that they start is started by the candidate. Answers where the candidate is now.
+/// candidate goes on from the height where the last of them ends; so do the dwells right after an approach, which
+/// happen where it ends. Without a cut such entities stay as they are. What the removed entities carried goes to the
+/// nearest survivor before them: their commands, and the cutting that they end. Cutting that they start is started by
+/// the candidate. Answers where the candidate is now.
 std::size_t NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index, const Vector2D* cut) {
+  std::size_t entry = 1;
+  while (m_entities[0].first && entry < index && !m_entities[entry].ignore && staysInPlace(m_entities[entry])) {
+    ++entry;
+  }
+  const auto stays = [&](std::size_t i) { return i < entry || changesHeight(m_entities[i]); };
   // Survivors move up to the slots just before the candidate, in their order; the source goes before them.
   std::size_t kept = 0;
   bool started = false;
   Entity* owner = &m_entities[0];
   for (std::size_t i = 1; i < index; ++i) {
     Entity& removed = m_entities[i];
-    if (changesHeight(removed)) {
+    if (stays(i)) {
       owner = &removed;
       ++kept;
       continue;
@@ -255,7 +284,7 @@ std::size_t NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index,
 
   std::size_t slot = index;
   for (std::size_t i = index - 1; i > 0; --i) {
-    if (changesHeight(m_entities[i])) {
+    if (stays(i)) {
       m_entities.copy(i, --slot);
     }
   }

@@ -405,6 +405,12 @@ class TARN_API NCCycle {
   /// Rapids to a height above a hole, rising before and descending after the move across.
   bool onPreliminaryMotion(const Vector3D& position, double height, unsigned flags);
 
+  // The drilling, boring and tapping operations below, and back boring, answer false with ERROR_CANNOT_EXPAND before
+  // any move when the position, a height, the depth or any other number they use is not finite, or when the depth puts
+  // the bottom above the retract height, so that the tool would feed upwards out of the material: as a control does,
+  // whether they are called here or reached through `onCycle`. A depth of 0, with the retract height at or above the
+  // stock, is sound.
+
   /// One feed to the bottom, and out again as the OPTION bits say. `shiftOrientation` is in radians; `uri` is not used.
   bool onBoringImpl(const char* uri, const Vector3D& position, double clearance, double retract, double stock,
                     double depth, double feedrate, double dwell, double shift, double shiftOrientation,
@@ -476,7 +482,8 @@ class TARN_API NCCycle {
   ///
   /// A bore as wide as the tool, within 1e-9, is one plunge at the centre, and so is a pass narrower than the tool
   /// before the last. A bore narrower than the tool gives ERROR_BAD_RADIUS before any move: the tool would cut it
-  /// oversize.
+  /// oversize. So does, with ERROR_BAD_STEPOVER, a stepover below 1e-9 for more than one pass, which would make the
+  /// first passes wider than the bore.
   bool onBoreMilling(const Vector3D& position, double clearance, double retract, double stock, double depth,
                      double diameter, double pitch, double feedrate, double dwell, Direction direction,
                      Compensation compensation, bool lastPoint, unsigned flags);
@@ -485,7 +492,8 @@ class TARN_API NCCycle {
                      double dwell, Direction direction, Compensation compensation, bool lastPoint, unsigned flags);
 
   /// Mills an internal thread, up or down as its hand and the direction require. A thread, or a first pass, no wider
-  /// than the tool gives ERROR_BAD_RADIUS before any move.
+  /// than the tool gives ERROR_BAD_RADIUS before any move, and a stepover below 1e-9 for more than one pass
+  /// ERROR_BAD_STEPOVER.
   bool onThreadMilling(const Vector3D& position, double clearance, double retract, double stock, double depth,
                        double diameter, double pitch, double feedrate, double dwell, Direction direction,
                        Compensation compensation, bool lastPoint, unsigned flags, bool rightHanded);
@@ -495,7 +503,9 @@ class TARN_API NCCycle {
                        bool rightHanded);
 
   /// Clears a round pocket level by level. One as wide as the tool, within 1e-9, is drilled; one narrower than the
-  /// tool gives ERROR_BAD_RADIUS before any move.
+  /// tool gives ERROR_BAD_RADIUS before any move. A stepover below 1e-9, or wider than a tool that has a width (by more
+  /// than 1e-9), which would leave rings of the floor uncut, gives ERROR_BAD_STEPOVER before any move; so it does for
+  /// one level.
   bool onClearCircularPocket(const Vector3D& position, double clearance, double retract, double stock, double depth,
                              double incrementalDepth, double stepover, double diameter, double feedrate,
                              double plungeFeedrate, Direction direction, unsigned flags);
@@ -508,8 +518,9 @@ class TARN_API NCCycle {
                        unsigned flags);
 
   /// Writes the path of the probe to the nominal contacts, as ProbePathExpander does. Neither reads nor changes the
-  /// current position. A start or a value that is not finite, or too many features on a pitch circle, writes nothing,
-  /// and the answer is false.
+  /// current position. A start or a value that is not finite, too many features on a pitch circle, a probe of negative
+  /// diameter, or one wider than the hole, channel or partial hole that it touches from the inside writes nothing, and
+  /// the answer is false.
   bool onProbing(ProbeCycleProperties properties);
 
  private:
@@ -521,6 +532,8 @@ class TARN_API NCCycle {
   /// Writes the rapid even if it goes nowhere.
   bool writeRapid(const Vector3D& end) { return reached(m_target->onRapid(end, 0), end); }
   bool giveUp(ErrorCode reason);
+  /// Whether rings of a pocket that lie `stepover` apart leave uncut floor between them.
+  bool leavesRidges(double stepover) const;
   /// Gives up with ERROR_BAD_RADIUS on a feature narrower than the tool, or with `needsRoom` on one not wider.
   bool fitsTool(double diameter, bool needsRoom);
   /// One pass of bore milling, whatever its width.

@@ -52,6 +52,9 @@ bool NCCycle::onBoringImpl(const char*, const Vector3D& position, double clearan
                            double depth, double feedrate, double dwell, double shift, double shiftOrientation,
                            unsigned options, unsigned flags) {
   const Hole hole(*this, m_turning, position, clearance, retract, stock, depth, flags);
+  if (!hole.isSound({feedrate, dwell, shift, shiftOrientation})) {
+    return giveUp(ERROR_CANNOT_EXPAND);
+  }
   const bool feedsOut = options & (OPTION_FEED_OUT | OPTION_SYNCHRONIZED);
   const bool stops = options & OPTION_STOP_SPINDLE;
   const bool shifts = options & OPTION_SHIFT;
@@ -92,6 +95,10 @@ bool NCCycle::onPeckingImpl(const char*, const Vector3D& position, double cleara
     return giveUp(ERROR_BAD_STEPDOWN);
   }
   const Hole hole(*this, m_turning, position, clearance, retract, stock, depth, flags);
+  if (!hole.isSound({feedrate, incrementalDepthReduction, minimumIncrementalDepth, accumulatedDepth, chipBreakDistance,
+                     dwell, dwellTop})) {
+    return giveUp(ERROR_CANNOT_EXPAND);
+  }
   const double reduction = incrementalDepthReduction < Math::EPSILON ? 0 : incrementalDepthReduction;
   const double minimum =
       minimumIncrementalDepth < Math::EPSILON ? incrementalDepth * SHORTEST_PECK : minimumIncrementalDepth;
@@ -156,6 +163,10 @@ bool NCCycle::onPeckingImpl(const char*, const Vector3D& position, double cleara
 bool NCCycle::onBackBoring(const Vector3D& position, double clearance, double retract, double stock, double depth,
                            double feedrate, double backBoreDistance, double dwell, double shift,
                            double shiftOrientation, unsigned flags) {
+  const Hole hole(*this, false, position, clearance, retract, stock, depth, flags);
+  if (!hole.isSound({feedrate, backBoreDistance, dwell, shift, shiftOrientation})) {
+    return giveUp(ERROR_CANNOT_EXPAND);
+  }
   if (m_turning) {
     return onPreliminaryMotion(position, clearance, flags) && giveUp(ERROR_NOT_FOR_TURNING);
   }
@@ -163,7 +174,6 @@ bool NCCycle::onBackBoring(const Vector3D& position, double clearance, double re
   if (backBoreDistance < 0) {
     return false;
   }
-  const Hole hole(*this, false, position, clearance, retract, stock, depth, flags);
   const auto centered = [&](double height) { return onRapid(hole.at(height), 0); };
   const auto shifted = [&](double height) {
     return shift > 0 ? onRapid(hole.shiftedAt(height, shift, shiftOrientation), 0) : centered(height);

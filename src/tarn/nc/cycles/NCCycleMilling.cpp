@@ -30,7 +30,8 @@ bool cutPasses(NCCycle& cycle, unsigned count, double stepover, double diameter,
   if (!isPositive(diameter)) {
     return false;
   }
-  if (count > MAXIMUM_STEPS || (count > 0 && std::isnan(stepover))) {
+  // Passes that widen by a stepover that is not positive would be wider than the diameter asked for.
+  if (count > MAXIMUM_STEPS || (count > 0 && std::isnan(stepover)) || (count > 1 && !isPositive(stepover))) {
     cycle.onError(NCCycle::ERROR_BAD_STEPOVER);
     return false;
   }
@@ -94,6 +95,13 @@ class NCCycle::MilledHole : public Hole {
 
 double NCCycle::getToolDiameter() const {
   return ToolGeometry::isFormMill(m_tool.getType()) ? m_tool.getCutterDiameter() : 2 * m_tool.getShadowShoulderRadius();
+}
+
+bool NCCycle::leavesRidges(double stepover) const {
+  // Rings of a pocket's floor further apart than the tool is wide leave the floor standing between them. A tool of no
+  // width is not sized, and its path is taken as it is.
+  const double toolDiameter = getToolDiameter();
+  return toolDiameter >= Math::EPSILON && stepover > toolDiameter + Math::EPSILON;
 }
 
 bool NCCycle::fitsTool(double diameter, bool needsRoom) {
@@ -195,7 +203,7 @@ bool NCCycle::onClearCircularPocket(const Vector3D& position, double clearance, 
     return giveUp(ERROR_BAD_DIAMETER);
   }
   const double radius = getPathRadius(diameter, getToolDiameter());
-  if (!isPositive(stepover) || !(2 * radius / stepover <= MAXIMUM_STEPS)) {
+  if (!isPositive(stepover) || !(2 * radius / stepover <= MAXIMUM_STEPS) || leavesRidges(stepover)) {
     return giveUp(ERROR_BAD_STEPOVER);
   }
   if (!fitsTool(diameter, false)) {
@@ -233,7 +241,7 @@ bool NCCycle::onClearCircularPocket(const Vector3D& position, double clearance, 
 bool NCCycle::onClearCircularPocket(const Vector3D& center, double stepover, double diameter, double feedrate,
                                     Direction direction, unsigned flags) {
   const double finalRadius = getPathRadius(diameter, getToolDiameter());
-  if (!isPositive(stepover)) {
+  if (!isPositive(stepover) || leavesRidges(stepover)) {
     return giveUp(ERROR_BAD_STEPOVER);
   }
   if (!isPositive(finalRadius)) {

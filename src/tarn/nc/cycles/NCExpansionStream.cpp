@@ -10,15 +10,21 @@ NCExpansionStream::NCExpansionStream(SafePointer<NCStream> next) : StateFilterNC
 }
 
 bool NCExpansionStream::onOpen() {
+  if (isInCycle()) {
+    return false;
+  }
   m_generator.setStream(getNCStream().get());
-  forgetCycle();
   return StateFilterNCStream::onOpen();
 }
 
+bool NCExpansionStream::onSectionEnd() { return !isInCycle() && StateFilterNCStream::onSectionEnd(); }
+
 bool NCExpansionStream::onClose() {
+  // The next stream is closed all the same, as a producer that stops closes it, but the holes are lost with the cycle.
+  const bool complete = !isInCycle();
   m_generator.setStream(nullptr);
   forgetCycle();
-  return next().onClose();
+  return next().onClose() && complete;
 }
 
 bool NCExpansionStream::onSection() {

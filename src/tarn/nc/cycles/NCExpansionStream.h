@@ -12,7 +12,10 @@ namespace Tarn {
 /// turning groups go on as plain groups. Cycles are expanded for milling along Z, with millimetre safety distances.
 ///
 /// Groups do not nest: a group of any kind inside a cycle is refused, and nothing of the cycle has then been passed on.
-/// `onOpen` and `onClose` forget a cycle that has not ended.
+/// A cycle ends within its section, since its holes could otherwise be drilled only outside it or with another
+/// section's tool. `onSectionEnd` and `onOpen` inside a cycle are refused: they answer false, pass nothing on and leave
+/// the cycle open, so that a hole is never passed on as a cut. `onClose` inside a cycle answers false too, but closes
+/// the next stream, as a producer that stops closes it; the cycle's holes are lost with it.
 class TARN_API NCExpansionStream : public StateFilterNCStream {
  public:
   NCExpansionStream() : NCExpansionStream(nullptr) {}
@@ -28,6 +31,7 @@ class TARN_API NCExpansionStream : public StateFilterNCStream {
   bool onParameter(const char* name, int value) override;
   bool onParameter(const char* name, const char* value) override;
   bool onSection() override;
+  bool onSectionEnd() override;
   bool onGroup(const char* uri) override;
   bool onTurnGroup(const char* uri) override { return onGroup(uri); }
   bool onGroupEnd() override;

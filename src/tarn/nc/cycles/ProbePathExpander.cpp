@@ -42,7 +42,33 @@ bool NCCycle::onProbing(ProbeCycleProperties properties) {
 
 bool ProbePathExpander::expandProbing(Vector3D start, NCStream::Movement) {
   m_start = start;
-  return expandCycle() && m_target->onCommand(EmberCycleExpansionFilter::CLOSE_LEVEL);
+  return fitsFeature() && expandCycle() && m_target->onCommand(EmberCycleExpansionFilter::CLOSE_LEVEL);
+}
+
+bool ProbePathExpander::fitsFeature() const {
+  // A probe of negative size would touch every surface from its far side, inside the material.
+  if (!(m_cycle.probeDiameter >= 0)) {
+    return false;
+  }
+  // A probe wider than the hole or channel that it touches from the inside would go through the wall it touches.
+  const auto fits = [&](std::initializer_list<double> sizes) {
+    return std::ranges::all_of(sizes, [&](double size) { return m_cycle.probeDiameter <= size; });
+  };
+  switch (m_cycle.cycle) {
+    case NCCycle::CYCLE_PROBING_X_CHANNEL:
+    case NCCycle::CYCLE_PROBING_Y_CHANNEL:
+    case NCCycle::CYCLE_PROBING_X_CHANNEL_WITH_ISLAND:
+    case NCCycle::CYCLE_PROBING_Y_CHANNEL_WITH_ISLAND:
+    case NCCycle::CYCLE_PROBING_XY_CIRCULAR_HOLE:
+    case NCCycle::CYCLE_PROBING_XY_CIRCULAR_HOLE_WITH_ISLAND:
+    case NCCycle::CYCLE_PROBING_XY_CIRCULAR_PARTIAL_HOLE:
+    case NCCycle::CYCLE_PROBING_XY_CIRCULAR_PARTIAL_HOLE_WITH_ISLAND: return fits({m_cycle.sizeX});
+    case NCCycle::CYCLE_PROBING_XY_RECTANGULAR_HOLE:
+    case NCCycle::CYCLE_PROBING_XY_RECTANGULAR_HOLE_WITH_ISLAND: return fits({m_cycle.sizeX, m_cycle.sizeY});
+    case NCCycle::CYCLE_PROBING_XY_PCD_HOLE:
+    case NCCycle::CYCLE_PROBING_XY_PCD_HOLE_WITH_ISLAND: return fits({m_cycle.sizeY});
+    default: return true;
+  }
 }
 
 bool ProbePathExpander::expandCycle() {

@@ -20,7 +20,9 @@ class TARN_API ProbePathExpander {
   ///
   /// Nothing is written and the answer is false for a cycle that has no path (the asymmetric ones, those that also
   /// touch in Z, the XYZ corner), for a plane that lies along the probing direction, and for a pitch circle of more
-  /// than `Helix::MAXIMUM_SEGMENTS` features.
+  /// than `Helix::MAXIMUM_SEGMENTS` features. So it is for a probe of negative diameter, and for one wider than the
+  /// hole, channel or partial hole that it touches from the inside (a hole with an island, and each hole of a pitch
+  /// circle, included), which would go through the wall: its path would end in the material.
   bool expandProbing(Vector3D start, NCStream::Movement);
 
  private:
@@ -38,6 +40,7 @@ class TARN_API ProbePathExpander {
   /// The side of a surface from which the probe comes, as the sign of its offset from the feature's middle.
   enum Side { INSIDE = -1, OUTSIDE = 1 };
 
+  bool fitsFeature() const;
   bool expandCycle();
   bool expandProbingXOrY(const Vector3D& axis);
   bool expandProbingZ();

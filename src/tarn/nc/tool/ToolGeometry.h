@@ -504,7 +504,10 @@ class TARN_API ToolGeometry {
   /// The corner radius within that limit.
   double getNormalizedCornerRadius() const;
 
-  // Sizes measured on the outline, from the tip to the end of `segment` or at the height `z` above the tip.
+  // Sizes measured on the outline, from the tip to the end of `segment` or at the height `z` above the tip. A tool of a
+  // type that names no shape of a cutter (unspecified, rotary or slot broach, grinder, tool block) but has a diameter
+  // is measured as the cylinder of that diameter up to its flute length, and as wide up to its shoulder length: such a
+  // tool is at least that wide, and a cycle that sized it as having no width would cut oversize.
 
   /// The largest radius of the outline, the bulge of its arcs included.
   double getMaximumRadius(ToolSegment segment) const;
@@ -517,8 +520,8 @@ class TARN_API ToolGeometry {
   /// Around the outline of the insert and, for TOOL_HOLDER, that of the holder too. Only for a turning tool.
   Region getTurningRegion(ToolSegment segment) const;
 
-  /// 0 above the tool. At the very tip it is also 0 for any tool, other than a flat end mill, whose corner radius is
-  /// the largest that it can have; that includes the types that have none.
+  /// 0 above the tool. At the very tip it is also 0 for any tool, other than a flat end mill or one measured as a
+  /// cylinder, whose corner radius is the largest that it can have; that includes the types that have none.
   double getZRadius(double z) const;
   /// The largest radius at or below `z`.
   double getShadowZRadius(double z) const;

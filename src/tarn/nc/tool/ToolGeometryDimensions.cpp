@@ -55,7 +55,7 @@ Region ToolGeometry::getTurningRegion(ToolSegment segment) const {
 
 double ToolGeometry::getZRadius(double z) const {
   if (z <= Math::EPSILON) {
-    if (m_type == TOOL_FLAT_END_MILL) {
+    if (m_type == TOOL_FLAT_END_MILL || isDrawnAsCylinder(*this)) {
       // As the outline draws it: a diameter that is negative or NaN as 0.
       return notNegative(m_cutterDiameter) / 2;
     }

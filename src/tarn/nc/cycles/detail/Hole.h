@@ -43,6 +43,16 @@ class NCCycle::Hole {
   double bottom;
   double returnHeight;
 
+  /// Whether the hole can be drilled: its position, its heights and the cycle's `further` values are finite, and its
+  /// bottom is not above the retract height, from which the tool feeds down into it. A depth of 0 from the retract
+  /// height is sound.
+  bool isSound(std::initializer_list<double> further) const {
+    const double heights[] = {clearance, retract, stock, bottom};
+    const auto finite = [](double value) { return std::isfinite(value); };
+    return m_position.isFinite() && std::ranges::all_of(heights, finite) && std::ranges::all_of(further, finite) &&
+           bottom <= retract;
+  }
+
   /// The centre of the hole at a height.
   Vector3D at(double height) const {
     return m_onLathe ? Vector3D(height, m_position.y, 0) : m_cycle.getReplacedAxis(m_position, height);

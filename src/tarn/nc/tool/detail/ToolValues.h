@@ -33,6 +33,15 @@ struct FieldComparison {
   bool within(auto... members) const { return (isWithin(a.*members, b.*members, tolerance) && ...); }
 };
 
+/// Whether a tool is of a type that names no shape of a cutter (unspecified, rotary or slot broach, grinder, tool
+/// block) but has a diameter. Such a tool is at least as wide as its diameter, so its outline is the cylinder of that
+/// diameter up to its flute length, as that of a form mill without a profile is.
+inline bool isDrawnAsCylinder(const ToolGeometry& tool) {
+  return isOneOf(tool.getType(), ToolGeometry::TOOL_UNSPECIFIED, ToolGeometry::TOOL_ROTARY_BROACH,
+                 ToolGeometry::TOOL_SLOT_BROACH, ToolGeometry::TOOL_GRINDER, ToolGeometry::TOOL_BLOCK_ONLY) &&
+         tool.getCutterDiameter() >= Math::EPSILON;
+}
+
 /// Whether a grooving holder carries its insert across the shank.
 constexpr bool holdsInsertAcross(ToolGeometry::HolderType holder) {
   return isOneOf(holder, ToolGeometry::HOLDER_GROOVING_2, ToolGeometry::HOLDER_GROOVING_3);

@@ -1,6 +1,7 @@
 // Which pieces make up the outline of each type of tool, and the pieces above the cutter.
 
 #include <tarn/nc/tool/detail/Outlines.h>
+#include <tarn/nc/tool/detail/ToolValues.h>
 #include <tarn/nc/tool/sketch/ToolSketching.h>
 
 #include <span>
@@ -210,8 +211,19 @@ constexpr Outline getOutline(ToolGeometry::Type type) {
   }
 }
 
+Outline getOutline(const ToolGeometry& tool) {
+  Outline outline = getOutline(tool.getType());
+  // The sizes of such a tool, the shaft and holder above its shoulder, and the cycles that size a tool from its outline
+  // then see its width.
+  if (isDrawnAsCylinder(tool)) {
+    outline.cutter = drawFlatEndMill;
+    outline.shoulder = drawPlainShoulder;
+  }
+  return outline;
+}
+
 void drawByType(SketchPen& pen, const ToolGeometry& tool, ToolGeometry::ToolSegment lastSegment) {
-  const Outline outline = getOutline(tool.getType());
+  const Outline outline = getOutline(tool);
   outline.cutter(pen, tool);
   if (lastSegment >= TOOL_SHOULDER) {
     outline.shoulder(pen, tool);

@@ -22,6 +22,11 @@ enum SketchFlags : unsigned {
 /// A custom cutter stands for everything below the holder. Unless it is split, its segment changes only after an arc,
 /// and its lines are drawn whatever `lastSegment` is. A circle-segment cutter whose radii cannot meet is drawn as the
 /// cylinder of its diameter, and a taper whose radii meet only below its bottom without its cutting end.
+///
+/// A tool of a type that names no shape of a cutter (unspecified, rotary or slot broach, grinder, tool block) is, if it
+/// has a diameter, the cylinder of that diameter up to its flute length with a shoulder as wide up to its shoulder
+/// length, as a form mill without a profile is; its shaft and holder follow from there. Such a tool with no diameter
+/// has no outline below its shaft.
 TARN_API void sketchTool(IToolSketch& sketch, const ToolGeometry& tool, unsigned flags,
                          ToolGeometry::ToolSegment lastSegment);
 

@@ -1,6 +1,7 @@
 #include <tarn/nc/tool/turning/ToolInsert.h>
 
 #include <algorithm>
+#include <cwctype>
 
 namespace Tarn {
 namespace {
@@ -110,33 +111,49 @@ void readLetters(std::wstring_view name, Insert& insert) {
   }
 }
 
-/// Whether the text begins with a size, a thickness and a corner radius code.
+/// Whether what follows the three codes, if anything, could not go on the last of them. A maker's chip breaker
+/// ("-MF", "MF") begins with a sign or a letter; a digit or a point would belong to a longer code, as the "5" of "2.5"
+/// does in "32.51", and a further corner radius code, as "X0" is, means that the codes were split in the wrong places.
+bool endsCodes(std::wstring_view rest, const Field<ToolInsert::CornerRadius>& radiuses) {
+  return rest.empty() ||
+         !(std::iswdigit(rest.front()) || rest.front() == L'.' ||
+           std::ranges::any_of(radiuses.entries, [&](const auto& entry) { return rest.starts_with(entry.code); }));
+}
+
+/// Whether the text begins with a size, a thickness and a corner radius code, and what follows them, if anything,
+/// such as a maker's chip breaker, is no part of a code.
 bool readNumbers(std::wstring_view text, bool metric, Insert& insert) {
   const auto sizes = getSizes(insert.insertType, metric);
   const auto thicknesses = getThicknesses(metric);
   const auto radiuses = getCornerRadiuses(insert.insertType, metric);
 
-  // Inch codes begin with one another, as "2" and "2.5" do. Only the whole text tells which is meant.
-  for (const auto& size : sizes.entries) {
-    for (const auto& thickness : thicknesses.entries) {
-      if (!text.starts_with(size.code) || !text.substr(size.code.size()).starts_with(thickness.code)) {
-        continue;
-      }
-      const std::wstring_view rest = text.substr(size.code.size() + thickness.code.size());
-      const auto radius = std::ranges::find_if(radiuses.entries, [&](const auto& entry) { return entry.code == rest; });
-      if (radius != radiuses.entries.end()) {
-        insert.diameter = size.value;
-        insert.thickness = thickness.value;
-        insert.cornerRadius = radius->value;
-        return true;
+  // Inch codes begin with one another, as "2" and "2.5" do. Only where the codes end tells which is meant: at the end
+  // of the name if they can, else before a chip breaker.
+  for (const bool wholeName : {true, false}) {
+    for (const auto& size : sizes.entries) {
+      for (const auto& thickness : thicknesses.entries) {
+        if (!text.starts_with(size.code) || !text.substr(size.code.size()).starts_with(thickness.code)) {
+          continue;
+        }
+        const std::wstring_view rest = text.substr(size.code.size() + thickness.code.size());
+        const auto radius = std::ranges::find_if(radiuses.entries, [&](const auto& entry) {
+          return wholeName ? entry.code == rest
+                           : rest.starts_with(entry.code) && endsCodes(rest.substr(entry.code.size()), radiuses);
+        });
+        if (radius != radiuses.entries.end()) {
+          insert.diameter = size.value;
+          insert.thickness = thickness.value;
+          insert.cornerRadius = radius->value;
+          return true;
+        }
       }
     }
   }
-  // What follows the three codes, such as a maker's chip breaker, is not read.
-  const bool size = sizes.readPrefix(text, insert.diameter);
-  const bool thickness = thicknesses.readPrefix(text, insert.thickness);
-  const bool radius = radiuses.readPrefix(text, insert.cornerRadius);
-  return size && thickness && radius;
+  // The codes that can be read are set all the same.
+  sizes.readPrefix(text, insert.diameter);
+  thicknesses.readPrefix(text, insert.thickness);
+  radiuses.readPrefix(text, insert.cornerRadius);
+  return false;
 }
 
 }  // namespace

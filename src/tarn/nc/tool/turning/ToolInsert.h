@@ -81,8 +81,11 @@ class TARN_API ToolInsert {
 
   /// Sets as many of the insert's values as the name gives, in the tool's unit, and leaves those that it cannot read.
   /// Answers whether the name has its four letters and, if it goes on, a size, a thickness and a corner radius code
-  /// after them; what follows those, such as a maker's chip breaker, is not read. A name with a code that cannot be
-  /// read answers false, and what could be read from it is set all the same.
+  /// after them; what follows those, such as a maker's chip breaker, is not read. Where inch codes begin with one
+  /// another, the codes are read so that they end where the name or its chip breaker begins: "CCMT32.51-MF" is
+  /// "CCMT32.51", thickness 2.5 and radius 1, not thickness 2 and radius .5 with a "1" left over. A name with a code
+  /// that cannot be read, or whose codes run on into a digit, a point or another corner radius code, answers false, and
+  /// what could be read from it is set all the same.
   static bool parseName(NCTool& tool, const std::wstring& name);
 };
 
