@@ -265,12 +265,11 @@ TEST(RadiusCompensation, ASecondOpenWritesTheMovesHeldBackFirst) {
     EXPECT_EQ(stopping.events.size(), refused + 1);
   }
 
-  // A held move that would cut into its wall refuses the open as it would refuse the end of its section.
+  // A held move that would cut into its wall refuses the open as it would refuse the end of its section: the way
+  // back along a slot narrower than the cutter, a loop too long to be trimmed.
   ExpectedReports reports;
   Compensating inside;
-  inside.lines({{10, 0, 0}, {20, 0, 0}});
-  inside.filter.onSkip();
-  inside.lines({{20, 10, 0}});
+  inside.lines({{10, 0, 0}, {20, 0, 0}, {20, 1, 0}, {10, 1, 0}});
   EXPECT_FALSE(inside.filter.onOpen());
   EXPECT_THAT(reports.take(), ElementsAre("Gouge at line 0."));
   EXPECT_EQ(inside.out.count("onOpen"), 0u);
