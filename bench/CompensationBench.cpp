@@ -69,15 +69,18 @@ std::vector<Vector3D> spiral(std::size_t count) {
 }
 
 const Benchmark memory("compensation/memory", [](const Row& row) {
-  // A run that never closes keeps what it needs of each move until it ends.
+  // A run keeps what it needs of each move until it ends, whether it never closes or closes at its end.
   constexpr std::size_t MOVES = 1'000'000;
-  const std::vector<Vector3D> points = spiral(MOVES);
   NCStreamDefaultImpl sink;
-  const Allocations held = allocations([&] {
-    NCRadiusCompensationStream filter(&sink);
-    sendProgram(filter, points, NCStream::FLAG_COMPENSATION_LEFT);
-  });
-  row.atMost(static_cast<double>(held.peak) / MOVES, 128, "bytes", "a move at a million");
+  const auto bytesPerMove = [&](const std::vector<Vector3D>& points) {
+    const Allocations held = allocations([&] {
+      NCRadiusCompensationStream filter(&sink);
+      sendProgram(filter, points, NCStream::FLAG_COMPENSATION_LEFT);
+    });
+    return static_cast<double>(held.peak) / static_cast<double>(points.size() - 1);
+  };
+  row.atMost(bytesPerMove(spiral(MOVES)), 128, "bytes", "a move at a million");
+  row.atMost(bytesPerMove(closedLap(MOVES)), 128, "bytes", "a move of a closed contour at a million");
 });
 
 }  // namespace
