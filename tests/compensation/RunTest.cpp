@@ -212,5 +212,66 @@ TEST(CompensationRun, TheWrittenPathGivesBackEachPieceWithItsRadius) {
   }
 }
 
+TEST(CompensationRun, TheRingOfHeldMovesKeepsEachInOrderUnderBoxesOfItsBlocks) {
+  // Moves are stored, written from the oldest, copied down and moved, as trimming does, against a list of them.
+  Random random(43);
+  for (const std::size_t capacity : {std::size_t{2}, std::size_t{13}, std::size_t{100}}) {
+    SCOPED_TRACE(capacity);
+    CompensationRun::Buffer ring;
+    ring.reset(capacity);
+    std::vector<std::pair<std::size_t, Box>> held;
+    std::size_t next = 0;
+    const auto randomBox = [&] {
+      const Vector2D at(random.real(-50, 50), random.real(-50, 50));
+      return Box{at, at + Vector2D(random.real(0, 3), random.real(0, 3))};
+    };
+    for (int step = 0; step < 3000; ++step) {
+      const unsigned what = random.below(10);
+      if (what < 5 && held.size() < capacity) {
+        CompensationRun::Entity entity;
+        entity.move = next++;
+        const Box box = randomBox();
+        ring.push(entity, box);
+        held.emplace_back(entity.move, box);
+      } else if (what < 7 && !held.empty()) {
+        const std::size_t count = 1 + random.below(held.size());
+        ring.dropOldest(count);
+        held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(count));
+      } else if (what < 8 && held.size() >= 2) {
+        const std::size_t to = 1 + random.below(held.size() - 1);
+        const std::size_t from = random.below(to);
+        ring.copy(from, to);
+        held[to] = held[from];
+      } else if (!held.empty()) {
+        const std::size_t i = random.below(held.size());
+        Box grown = held[i].second;
+        grown.add(randomBox());
+        ring.setPath(i, grown);
+        held[i].second = grown;
+      }
+      ASSERT_EQ(ring.size(), held.size());
+      ASSERT_EQ(ring.isFull(), held.size() == capacity);
+      for (std::size_t i = 0; i < held.size(); ++i) {
+        ASSERT_EQ(ring[i].move, held[i].first) << i;
+        ASSERT_EQ(ring.getSummary(i).path.lower, held[i].second.lower);
+        ASSERT_EQ(ring.getSummary(i).path.upper, held[i].second.upper);
+      }
+      // The blocks cover the moves in order, and the box of each holds the paths of all its moves.
+      const Box query = randomBox();
+      for (std::size_t i = 0; i < held.size();) {
+        const std::size_t end = ring.getBlockEnd(i);
+        ASSERT_GT(end, i);
+        ASSERT_LE(end, held.size());
+        for (std::size_t k = i; k < end; ++k) {
+          if (overlaps(held[k].second, query)) {
+            ASSERT_TRUE(ring.mayHavePathIn(i, query)) << "move " << k << " hidden by the box of its block";
+          }
+        }
+        i = end;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Tarn::Testing

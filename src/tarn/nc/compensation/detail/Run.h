@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tarn/nc/compensation/detail/Buffer.h>
 #include <tarn/nc/compensation/detail/Walls.h>
 #include <tarn/nc/compensation/detail/WrittenPath.h>
 
@@ -31,9 +32,20 @@ struct Swept {
   double length = 0;
 };
 
-/// All that is kept of the run: how many moves it has taken, where it started, what each move swept, its walls, the
-/// wall that the last move ran along again, the path written and where it closes. `clear` keeps the storage.
+/// How the contour runs at a point: its unit tangent, and its curvature, positive to the left.
+struct Heading {
+  Vector2D direction;
+  double curvature = 0;
+};
+
+/// What the filter keeps beside its settings: the moves held back and how the contour runs at the newest of them,
+/// which outlast a run, and all that is kept of the run: how many moves it has taken, where it started, what each move
+/// swept, its walls, the wall that the last move ran along again, the path written and where it closes. `begin`
+/// starts a run and keeps the storage.
 struct Run {
+  Buffer entities;
+  Heading heading;
+
   std::size_t moves = 0;
   Vector2D start;
   std::vector<Swept> swept;
