@@ -479,6 +479,10 @@ class TARN_API NCToolpath : public NCStreamExporter {
 
   /// In seconds, with `additionalTime` and a tool change for the first tool and each other number after it. Also writes
   /// the `machiningTime` of each section. A move without a positive feed is timed as a rapid. The flag has no effect.
+  /// The spindle never runs faster than the lower of the machine's `maximumSpindleSpeed` and the tool's
+  /// `getMaximumSpindleSpeed`, where either is positive: also in turning at constant surface speed, where near the
+  /// axis it is held at that limit and each move is timed by the radius along it, so a facing cut to the centre takes
+  /// longer than the surface speed alone would make it.
   double getMachiningTime(const MachiningTimeParameters& parameters, bool) const;
   double getMachiningTime(double feedrateFactor, double rapidFeedrate, double maximumSpindleSpeed,
                           double toolChangeTime, bool) const;
