@@ -197,6 +197,9 @@ class CommonOptimizationFilter::ArcSearch {
     if (!(radius > 0 && error2 <= m_filter.getMaximumError2())) {
       return MISSES;
     }
+    if (!depositsAlike(candidate)) {
+      return MISSES;
+    }
     const Entity& last = getLastMove(candidate);
     if (radius > m_filter.m_maximumRadius / 4 &&
         error2 > m_filter.getLineError2(&last, m_filter.m_currentPosition, last.end)) {
@@ -237,6 +240,32 @@ class CommonOptimizationFilter::ArcSearch {
       const unsigned middle = low + (missed - low) / 2;
       (tryFit(middle, best) == FITS ? low : missed) = middle;
     }
+  }
+
+  /// Whether the arc of the candidate lays material as its moves do, at the end of each. Along the arc the extruder
+  /// runs evenly with the sweep.
+  bool depositsAlike(const Candidate& candidate) const {
+    if (m_filter.at(0).type != MOTION_LINEAR_EXTRUDE) {
+      return true;
+    }
+    Deposit deposit = m_filter.at(0).deposit;
+    const Vector2D& centre = candidate.circle.getCenter();
+    double previous = deposit.before;
+    double travel = 0;
+    for (unsigned i = 1; i < candidate.size; ++i) {
+      const Entity& move = m_filter.at(i - 1);
+      const Vector2D from = m_points[i - 1] - centre;
+      const Vector2D to = m_points[i] - centre;
+      travel += std::atan2(Vector2D::cross(from, to), Vector2D::dot(from, to));
+      if (!deposit.continuesWith(previous, move.extrusion)) {
+        return false;
+      }
+      if (i + 1 < candidate.size) {
+        deposit.addJoint(std::abs(travel), move.extrusion);
+      }
+      previous = move.extrusion;
+    }
+    return deposit.admits(std::abs(travel), previous);
   }
 
   static double getDistance(const Circle2D& circle, const Vector2D& point) {
