@@ -34,6 +34,9 @@ constexpr unsigned FREE_SEARCH_FAILURES = 5;
 /// Past the longest candidate that fits, the free search tries this many longer ones before it gives up.
 constexpr unsigned LONGER_TRIES = 2;
 constexpr unsigned EXACT_SEARCH_FAILURES = 1;
+/// An arc that does not lay material as its moves do is shortened one move at a time, but in no more than about
+/// this many steps for each halving of its length.
+constexpr unsigned SHORTENING_STEPS = 32;
 
 /// A given radius is either met closely or not the right one: the points' distances from it count this many times.
 constexpr double EXACT_RADIUS_WEIGHT = 100;
@@ -112,7 +115,12 @@ class CommonOptimizationFilter::ArcSearch {
         break;
       }
     }
-    return replaceByArc(m_longestAllowed);
+    return replaceByArc(keepDeposit(m_longestAllowed, [&](unsigned size) {
+      Candidate shorter;
+      return tryFit(size, shorter) == FITS && m_filter.isRadiusAllowed(shorter.circle.getRadius())
+                 ? std::optional(shorter)
+                 : std::nullopt;
+    }));
   }
 
   Result fitExactArc(double radius) {
@@ -122,19 +130,13 @@ class CommonOptimizationFilter::ArcSearch {
     Candidate best;
     unsigned failures = 0;
     for (unsigned size = 3; failures <= EXACT_SEARCH_FAILURES && hasPoints(size); ++size) {
-      const Vector2D chord = m_points[size - 1] - m_points[0];
-      const double height2 = radius * radius - chord.getSquareModulus() / 4;
-      if (chord.isProper() && height2 >= 0) {
-        const Vector2D centre = m_points[0] + chord / 2 - chord.getLeftNormal().getNormalized() * std::sqrt(height2);
-        const Candidate candidate{{centre, radius}, size};
-        if (getArcError2(candidate, EXACT_RADIUS_WEIGHT) <= m_filter.getMaximumError2()) {
-          best = candidate;
-          continue;
-        }
+      if (const std::optional<Candidate> candidate = getExactCandidate(size, radius)) {
+        best = *candidate;
+        continue;
       }
       ++failures;
     }
-    return replaceByArc(best);
+    return replaceByArc(keepDeposit(best, [&](unsigned size) { return getExactCandidate(size, radius); }));
   }
 
  private:
@@ -146,6 +148,37 @@ class CommonOptimizationFilter::ArcSearch {
   enum Verdict { FITS, MISSES, LINE_IS_CLOSER };
 
   Entity& getLastMove(const Candidate& candidate) const { return m_filter.at(candidate.size - 2); }
+
+  /// The circle of the given radius through the first point and the last, with the centre on the right, if the points
+  /// up to the last stay near it.
+  std::optional<Candidate> getExactCandidate(unsigned size, double radius) const {
+    const Vector2D chord = m_points[size - 1] - m_points[0];
+    const double height2 = radius * radius - chord.getSquareModulus() / 4;
+    if (!chord.isProper() || height2 < 0) {
+      return std::nullopt;
+    }
+    const Vector2D centre = m_points[0] + chord / 2 - chord.getLeftNormal().getNormalized() * std::sqrt(height2);
+    const Candidate candidate{{centre, radius}, size};
+    return getArcError2(candidate, EXACT_RADIUS_WEIGHT) <= m_filter.getMaximumError2() ? std::optional(candidate)
+                                                                                       : std::nullopt;
+  }
+
+  /// The candidate found by the shape alone, if its arc lays material as the moves do; else the longest shorter one
+  /// that `fitsAt` finds that does, or none. Searching by the shape alone first keeps every arc that lays alike as
+  /// it is, and a shorter run may lay less evenly than the whole. Beyond a few, sizes are tried in steps.
+  template <typename Fit>
+  Candidate keepDeposit(const Candidate& found, const Fit& fitsAt) {
+    if (found.size <= FEWEST_MOVES_TO_REPLACE || depositsAlike(found)) {
+      return found;
+    }
+    for (unsigned size = found.size - 1; size > FEWEST_MOVES_TO_REPLACE;
+         size -= std::min(size - FEWEST_MOVES_TO_REPLACE, std::max(1u, size / SHORTENING_STEPS))) {
+      if (const std::optional<Candidate> shorter = fitsAt(size); shorter && depositsAlike(*shorter)) {
+        return *shorter;
+      }
+    }
+    return {};
+  }
 
   /// Along a noisy line fits succeed and fail by chance, which can keep a search going point by point for thousands.
   unsigned getStride(unsigned size) const {
@@ -195,9 +228,6 @@ class CommonOptimizationFilter::ArcSearch {
     const double radius = candidate.circle.getRadius();
     const double error2 = m_filter.isRadiusAllowed(radius) ? getArcError2(candidate, 1) : 0;
     if (!(radius > 0 && error2 <= m_filter.getMaximumError2())) {
-      return MISSES;
-    }
-    if (!depositsAlike(candidate)) {
       return MISSES;
     }
     const Entity& last = getLastMove(candidate);

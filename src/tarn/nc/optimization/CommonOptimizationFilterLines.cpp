@@ -76,7 +76,7 @@ class CommonOptimizationFilter::LineSearch {
         return false;
       }
     }
-    return last.type != MOTION_LINEAR_EXTRUDE || getDeposit(match).has_value();
+    return true;
   }
 
   /// The tolerance lets a line run on into the curve that follows it. Short steps in its second half that swerve from
@@ -140,7 +140,8 @@ bool CommonOptimizationFilter::optimizeLine() {
   const LineSearch search(*this);
   unsigned match = search.findMatch();
   if (at(0).type == MOTION_LINEAR_EXTRUDE) {
-    // A shorter line need not lay material as the moves do where a longer one does. A single move always does.
+    // The line is found by its shape alone, so that one that lays material as its moves do stays as it is; else the
+    // longest shorter one that does is taken. A single move always does.
     std::optional<Deposit> deposit = search.getDeposit(match);
     while (!deposit && match > 0) {
       deposit = search.getDeposit(--match);
