@@ -163,17 +163,19 @@ class CommonOptimizationFilter::ArcSearch {
                                                                                        : std::nullopt;
   }
 
-  /// The candidate found by the shape alone, if its arc lays material as the moves do; else the longest shorter one
-  /// that `fitsAt` finds that does, or none. Searching by the shape alone first keeps every arc that lays alike as
-  /// it is, and a shorter run may lay less evenly than the whole. Beyond a few, sizes are tried in steps.
+  /// The candidate found by the shape alone, if its arc lays material as the moves do; else a shorter one that `fitsAt`
+  /// finds that does, or none. Searching by the shape alone first keeps every arc that lays alike as it is, and a
+  /// shorter run may lay less evenly than the whole. Beyond a few, sizes are tried in steps.
   template <typename Fit>
   Candidate keepDeposit(const Candidate& found, const Fit& fitsAt) {
-    if (found.size <= FEWEST_MOVES_TO_REPLACE || depositsAlike(found)) {
+    const unsigned alike = getLongestAlike(found);
+    if (found.size <= FEWEST_MOVES_TO_REPLACE || alike == found.size) {
       return found;
     }
-    for (unsigned size = found.size - 1; size > FEWEST_MOVES_TO_REPLACE;
+    // The circle of fewer points lies a little elsewhere, so the search starts where this one would lay alike.
+    for (unsigned size = alike; size > FEWEST_MOVES_TO_REPLACE;
          size -= std::min(size - FEWEST_MOVES_TO_REPLACE, std::max(1u, size / SHORTENING_STEPS))) {
-      if (const std::optional<Candidate> shorter = fitsAt(size); shorter && depositsAlike(*shorter)) {
+      if (const std::optional<Candidate> shorter = fitsAt(size); shorter && getLongestAlike(*shorter) == size) {
         return *shorter;
       }
     }
@@ -272,30 +274,36 @@ class CommonOptimizationFilter::ArcSearch {
     }
   }
 
-  /// Whether the arc of the candidate lays material as its moves do, at the end of each. Along the arc the extruder
-  /// runs evenly with the sweep.
-  bool depositsAlike(const Candidate& candidate) const {
+  /// The most of the candidate's first points whose arc on its circle lays material as their moves do: all of them
+  /// where the moves do not extrude. Along the arc the extruder runs evenly with the sweep. No arc of more points can,
+  /// once the moves change their sense or no rate is left that keeps every joint.
+  unsigned getLongestAlike(const Candidate& candidate) const {
     if (m_filter.at(0).type != MOTION_LINEAR_EXTRUDE) {
-      return true;
+      return candidate.size;
     }
     Deposit deposit = m_filter.at(0).deposit;
     const Vector2D& centre = candidate.circle.getCenter();
     double previous = deposit.before;
     double travel = 0;
+    unsigned longest = 1;
     for (unsigned i = 1; i < candidate.size; ++i) {
       const Entity& move = m_filter.at(i - 1);
       const Vector2D from = m_points[i - 1] - centre;
       const Vector2D to = m_points[i] - centre;
       travel += std::atan2(Vector2D::cross(from, to), Vector2D::dot(from, to));
       if (!deposit.continuesWith(previous, move.extrusion)) {
-        return false;
+        break;
       }
-      if (i + 1 < candidate.size) {
-        deposit.addJoint(std::abs(travel), move.extrusion);
+      if (deposit.admits(std::abs(travel), move.extrusion)) {
+        longest = i + 1;
+      }
+      deposit.addJoint(std::abs(travel), move.extrusion);
+      if (deposit.lowestRate > deposit.highestRate) {
+        break;
       }
       previous = move.extrusion;
     }
-    return deposit.admits(std::abs(travel), previous);
+    return longest;
   }
 
   static double getDistance(const Circle2D& circle, const Vector2D& point) {
