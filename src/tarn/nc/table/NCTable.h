@@ -337,8 +337,9 @@ class TARN_API NCTable : public NCStream, public NCStreamExporter {
 
   /// How a sweep of more than 359° that is no full circle is replayed: as one `onCircular` or `onCircularExtrude`, or
   /// by default as several arcs. Arcs cut from an extrusion, or from an extrusion of a full circle, run evenly with
-  /// the sweep from the extrusion before the record (that of the last extrusion recorded before it, or 0) to its own;
-  /// the last ends exactly there. Set this before recording.
+  /// the sweep from the extrusion before the record (that of the last extrusion recorded before it, or 0; in an export
+  /// by `reorderByTools`, of the last one exported before it) to its own; the last ends exactly there. Set this before
+  /// recording.
   void setAllowBigArcs(bool allow) { m_settings.allowBigArcs = allow; }
   bool getAllowBigArcs() const { return m_settings.allowBigArcs; }
 
