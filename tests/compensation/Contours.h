@@ -102,7 +102,7 @@ inline std::vector<double> randomAngles(Random& random, int count) {
 
 /// Runs a case to its end on this thread and returns what it gives. The time limit is the test's own: CTest stops a
 /// test that runs past it and counts it failed, so a case that does not end fails without a thread to watch it, and
-/// a slow machine only makes it wait longer. The limit is generous and scaled to the build (see tarn_add_tests).
+/// a slow machine only makes it wait longer. The limit is generous and scaled to the build (`TEST_TIME_LIMIT`).
 template <typename Work>
 auto withinTimeLimit(Work work) {
   return work();
