@@ -13,11 +13,13 @@ endfunction()
 
 # How long CTest lets a test run, in seconds, before it stops it and counts it failed. The limit is there to end a
 # test that does not end, never to judge a slow one: it is some fifty times what the slowest case takes in an
-# optimised build. Sanitizers and an emulator do the same work 5 to 25 times slower, and a machine busy with other
-# work slower still, so their builds get twenty times as long. The tests see it as TARN_TEST_TIME_LIMIT.
+# optimised build. Sanitizers and an emulator do the same work 5 to 25 times slower, so their builds get six times as
+# long: half an hour, over ten times what their slowest case (or, under the emulator, program) takes on a machine busy
+# at twice its cores, and short enough that a test that hangs is reported within a CI run. The tests see it as
+# TARN_TEST_TIME_LIMIT.
 set(TARN_TEST_TIME_LIMIT 300)
 if(TARN_SANITIZERS OR CMAKE_CROSSCOMPILING)
-  math(EXPR TARN_TEST_TIME_LIMIT "${TARN_TEST_TIME_LIMIT} * 20")
+  math(EXPR TARN_TEST_TIME_LIMIT "${TARN_TEST_TIME_LIMIT} * 6")
 endif()
 
 # tarn_add_tests([targets...])
