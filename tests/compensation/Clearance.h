@@ -145,8 +145,9 @@ inline Outcome compensate(const Program& p) {
   return {accepted, reports.take(), std::move(output)};
 }
 
-inline std::optional<Outcome> compensateWithin(const Program& program, std::chrono::milliseconds limit = TIME_LIMIT) {
-  return runWithin(limit, [program] { return compensate(program); });
+/// Runs the program through the filter within the test's time limit, which a run that does not end fails.
+inline std::optional<Outcome> compensateWithin(const Program& program) {
+  return withinTimeLimit([&program] { return compensate(program); });
 }
 
 /// Whether the outcome is sound: a path that keeps its radius from the contour, less the margin, or a refusal.

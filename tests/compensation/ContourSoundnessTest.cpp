@@ -249,9 +249,9 @@ Cut compensate(const Plan& plan) {
   return run;
 }
 
-/// Runs the case under the time limit; one that does not end is returned as such.
+/// Runs the case within the test's time limit, which a case that does not end fails.
 Cut compensateWithin(const Plan& plan) {
-  return runWithin(TIME_LIMIT, [plan] { return compensate(plan); }).value_or(Cut{});
+  return withinTimeLimit([&plan] { return compensate(plan); });
 }
 
 /// The case as a reader would write it down.

@@ -4,26 +4,10 @@
 #include <tarn/utils/math/Line.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdint>
-#include <ctime>
-#include <future>
-#include <memory>
-#include <optional>
-#include <thread>
 #include <vector>
 
 #include "support/Geometry.h"
 #include "support/NCRecorder.h"
-
-#ifdef _WIN32
-// Of the system's own interface, declared here so that no test sees the macros of its headers. A FILETIME is a count
-// of 100 ns in two 32-bit halves, low first, as a little-endian 64-bit integer holds it.
-extern "C" __declspec(dllimport) void* __stdcall GetCurrentProcess();
-extern "C" __declspec(dllimport) int __stdcall GetProcessTimes(void* process, std::uint64_t* creation,
-                                                               std::uint64_t* exit, std::uint64_t* kernel,
-                                                               std::uint64_t* user);
-#endif
 
 namespace Tarn::Testing {
 
@@ -116,72 +100,12 @@ inline std::vector<double> randomAngles(Random& random, int count) {
   return angles;
 }
 
-/// How many times slower a build with sanitizers does the same work: 5 to 20 times, and their builds optimise less.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr int SLOWDOWN = 20;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-inline constexpr int SLOWDOWN = 20;
-#else
-inline constexpr int SLOWDOWN = 1;
-#endif
-#else
-inline constexpr int SLOWDOWN = 1;
-#endif
-
-/// The processor time that the process has spent so far, in seconds. Windows' `std::clock` tells the time that
-/// passes instead, so there the process's own count is asked for.
-inline double getProcessorSeconds() {
-#ifdef _WIN32
-  std::uint64_t creation = 0, exited = 0, kernel = 0, user = 0;
-  if (!GetProcessTimes(GetCurrentProcess(), &creation, &exited, &kernel, &user)) {
-    return 0;
-  }
-  constexpr double SECONDS_PER_COUNT = 1e-7;
-  return static_cast<double>(kernel + user) * SECONDS_PER_COUNT;
-#else
-  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-#endif
-}
-
-/// Runs `work`, which owns what it works on, in a thread of its own, and gives up once the process has spent `limit`
-/// of processor time on it, times the build's `SLOWDOWN`: a run that has not ended by then is left behind, so that a
-/// hang fails the test instead of stalling it. What is measured is the work done, not the time that passes, so a run
-/// that a busy machine keeps waiting is never taken for a hang.
-template <typename Work>
-auto runWithin(std::chrono::milliseconds limit, Work work) -> std::optional<decltype(work())> {
-  struct Run {
-    Work work;
-    std::optional<decltype(work())> result;
-    std::promise<void> ended;
-  };
-  auto run = std::make_shared<Run>(Run{std::move(work), std::nullopt, {}});
-  std::future<void> ended = run->ended.get_future();
-  const double start = getProcessorSeconds();
-  std::thread([run] {
-    run->result = run->work();
-    run->ended.set_value();
-  }).detach();
-  const double budget = static_cast<double>(limit.count()) / 1000 * SLOWDOWN;
-  while (ended.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-    if (getProcessorSeconds() - start > budget) {
-      return std::nullopt;
-    }
-  }
-  return std::move(run->result);
-}
-
-/// A run is given this much processor time, times the build's `SLOWDOWN`.
-inline constexpr std::chrono::seconds TIME_LIMIT{10};
-
-/// Runs a case under the time limit; one that does not end fails, with an empty result.
+/// Runs a case to its end on this thread and returns what it gives. The time limit is the test's own: CTest stops a
+/// test that runs past it and counts it failed, so a case that does not end fails without a thread to watch it, and
+/// a slow machine only makes it wait longer. The limit is generous and scaled to the build (`TEST_TIME_LIMIT`).
 template <typename Work>
 auto withinTimeLimit(Work work) {
-  auto result = runWithin(TIME_LIMIT, std::move(work));
-  if (!result) {
-    ADD_FAILURE() << "did not end";
-  }
-  return result.value_or(decltype(work()){});
+  return work();
 }
 
 }  // namespace Tarn::Testing

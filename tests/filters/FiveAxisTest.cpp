@@ -230,7 +230,7 @@ TEST(NCMap5D, DoesNotReadAnAbsoluteDirectionAsAngles) {
   EXPECT_EQ(filter.turnTo(50).size(), 11u);
 }
 
-TEST(NCMap5D, ForgetsTheAnglesWithThePlaneAndLeavesFiveAxisModeOnATiltedOne) {
+TEST(NCMap5D, StartsTheAnglesAfreshWithThePlaneAndLeavesFiveAxisModeOnATiltedOne) {
   for (const Vector3D& axis : {Z, X}) {
     Mapping filter;
     filter.turnTo(0);
@@ -244,36 +244,77 @@ TEST(NCMap5D, ForgetsTheAnglesWithThePlaneAndLeavesFiveAxisModeOnATiltedOne) {
   }
 }
 
-TEST(NCMap5D, MapsAnOrdinarySectionAfterATurnOfThePlaneAboutZ) {
-  for (const Machine& machine : {Machine(), makeMachine(TABLE, TABLE), makeMachine(HEAD, HEAD)}) {
-    Mapping filter(machine);
-    const Vector3D angles(0, 30, 45);
-    const Vector3D direction = filter.getMachineConfiguration5D().getDirection(angles);
-    ASSERT_TRUE(filter.onLinear5D({10, 0, 0}, angles, 100, 0));
-    ASSERT_TRUE(filter.onSectionEnd() && filter.onContext(frameAt(O, turn(Z, 90))) && filter.onSection());
-    filter.out = {};
-    // The machine keeps its tool direction, and without angles the positions stay as the program gave them.
-    EXPECT_TRUE(filter.onRapid({0, 0, 50}, 0));
-    EXPECT_TRUE(filter.onLinear({0, 0, 10}, 100, START));
-    EXPECT_TRUE(filter.onCCWArc({5, 0, 10}, {10, 0, 10}, Z, 100, END));
-    const std::vector<NCMove> moves = filter.takeMoves();
-    ASSERT_EQ(moves.size(), 3u);
-    EXPECT_EQ(std::tie(moves[0].kind, moves[0].end, moves[0].flags),
-              std::tuple(NCMove::RAPID_5D, Vector3D(0, 0, 50), DIRECTION));
-    EXPECT_EQ(std::tie(moves[1].kind, moves[1].end, moves[1].feedrate, moves[1].flags),
-              std::tuple(NCMove::LINEAR_5D, Vector3D(0, 0, 10), 100, START | DIRECTION));
-    EXPECT_THAT(moves[0].direction, IsNear(direction));
-    EXPECT_THAT(moves[1].direction, IsNear(direction));
-    EXPECT_EQ(std::tie(moves[2].kind, moves[2].center, moves[2].end, moves[2].normal, moves[2].flags),
-              std::tuple(NCMove::CCW_ARC, Vector3D(5, 0, 10), Vector3D(10, 0, 10), Z, END));
-    // The next angles are mapped again, in one step from the unknown ones, and the section's moves with them.
-    EXPECT_EQ(filter.turnTo(10).size(), 1u);
-    EXPECT_EQ(filter.turnTo(20).size(), 11u);
-    EXPECT_TRUE(filter.onLinear({0, 0, 10}, 100, 0));
-    EXPECT_THAT(filter.lastMove().end,
-                IsNear(filter.getMachineConfiguration5D().transform({0, 0, 10}, Z * 20).position));
-    EXPECT_EQ(filter.lastMove().flags, 0u);
+/// Where the default machine, a table turned by B about (0, 1, -1) through (0, 0, -155) and then by C about Z, puts a
+/// point of the part, worked out with Rodrigues' formula.
+Vector3D placeOnNutatingTable(const Vector3D& point, double b, double c) {
+  const auto rotate = [](const Vector3D& v, Vector3D axis, double degrees) {
+    axis.normalize();
+    const double angle = Math::toRadians(degrees);
+    return v * std::cos(angle) + Vector3D::cross(axis, v) * std::sin(angle) +
+           axis * Vector3D::dot(axis, v) * (1 - std::cos(angle));
+  };
+  const Vector3D pivot(0, 0, -155);
+  return rotate(rotate(point + pivot, {0, 1, -1}, b) - pivot, Z, c);
+}
+
+TEST(NCMap5D, PlacesASectionAfterAChangeOfPlaneAtTheAnglesWhereTheMachineStands) {
+  NCContext otherAxis;
+  otherAxis.setToolAxis(NCContext::TOOL_AXIS_X);
+  // A plane turned about Z, and a change of the tool-axis kind alone.
+  for (const NCContext& next : {frameAt(O, turn(Z, 90)), otherAxis}) {
+    for (const Machine& machine : {Machine(), makeMachine(TABLE, TABLE), makeMachine(HEAD, HEAD)}) {
+      Mapping filter(machine);
+      const Vector3D angles(0, 30, 45);
+      const auto place = [&](const Vector3D& p) { return filter.getMachineConfiguration5D().transform(p, angles); };
+      ASSERT_TRUE(filter.onLinear5D({10, 0, 0}, angles, 100, 0));
+      ASSERT_TRUE(filter.onSectionEnd() && filter.onContext(next) && filter.onSection());
+      filter.out = {};
+      EXPECT_TRUE(filter.onRapid({0, 0, 50}, 0));
+      EXPECT_TRUE(filter.onLinear({20, 0, 0}, 100, START));
+      EXPECT_TRUE(filter.onCCWArc({25, 0, 0}, {30, 0, 0}, Z, 100, END));
+      const std::vector<NCMove> moves = filter.takeMoves();
+      ASSERT_EQ(moves.size(), 3u);
+      EXPECT_EQ(std::tie(moves[0].kind, moves[0].flags), std::tuple(NCMove::RAPID_5D, 0u));
+      EXPECT_EQ(std::tie(moves[1].kind, moves[1].feedrate, moves[1].flags), std::tuple(NCMove::LINEAR_5D, 100, START));
+      EXPECT_EQ(std::tie(moves[2].kind, moves[2].flags), std::tuple(NCMove::CCW_ARC, END));
+      EXPECT_THAT(moves[0].end, IsNear(place({0, 0, 50}).position));
+      EXPECT_THAT(moves[1].end, IsNear(place({20, 0, 0}).position));
+      EXPECT_THAT(moves[0].direction, IsNear(place(O).direction));
+      EXPECT_THAT(moves[1].direction, IsNear(place(O).direction));
+      EXPECT_THAT(moves[2].center, IsNear(place({25, 0, 0}).position));
+      EXPECT_THAT(moves[2].end, IsNear(place({30, 0, 0}).position));
+      EXPECT_THAT(moves[2].normal, IsNear(place(O).orientation * Z));
+      // The next angles take one step from there, as at the start of a program, and the section's moves follow them.
+      EXPECT_EQ(filter.turnTo(10).size(), 1u);
+      EXPECT_EQ(filter.turnTo(20).size(), 11u);
+      EXPECT_TRUE(filter.onLinear({0, 0, 10}, 100, 0));
+      EXPECT_THAT(filter.lastMove().end,
+                  IsNear(filter.getMachineConfiguration5D().transform({0, 0, 10}, Z * 20).position));
+    }
   }
+
+  // On the default machine, worked out apart from the kinematics.
+  Mapping filter;
+  ASSERT_TRUE(filter.onLinear5D({10, 0, 0}, {0, 30, 45}, 100, 0));
+  ASSERT_TRUE(filter.onSectionEnd() && filter.onContext(frameAt(O, turn(Z, 90))) && filter.onSection());
+  filter.out = {};
+  EXPECT_TRUE(filter.onLinear({20, 0, 0}, 100, 0) && filter.onRapid({0, 0, 50}, 0));
+  const std::vector<NCMove> moves = filter.takeMoves();
+  ASSERT_EQ(moves.size(), 2u);
+  EXPECT_THAT(moves[0].end, IsNear(placeOnNutatingTable({20, 0, 0}, 30, 45)));
+  EXPECT_THAT(moves[0].end, IsNear(Vector3D(-28.8445, -24.1606, 3.3120), 1e-4));
+  EXPECT_THAT(moves[1].end, IsNear(Vector3D(-31.2236, -21.2764, 57.0337), 1e-4));
+  EXPECT_THAT(moves[1].direction, IsNear(placeOnNutatingTable(Z, 30, 45) - placeOnNutatingTable(O, 30, 45)));
+
+  // Where the machine stands at a direction rather than at angles, no angles place them: they are refused.
+  Mapping absolute;
+  ASSERT_TRUE(absolute.onLinear5D(Y, {0, 0.6, 0.8}, 100, MACHINE | DIRECTION));
+  ASSERT_TRUE(absolute.onSectionEnd() && absolute.onContext(frameAt(O, turn(Z, 90))) && absolute.onSection());
+  absolute.out = {};
+  EXPECT_FALSE(absolute.onLinear({20, 0, 0}, 100, 0));
+  EXPECT_FALSE(absolute.onCCWArc({25, 0, 0}, {30, 0, 0}, Z, 100, 0));
+  EXPECT_TRUE(absolute.onRapid(Z, MACHINE));
+  EXPECT_EQ(absolute.out.texts(), std::vector<std::string>{"onRapid5D((0, 0, 1), (0, 0.6, 0.8), 0x30)"});
 }
 
 TEST(NCMap5D, TakesTheToolLengthInTheUnitOfTheSection) {

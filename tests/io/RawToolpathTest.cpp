@@ -30,7 +30,9 @@ std::string write(const std::vector<ToolpathEvent>& events) {
   MemoryOutputStream memory;
   CompactRawToolpathWriter writer(&memory);
   for (const ToolpathEvent& event : events) {
-    EXPECT_TRUE(event.sendTo(writer)) << event;
+    // The format has no record for an extrusion.
+    const bool extrudes = event.move && event.move->isExtrusion();
+    EXPECT_EQ(event.sendTo(writer), !extrudes) << event;
   }
   return memory.getBytes();
 }
@@ -68,6 +70,17 @@ TEST(CompactRawToolpath, WritesEveryEvent) {
                 record(203, text("real"), 2.5f) + record(202, text("narrow"), text("narrow value")) +
                 record(204, text("wide"), text(wide)) + record(104, 2) +
                 record(18, text(TARN_PRIMARY_ROOT "nc/cycle/turning-canned-rough")) + record(19) + record(11));
+}
+
+/// An extrusion that the file could give back only as a plain move, or not at all, is refused and leaves no byte.
+TEST(CompactRawToolpath, RefusesAnExtrusionMove) {
+  MemoryOutputStream memory;
+  CompactRawToolpathWriter writer(&memory);
+  ASSERT_TRUE(writer.onOpen() && writer.onLinearMove({1, 2, 3}, NCStream::MOVEMENT_CUTTING));
+  EXPECT_FALSE(writer.onLinearExtrude({4, 5, 6}, 100, 2.5));
+  EXPECT_FALSE(writer.onCircularExtrude({0, 0, 3}, {-1, -2, 3}, {0, 0, 1}, 100, 3.5));
+  ASSERT_TRUE(writer.onClose());
+  EXPECT_EQ(memory.getBytes(), record(10) + record(100, 1.f, 2.f, 3.f, 2) + record(11));
 }
 
 TEST(CompactRawToolpath, LeavesOutWhatHasNotChanged) {

@@ -10,6 +10,7 @@
 #include "Kernel.h"
 #include "support/Damage.h"
 #include "support/FiniteValues.h"
+#include "support/TimeLimit.h"
 
 namespace Tarn::Testing {
 namespace {
@@ -378,7 +379,8 @@ TEST(KernelReaderThreads, PassesOnEachFlushedRecordOfALivePipe) {
     for (int i = 0; i < 3; ++i) {
       const std::future<void> heard = session.heard[i].get_future();
       out.writeProgress(i);
-      EXPECT_EQ(heard.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+      // A reader that holds the record back never hears it: the writer then goes on, so that the reader ends.
+      EXPECT_EQ(heard.wait_for(TEST_TIME_LIMIT / 4), std::future_status::ready) << "record " << i << " not heard";
     }
     writeJob(out);
     out.closeStream();

@@ -125,6 +125,54 @@ TEST(KernelOutputStream, RefusesAMovementAtWhichTheReaderWouldStop) {
   }
 }
 
+/// The reader stops at a tool axis or an arc's normal of zero, and a float would turn (0, 0, 1e-50) into one: the
+/// writer refuses the one and keeps the direction of the other, so that the whole file reads back.
+TEST(KernelOutputStream, WritesOnlyDirectionsThatTheReaderTakes) {
+  struct Case {
+    Vector3D direction;
+    bool refused;
+    Vector3D read;  // as the reader hands it on
+  };
+  const Case cases[] = {{{0, 0, 0}, true, {}},
+                        {{0, 0, -0.0}, true, {}},
+                        {{0, 0, 1e-50}, false, {0, 0, 1}},
+                        {{0, -1e-300, 0}, false, {0, -1, 0}},
+                        {{1e-39, 0, 0}, false, {1, 0, 0}},
+                        {{0, 0, 2}, false, {0, 0, 1}}};
+  for (const Case& c : cases) {
+    for (int call = 0; call < 3; ++call) {
+      SCOPED_TRACE(testing::Message() << c.direction << " call " << call);
+      bool threw = false;
+      const std::string bytes = written<KernelOutputStream>([&](KernelOutputStream& out) {
+        out.writeHeader();
+        out.writeLine({1, 2, 3}, NCStream::MOVEMENT_CUTTING);
+        try {
+          if (call == 0) {
+            out.writeLine({4, 5, 6}, c.direction, NCStream::MOVEMENT_CUTTING);
+          } else if (call == 1) {
+            out.writeToolAxis(c.direction);
+          } else {
+            out.writeArc({1, 2, 3}, {4, 5, 6}, c.direction, NCStream::MOVEMENT_CUTTING);
+          }
+        } catch (const IOException&) {
+          threw = true;
+        }
+        out.writeLine({7, 8, 9}, NCStream::MOVEMENT_CUTTING);
+        out.writeEnd();
+      });
+      EXPECT_EQ(threw, c.refused);
+      Host host;
+      ASSERT_TRUE(host.read(bytes));
+      const Texts events = host.take();
+      ASSERT_EQ(events.size(), c.refused ? 2u : 3u);
+      EXPECT_NE(events.back().find(show(Vector3D(7, 8, 9))), std::string::npos) << events.back();
+      if (!c.refused) {
+        EXPECT_NE(events[1].find(show(c.read)), std::string::npos) << events[1];
+      }
+    }
+  }
+}
+
 TEST(KernelOutputStream, WidensEachUnitInThe32BitForm) {
   const std::string bytes = written([](KernelOutputStream& out) {
     out.setUCS4(true);

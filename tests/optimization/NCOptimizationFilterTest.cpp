@@ -1,5 +1,8 @@
+#include <tarn/nc/compensation/NCRadiusCompensationStream.h>
+#include <tarn/nc/filters/NCLinearize.h>
 #include <tarn/nc/optimization/NCOptimizationFilter.h>
 
+#include <array>
 #include <set>
 
 #include "support/Geometry.h"
@@ -16,6 +19,8 @@ using testing::ElementsAre;
 constexpr unsigned START = NCStream::FLAG_START_CUTTING;
 constexpr unsigned END = NCStream::FLAG_END_CUTTING;
 constexpr unsigned BREAK = NCStream::FLAG_BREAK;
+constexpr unsigned LEFT = NCStream::FLAG_COMPENSATION_LEFT;
+constexpr unsigned RIGHT = NCStream::FLAG_COMPENSATION_RIGHT;
 constexpr double FEED = 500;
 constexpr Vector3D Z = Vector3D::Z;
 
@@ -550,6 +555,159 @@ TEST(NCOptimizationFilter, CircularMovesLeaveAsArcsOfAtMostAHalfTurn) {
     EXPECT_TRUE(other.filter.onCircular({}, c.end, Z, c.sweep, FEED, 0));
     EXPECT_EQ(other.finish(&NCMove::kind), c.kinds) << c.sweep;
   }
+}
+
+/// The track of the moves, with a rapid as a jump.
+SampledPath getTrack(const std::vector<NCMove>& moves, double resolution) {
+  SampledPath track(resolution);
+  for (const NCMove& move : moves) {
+    if (move.isRapid() || &move == &moves.front()) {
+      track.jumpTo(move.end);
+    } else if (move.isCircular()) {
+      track.follow(move.getHelix(track.getPosition()));
+    } else {
+      track.lineTo(move.end);
+    }
+  }
+  return track;
+}
+
+TEST(NCOptimizationFilter, FitsNothingAcrossAChangeOfCompensationSide) {
+  // A quarter circle of radius 10 in 20 chords, the first half on one side and the second on another.
+  const std::pair<unsigned, unsigned> sides[] = {{LEFT, 0}, {0, LEFT}, {LEFT, RIGHT}, {RIGHT, LEFT | RIGHT}};
+  for (const auto& [first, second] : sides) {
+    SCOPED_TRACE(testing::Message() << first << " " << second);
+    Chain chain;
+    for (int i = 1; i <= 20; ++i) {
+      chain.filter.onLinear(onCircle(i * PI / 40), FEED, i <= 10 ? first : second);
+    }
+    const std::vector<NCMove> moves = chain.finish();
+    ASSERT_LE(moves.size(), 5u);
+    // The side changes where the program's does, and each half is still fitted.
+    const auto firstSide =
+        std::ranges::find_if(moves, [&](const NCMove& m) { return (m.flags & (LEFT | RIGHT)) != first; });
+    ASSERT_NE(firstSide, moves.begin());
+    EXPECT_THAT(std::prev(firstSide)->end, IsNear(onCircle(PI / 4), 0.01));
+    EXPECT_TRUE(
+        std::all_of(firstSide, moves.end(), [&](const NCMove& m) { return (m.flags & (LEFT | RIGHT)) == second; }));
+    EXPECT_THAT(moves.back().end, IsNear(onCircle(PI / 2)));
+  }
+
+  // A rapid keeps its side too, and the move that changes the side is joined with none: compensation begins there.
+  Chain rapids;
+  rapids.filter.onRapid({10, 1, 0}, LEFT);
+  rapids.filter.onRapid({10, 2, 0}, LEFT | START);
+  rapids.filter.onRapid({10, 3, 0}, LEFT);
+  rapids.filter.onRapid({10, 4, 0}, 0);
+  EXPECT_THAT(rapids.finish(&NCMove::flags), ElementsAre(LEFT, LEFT, 0));
+}
+
+/// A tool that cuts a wall a radius from its centre, milling or cutting with a jet.
+NCTool getCutter(double radius, bool jet) {
+  NCTool tool;
+  tool.setType(jet ? ToolGeometry::TOOL_PLASMA_CUTTER : ToolGeometry::TOOL_FLAT_END_MILL);
+  tool.setCutterDiameter(2 * radius);
+  tool.setKerfWidth(2 * radius);
+  return tool;
+}
+
+/// What a compensation of `radius` makes of the program, fitted at 0.01 first or not. Empty when it refuses.
+std::vector<NCMove> compensate(const NCRecorder& program, double radius, bool fitted, bool jet = false) {
+  NCRecorder out;
+  NCRadiusCompensationStream compensation(&out);
+  NCOptimizationFilter fit(&compensation);
+  fit.setMaximumError(0.01);
+  NCStream& first = fitted ? static_cast<NCStream&>(fit) : compensation;
+  NCContext context;
+  context.setType(jet ? NCContext::TYPE_JET : NCContext::TYPE_MILLING);
+  const bool accepted = first.onOpen() && first.onContext(context) && first.onTool(getCutter(radius, jet)) &&
+                        first.onSection() && program.replay(first) && first.onSectionEnd() && first.onClose();
+  return accepted ? out.moves() : std::vector<NCMove>();
+}
+
+TEST(NCOptimizationFilter, AFitIsCompensatedAsTheMovesThatItReplaces) {
+  // The quarter circle, compensated on its first half with a tool of radius 0.5, and on its second.
+  for (const auto& [first, second] : {std::pair(LEFT, 0u), std::pair(0u, LEFT)}) {
+    NCRecorder program;
+    program.onRapid(onCircle(0), 0);
+    for (int i = 1; i <= 20; ++i) {
+      program.onLinear(onCircle(i * PI / 40), FEED, i <= 10 ? first : second);
+    }
+    const std::vector<NCMove> fitted = compensate(program, 0.5, true), plain = compensate(program, 0.5, false);
+    ASSERT_FALSE(fitted.empty());
+    ASSERT_FALSE(plain.empty());
+    EXPECT_LE(SampledPath::getDistanceBothWays(getTrack(fitted, 0.001), getTrack(plain, 0.001)), 0.022) << first;
+  }
+}
+
+/// A plate cut by plasma: a hole of radius 10 pierced at its centre and an outer contour with rounded corners, cut with
+/// the kerf on the side given. Each is entered and left on an arc that meets it tangentially, without a side.
+void cutPlate(NCStream& out, unsigned side) {
+  out.onRapid({50, 50, 0}, 0);
+  out.onLinear({55, 50, 0}, FEED, 0);
+  out.onCCWArc({57.5, 50, 0}, {60, 50, 0}, Z, FEED, 0);
+  out.onCCWCircle({50, 50, 0}, {60, 50, 0}, Z, FEED, side);
+  out.onCCWArc({57.5, 50, 0}, {55, 50, 0}, Z, FEED, 0);
+  out.onRapid({40, -5, 0}, 0);
+  out.onCWArc({45, -5, 0}, {45, 0, 0}, Z, FEED, 0);
+  // Each edge, and the corner after it: its centre and its end.
+  const std::array<Vector3D, 3> edges[] = {{Vector3D(95, 0, 0), Vector3D(95, 5, 0), Vector3D(100, 5, 0)},
+                                           {Vector3D(100, 95, 0), Vector3D(95, 95, 0), Vector3D(95, 100, 0)},
+                                           {Vector3D(5, 100, 0), Vector3D(5, 95, 0), Vector3D(0, 95, 0)},
+                                           {Vector3D(0, 5, 0), Vector3D(5, 5, 0), Vector3D(5, 0, 0)}};
+  for (const auto& [edgeEnd, centre, cornerEnd] : edges) {
+    out.onLinear(edgeEnd, FEED, side);
+    out.onCCWArc(centre, cornerEnd, Z, FEED, side);
+  }
+  out.onLinear({45, 0, 0}, FEED, side);
+  out.onCWArc({45, -5, 0}, {50, -5, 0}, Z, FEED, 0);
+}
+
+TEST(NCOptimizationFilter, APlasmaProgramIsCompensatedWithTheFitAsWithoutIt) {
+  for (const unsigned side : {LEFT, RIGHT}) {
+    // Written as lines, as many a post writes its arcs.
+    NCRecorder program;
+    NCLinearize lines(&program);
+    lines.setTolerance(0.001);
+    cutPlate(lines, side);
+    for (const double kerf : {0.1, 0.2, 0.3, 0.4, 0.5}) {
+      SCOPED_TRACE(testing::Message() << side << " " << kerf);
+      const std::vector<NCMove> fitted = compensate(program, kerf / 2, true, true);
+      const std::vector<NCMove> plain = compensate(program, kerf / 2, false, true);
+      ASSERT_FALSE(plain.empty());
+      ASSERT_FALSE(fitted.empty());
+      EXPECT_LT(fitted.size(), plain.size() / 10);
+      EXPECT_LE(SampledPath::getDistanceBothWays(getTrack(fitted, 0.001), getTrack(plain, 0.001)), 0.022);
+    }
+  }
+}
+
+TEST(NCOptimizationFilter, ASecondOpenSendsWhatIsHeldFirst) {
+  // A plunge and 30 lines held, and no close before the next program.
+  const auto hold = [](NCOptimizationFilter& filter) {
+    filter.onLinear({10, 0, -1}, FEED, START);
+    for (int i = 1; i <= 30; ++i) {
+      filter.onLinear(onCircle(i * 0.02) - Z, FEED, 0);
+    }
+  };
+  Chain chain;
+  hold(chain.filter);
+  EXPECT_TRUE(chain.filter.onOpen());
+  const std::vector<NCMove> moves = chain.out.moves();
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves.front().end, Vector3D(10, 0, -1));
+  EXPECT_EQ(moves.back().end, onCircle(0.6) - Z);
+  EXPECT_EQ(moves.back().flags & END, END);
+  EXPECT_EQ(chain.out.names().back(), "onOpen");
+  EXPECT_TRUE(chain.filter.onSection() && chain.filter.onSectionEnd());
+  EXPECT_EQ(chain.out.moves().size(), moves.size());
+
+  // A move refused on the way answers for the open, which then does not reach the next stream.
+  Chain refused;
+  hold(refused.filter);
+  refused.out.refuseAt(0);
+  EXPECT_FALSE(refused.filter.onOpen());
+  EXPECT_THAT(refused.out.names(), ElementsAre("onLinear"));
 }
 
 TEST(NCOptimizationFilter, TakesTheToolsRadiiInTheUnitOfTheSection) {

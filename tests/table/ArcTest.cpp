@@ -89,6 +89,7 @@ TEST(TableArcs, AMergedHelixReplaysAsTheSamePath) {
   }
 }
 
+/// An extrusion is where the extruder stands at the end of the move: a merged record ends where its last arc did.
 TEST(TableArcs, MergedExtrusionsCanAlwaysBeReplayed) {
   struct Case {
     double step;
@@ -96,7 +97,7 @@ TEST(TableArcs, MergedExtrusionsCanAlwaysBeReplayed) {
     std::vector<double> extrusions;
   };
   for (const Case& c :
-       {Case{90, false, {6, 9}}, Case{90, true, {6, 9}}, Case{80, false, {10, 5}}, Case{80, true, {15}}}) {
+       {Case{90, false, {3, 5}}, Case{90, true, {3, 5}}, Case{80, false, {4, 5}}, Case{80, true, {5}}}) {
     NCTable table = startedTable(TOLERANCE);
     table.setAllowBigArcs(c.bigArcs);
     for (int i = 1; i <= 5; ++i) {
@@ -112,20 +113,22 @@ TEST(TableArcs, MergedExtrusionsCanAlwaysBeReplayed) {
   }
 }
 
-TEST(TableArcs, AMergedRecordExtrudesWhatItsArcsDid) {
-  NCTable table = startedTable(TOLERANCE);
-  for (int i = 1; i <= 3; ++i) {
-    ASSERT_TRUE(table.onCCWArcExtrude({}, at(90 * i), Z, 100, 1.0, 0));
+TEST(TableArcs, AMergedRecordEndsAtTheExtrusionOfItsLastArc) {
+  for (const std::vector<double>& extrusions : {std::vector<double>{2, 4}, {1, 1, 1}, {5, 4.5, 4}}) {
+    NCTable table = startedTable(TOLERANCE);
+    for (std::size_t i = 0; i < extrusions.size(); ++i) {
+      ASSERT_TRUE(table.onCCWArcExtrude({}, at(90.0 * (i + 1)), Z, 100, extrusions[i], 0));
+    }
+    ASSERT_EQ(table.getNumberOfRecords(), 3u);
+    const auto moves = exported(table).moves();
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[1].kind, NCMove::CCW_ARC_EXTRUDE);
+    EXPECT_EQ(moves[1].extrusion, extrusions.back());
   }
-  ASSERT_EQ(table.getNumberOfRecords(), 3u);
-  const auto moves = exported(table).moves();
-  ASSERT_EQ(moves.size(), 2u);
-  EXPECT_EQ(moves[1].kind, NCMove::CCW_ARC_EXTRUDE);
-  EXPECT_EQ(moves[1].extrusion, 3);
 }
 
-/// An extruding sweep that no single arc event holds: the arcs follow the recorded path, and share its extrusion by
-/// their lengths, which on a circle are equal. The replay goes on after them.
+/// An extruding sweep that no single arc event holds: the arcs follow the recorded path, and the extruder runs evenly
+/// with the sweep from where the extrusion before it left it to the record's own. The replay goes on after them.
 TEST(TableArcs, ABigExtrusionReplaysAsArcsThatShareItsExtrusion) {
   struct Case {
     NCMove::Kind kind;
@@ -134,49 +137,120 @@ TEST(TableArcs, ABigExtrusionReplaysAsArcsThatShareItsExtrusion) {
   for (const Case c : {Case{NCMove::CCW_ARC_EXTRUDE, 359.5}, Case{NCMove::CW_ARC_EXTRUDE, -359.5},
                        Case{NCMove::CIRCULAR_EXTRUDE, 359.5}, Case{NCMove::CIRCULAR_EXTRUDE, 540},
                        Case{NCMove::CIRCULAR_EXTRUDE, -540}, Case{NCMove::CIRCULAR_EXTRUDE, 360 * 7.3}}) {
-    for (const bool bigArcs : {false, true}) {
-      SCOPED_TRACE(testing::Message() << c.kind << ' ' << c.degrees << (bigArcs ? " big arcs" : ""));
-      NCTable table = startedTable();
-      table.setAllowBigArcs(bigArcs);
-      constexpr double EXTRUSION = 2.5;
-      const NCMove arc{.kind = c.kind,
-                       .end = at(c.degrees),
-                       .normal = Z,
-                       .sweep = toRadians(c.degrees),
-                       .feedrate = 100,
-                       .extrusion = EXTRUSION};
-      ASSERT_TRUE(arc.sendTo(table));
-      ASSERT_TRUE(table.onLinear({0, 0, 5}, 100, 0) && table.onSectionEnd() && table.onClose());
+    for (const double before : {0.0, 1.5, 7.0}) {
+      for (const bool bigArcs : {false, true}) {
+        SCOPED_TRACE(testing::Message() << c.kind << ' ' << c.degrees << " from " << before
+                                        << (bigArcs ? " big arcs" : ""));
+        NCTable table = startedTable();
+        table.setAllowBigArcs(bigArcs);
+        // Where the extruder stands is told by the last move that extrudes, whatever moves come after it.
+        if (before != 0) {
+          ASSERT_TRUE(table.onLinearExtrude(at(0), 100, before) && table.onLinear(at(0), 100, 0));
+        }
+        constexpr double EXTRUSION = 2.5;
+        const NCMove arc{.kind = c.kind,
+                         .end = at(c.degrees),
+                         .normal = Z,
+                         .sweep = toRadians(c.degrees),
+                         .feedrate = 100,
+                         .extrusion = EXTRUSION};
+        ASSERT_TRUE(arc.sendTo(table));
+        ASSERT_TRUE(table.onLinear({0, 0, 5}, 100, 0) && table.onSectionEnd() && table.onClose());
 
-      const NCRecorder replay = exported(table);
-      EXPECT_EQ(replay.names().back(), "onClose");
-      EXPECT_EQ(std::ranges::count(replay.names(), "onSectionEnd"), 1);
-      const auto moves = replay.moves();
-      ASSERT_GE(moves.size(), 3u);
-      EXPECT_EQ(moves.back().end, Vector3D(0, 0, 5));
-      double extruded = 0;
-      double sweep = 0;
-      Vector3D position = at(0);
-      for (std::size_t i = 1; i + 1 < moves.size(); ++i) {
-        const NCMove& piece = moves[i];
-        ASSERT_TRUE(piece.isExtrusion() && piece.isCircular());
-        const Helix path = piece.getHelix(position);
-        EXPECT_NEAR(path.getStartRadius(), 10, 1e-9);
-        EXPECT_NEAR(path.getEndRadius(), 10, 1e-9);
-        EXPECT_NEAR(piece.extrusion, EXTRUSION * path.getSweep() / std::abs(toRadians(c.degrees)), 1e-12);
-        sweep += path.getSweep();
-        extruded += piece.extrusion;
-        position = piece.end;
-      }
-      EXPECT_EQ(position, at(c.degrees));
-      EXPECT_NEAR(sweep, std::abs(toRadians(c.degrees)), 1e-9);
-      EXPECT_NEAR(extruded, EXTRUSION, 1e-12);
-      if (bigArcs) {
-        EXPECT_EQ(moves.size(), 3u);
-      } else {
-        EXPECT_GT(moves.size(), 3u);
+        const NCRecorder replay = exported(table);
+        EXPECT_EQ(replay.names().back(), "onClose");
+        EXPECT_EQ(std::ranges::count(replay.names(), "onSectionEnd"), 1);
+        auto moves = replay.moves();
+        if (before != 0) {
+          moves.erase(moves.begin() + 1, moves.begin() + 3);
+        }
+        ASSERT_GE(moves.size(), 3u);
+        EXPECT_EQ(moves.back().end, Vector3D(0, 0, 5));
+        double sweep = 0;
+        Vector3D position = at(0);
+        for (std::size_t i = 1; i + 1 < moves.size(); ++i) {
+          const NCMove& piece = moves[i];
+          ASSERT_TRUE(piece.isExtrusion() && piece.isCircular());
+          const Helix path = piece.getHelix(position);
+          EXPECT_NEAR(path.getStartRadius(), 10, 1e-9);
+          EXPECT_NEAR(path.getEndRadius(), 10, 1e-9);
+          sweep += path.getSweep();
+          const double reached = sweep / std::abs(toRadians(c.degrees));
+          EXPECT_NEAR(piece.extrusion, before + reached * (EXTRUSION - before), 1e-12);
+          position = piece.end;
+        }
+        EXPECT_EQ(position, at(c.degrees));
+        EXPECT_NEAR(sweep, std::abs(toRadians(c.degrees)), 1e-9);
+        EXPECT_EQ(moves[moves.size() - 2].extrusion, EXTRUSION);
+        if (bigArcs) {
+          EXPECT_EQ(moves.size(), 3u);
+        } else {
+          EXPECT_GT(moves.size(), 3u);
+        }
       }
     }
+  }
+}
+
+/// The fixed cases: arcs that continue each other at 2 and then 4, and one and a half turns to 10 after a move at 0.
+TEST(TableArcs, MergedAndSplitExtrusionsEndWhereTheProgramDoes) {
+  NCTable merged = startedTable(TOLERANCE);
+  ASSERT_TRUE(merged.onLinearExtrude(at(0), 100, 0) && merged.onCCWArcExtrude({}, at(90), Z, 100, 2, 0) &&
+              merged.onCCWArcExtrude({}, at(180), Z, 100, 4, 0));
+  const auto mergedMoves = exported(merged).moves();
+  ASSERT_EQ(mergedMoves.size(), 3u);
+  EXPECT_EQ(mergedMoves[2].extrusion, 4);
+
+  NCTable split = startedTable();
+  ASSERT_TRUE(split.onLinearExtrude(at(0), 100, 0) &&
+              split.onCircularExtrude({}, at(540), Z, toRadians(540), 100, 10, 0));
+  const auto splitMoves = exported(split).moves();
+  ASSERT_EQ(splitMoves.size(), 5u);
+  std::vector<double> extrusions;
+  for (std::size_t i = 2; i < splitMoves.size(); ++i) {
+    extrusions.push_back(splitMoves[i].extrusion);
+  }
+  EXPECT_THAT(extrusions,
+              testing::ElementsAre(testing::DoubleNear(10.0 / 3, 1e-12), testing::DoubleNear(20.0 / 3, 1e-12), 10.0));
+}
+
+TEST(TableArcs, ANonFiniteExtrusionIsRefused) {
+  for (const double extrusion : {Math::INFINITE_VALUE, -Math::INFINITE_VALUE, Math::NOT_A_NUMBER}) {
+    NCTable table = startedTable();
+    EXPECT_FALSE(table.onCircularExtrude({}, at(3600), Z, toRadians(3600), 100, extrusion, 0)) << extrusion;
+    EXPECT_FALSE(table.onCCWArcExtrude({}, at(90), Z, 100, extrusion, 0)) << extrusion;
+    EXPECT_FALSE(table.onCWArcExtrude({}, at(-90), Z, 100, extrusion, 0)) << extrusion;
+    EXPECT_FALSE(table.onLinearExtrude(at(0), 100, extrusion)) << extrusion;
+    EXPECT_EQ(table.getNumberOfRecords(), 2u);
+  }
+}
+
+/// A spiral that ends on its axis has no direction there, from which an arc event could tell its sweep.
+TEST(TableArcs, ASpiralThatEndsOnItsAxisKeepsItsSweep) {
+  struct Case {
+    NCMove::Kind kind;
+    double degrees;
+    Vector3D start;
+    Vector3D end;
+  };
+  const Case cases[] = {{NCMove::CIRCULAR, 270, at(0), {0, 0, 0}},
+                        {NCMove::CIRCULAR, -270, at(0), {0, 0, -2}},
+                        {NCMove::CIRCULAR_EXTRUDE, 270, at(0), {0, 0, 0}},
+                        {NCMove::CIRCULAR, 200, {0, 0, 0}, at(200)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << ' ' << c.degrees);
+    NCTable table;
+    ASSERT_TRUE(table.onOpen() && table.onSection() && table.onRapid(c.start, 0));
+    const NCMove spiral{
+        .kind = c.kind, .end = c.end, .normal = Z, .sweep = toRadians(c.degrees), .feedrate = 100, .extrusion = 3};
+    ASSERT_TRUE(spiral.sendTo(table));
+    const auto moves = exported(table).moves();
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[1].kind, c.kind);
+    EXPECT_EQ(moves[1].sweep, toRadians(c.degrees));
+    EXPECT_EQ(moves[1].end, c.end);
+    // What a reader takes from the replayed event is the recorded path, not a straight move.
+    EXPECT_NEAR(moves[1].getHelix(c.start).getSweep(), std::abs(toRadians(c.degrees)), 1e-12);
   }
 }
 

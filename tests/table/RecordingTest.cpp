@@ -152,6 +152,32 @@ TEST(TableRecording, DiscardsOnlySectionsWithoutAMove) {
   EXPECT_EQ(table.getSpatialState(7).position, Vector3D::O) << "no walk into the section before";
 }
 
+/// Rotary angles are no direction: a table in such a context gives them back as they came, all three 0 among them.
+TEST(TableRecording, KeepsRotaryAnglesAsTheyCame) {
+  NCContext angles;
+  angles.setMultiAxisMode(NCContext::MULTI_AXIS_ANGLES);
+  const Vector3D impeller(-71.841, 0, -35.93), upright(0, 0, 0), tilted(12.5, -90, 400);
+  NCTable table;
+  ASSERT_TRUE(table.onOpen() && table.onContext(angles) && table.onSection());
+  ASSERT_TRUE(table.onRapid5D({1, 2, 3}, impeller, 0) && table.onLinear5D({4, 5, 6}, upright, 100, 0) &&
+              table.onLinear5D({7, 8, 9}, tilted, Vector3D::X, {}, 100, 0) && table.onLinear({1, 1, 1}, 100, 0));
+  EXPECT_FALSE(table.onLinear5D({4, 5, 6}, {Math::NOT_A_NUMBER, 0, 0}, 100, 0));
+  ASSERT_TRUE(table.onSectionEnd() && table.onClose());
+
+  std::vector<Vector3D> replayed;
+  for (const NCMove& move : exported(table).moves()) {
+    replayed.push_back(move.direction);
+  }
+  EXPECT_THAT(replayed, testing::ElementsAre(impeller, upright, tilted, tilted));
+  EXPECT_EQ(table.getSpatialState(table.getNumberOfRecords() - 1).direction, tilted);
+
+  // Where the context holds directions, they still come back of unit length, and one of no length is refused.
+  NCTable directions;
+  ASSERT_TRUE(directions.onOpen() && directions.onSection() && directions.onLinear5D({}, {0, 0, 2}, 100, 0));
+  EXPECT_FALSE(directions.onLinear5D({}, upright, 100, 0));
+  EXPECT_EQ(directions.getRecord(1).linear5D.direction.z, 1);
+}
+
 TEST(TableRecording, PlainMovesFollowTheLastToolAxisToTheEndOfTheSection) {
   NCTable table = startedTable();
   EXPECT_TRUE(table.onLinear5D(at(10), {0, 3, 0}, Vector3D::O, {0, 0, 4}, 100, 0));

@@ -71,7 +71,8 @@ TEST(ToolpathTable, StoresRefusesOrIgnoresEachEvent) {
       refused.push_back(event.name);
     }
   }
-  EXPECT_THAT(refused, ElementsAre("onToolpathEntityIndex", "onBreak"));
+  // An extrusion move brings a feed and an extrusion, for which the table has no place.
+  EXPECT_THAT(refused, ElementsAre("onToolpathEntityIndex", "onBreak", "onLinearExtrude", "onCircularExtrude"));
   std::vector<int> types, states;
   for (std::size_t i = 0; i < table.getNumberOfRecords(); ++i) {
     types.push_back(table.getRecord(i).type);

@@ -123,6 +123,44 @@ TEST(ToolpathTime, FollowsFeedModeSpindleModeAndSectionType) {
   }
 }
 
+TEST(ToolpathTime, TurningAtConstantSurfaceSpeedKeepsToTheSpindleLimit) {
+  // Facing from radius 50 to the axis at 0.2 mm a revolution and 200 m/min, the spindle held to 2000 rpm. Outside the
+  // radius r0 = v / (2 pi n) the spindle runs at v / (2 pi r) and a turn takes a ring of width f: the time is
+  // pi (R^2 - r0^2) / (f v). Inside it the spindle runs at n, and the tool crosses r0 at f n.
+  constexpr double FEED = 0.2, SPEED = 200000, LIMIT = 2000, PI = Math::PI;
+  const double r0 = SPEED / (2 * PI * LIMIT);
+  const double facing = (PI * (50 * 50 - r0 * r0) / (FEED * SPEED) + r0 / (FEED * LIMIT)) * 60;
+  EXPECT_NEAR(facing, 12.975, 0.0005);
+  const double unlimited = PI * 50 * 50 / (FEED * SPEED) * 60;
+  const struct {
+    double machineLimit, toolLimit;
+    std::vector<Vector3D> cut;
+    double seconds;
+  } cases[] = {
+      {LIMIT, 0, {{50, 0, 0}, {0, 0, 0}}, facing},
+      {0, LIMIT, {{50, 0, 0}, {0, 0, 0}}, facing},
+      {3000, LIMIT, {{50, 0, 0}, {0, 0, 0}}, facing},
+      {LIMIT, 5000, {{50, 0, 0}, {0, 0, 0}}, facing},
+      {0, 0, {{50, 0, 0}, {0, 0, 0}}, unlimited},
+      // In pieces, across the axis and back, and at a slant: what counts is the radius along the way.
+      {LIMIT, 0, {{50, 0, 0}, {30, 0, 0}, {10, 0, 0}, {-r0, 0, 0}, {0, 0, 0}}, facing + 2 * r0 / (FEED * LIMIT) * 60},
+      {LIMIT, 0, {{50, 0, 0}, {0, 0, 50}}, facing * std::sqrt(5000.0f) / 50},
+      // Where the limit never binds, nothing changes.
+      {LIMIT, 0, {{50, 0, 0}, {20, 0, 0}}, PI * (50 * 50 - 20 * 20) / (FEED * SPEED) * 60},
+  };
+  for (const auto& c : cases) {
+    NCToolpath model;
+    NCToolpath::Section& section = addSection(model);
+    section.context.setType(NCContext::TYPE_TURNING);
+    section.context.setFeedMode(NCContext::FEED_PER_REVOLUTION);
+    section.tool.setSpindleMode(NCTool::SPINDLE_CONSTANT_SURFACE_SPEED);
+    section.tool.setSurfaceSpeed(SPEED);
+    section.tool.setMaximumSpindleSpeed(c.toolLimit);
+    addFragment(model, c.cut, FEED);
+    EXPECT_NEAR(model.getMachiningTime(1, 0, c.machineLimit, 0, false), c.seconds, 1e-6) << &c - cases;
+  }
+}
+
 TEST(ToolpathTime, AddsRapidsToolChangesAndRampExits) {
   NCToolpath model;
   model.additionalTime = 0.25;

@@ -152,6 +152,64 @@ TEST(ToolpathExport, AMissingSectionFailsAndAMissingArcLeavesAsLines) {
   }
 }
 
+/// A line to (10, 0, 0), then a turn about the Z axis entered as one arc of the circular table, in steps of 5 degrees
+/// rising `rise` each, and a line on from its end.
+NCToolpath makeTurnModel(int steps, float rise) {
+  NCToolpath model;
+  addSection(model);
+  std::vector<Vector3D> points = {{10, 0, 5}, {10, 0, 0}};
+  for (int i = 1; i <= steps; ++i) {
+    const double angle = Math::toRadians(5.0 * i);
+    // A whole turn ends exactly where it began.
+    points.emplace_back(i % 72 == 0 ? 10 : 10 * std::cos(angle), i % 72 == 0 ? 0 : 10 * std::sin(angle), rise * i);
+  }
+  points.push_back(points.back() + Vector3D(0, 0, 5));
+  Fragment& fragment = addFragment(model, points);
+  model.circularTable.push_back({{0, 0, 0}, {0, 0, 1}});
+  fragment.entitiesCircular.assign(points.size(), 0);
+  for (int i = 2; i < steps + 2; ++i) {
+    fragment.entities[i].flags = NCToolpath::FLAG_CIRCULAR_EMBEDDED;
+    fragment.entitiesCircular[i] = 1;
+  }
+  return model;
+}
+
+TEST(ToolpathExport, ACircleLeavesAsACircleAndMoreThanATurnAsArcsOfLess) {
+  const struct {
+    int steps;
+    float rise;
+    std::size_t moves;
+  } turns[] = {{72, 0, 1}, {144, 0.01f, 3}, {144, 0, 3}, {108, 0.02f, 3}, {70, 0.01f, 1}, {71, 0, 1}};
+  for (const auto& [steps, rise, moves] : turns) {
+    SCOPED_TRACE(testing::Message() << steps << " " << rise);
+    const NCToolpath model = makeTurnModel(steps, rise);
+    for (const bool ranged : {false, true}) {
+      NCRecorder recorder;
+      ASSERT_TRUE(ranged ? model.exportTo(&recorder, model.getStartContext(), model.getEndContext(), nullptr, nullptr)
+                         : model.exportTo(&recorder, nullptr));
+      // Read back as a control reads it: from where the line before left the tool, each arc by its ends.
+      std::vector<NCMove> sent = recorder.moves();
+      const auto first = std::ranges::find_if(sent, [](const NCMove& m) { return m.isCircular(); });
+      ASSERT_NE(first, sent.begin());
+      Vector3D at = std::prev(first)->end;
+      const Vector3D start = at;
+      double sweep = 0;
+      std::size_t count = 0;
+      for (auto move = first; move != sent.end() && move->isCircular(); ++move, ++count) {
+        EXPECT_EQ(move->kind, steps == 72 ? NCMove::CCW_CIRCLE : NCMove::CCW_ARC);
+        const double piece = move->getHelix(at).getSweep();
+        EXPECT_TRUE(move->kind == NCMove::CCW_CIRCLE || piece < 2 * Math::PI);
+        sweep += piece;
+        at = move->end;
+      }
+      EXPECT_EQ(count, moves);
+      EXPECT_NEAR(sweep, Math::toRadians(5.0 * steps), 1e-6);
+      EXPECT_NEAR(at.z - start.z, rise * steps, 1e-5);
+      EXPECT_EQ(at, model.fragments.front().entities[steps + 1].position.getAsVector());
+    }
+  }
+}
+
 TEST(ToolpathExport, OneArcCanBeSentAlone) {
   const NCToolpath model = makeArcModel();
   const Fragment& fragment = model.fragments.front();

@@ -1,5 +1,7 @@
 #include <tarn/nc/toolpath/filters/ToolpathStreamOptimizationFilter.h>
 
+#include <functional>
+
 #include "Filters.h"
 
 namespace Tarn::Testing {
@@ -179,6 +181,124 @@ TEST(ToolpathOptimization, KeepsARetractAndItsPrime) {
   const std::vector<ToolpathMove> moves = filter.finish();
   ASSERT_EQ(moves.size(), 4u);
   EXPECT_EQ(moves[1].extrusion, 8);
+}
+
+/// Where the output leaves the extruder at a point of the input: at the nearest point of the path, where each move
+/// runs its extrusion evenly from the end of the one before. Also where it stood at the start of that move.
+struct OutputExtrusion {
+  double at;
+  double before;
+};
+
+OutputExtrusion getOutputExtrusion(const std::vector<ToolpathMove>& moves, const Vector3D& start,
+                                   const Vector3D& point) {
+  double nearest2 = Math::INFINITE_VALUE;
+  OutputExtrusion found{};
+  Vector3D from = start;
+  double before = 0;
+  for (const ToolpathMove& move : moves) {
+    double t = 0;
+    Vector3D foot;
+    if (move.isCircular()) {
+      // Sampled finely: the arcs here are short, and a thousandth of one is far below the tolerance.
+      const Helix path = move.getHelix(from);
+      for (int i = 0; i <= 4000; ++i) {
+        const double u = i / 4000.0;
+        if (const Vector3D p = path.getP(u);
+            i == 0 || (p - point).getSquareModulus() < (foot - point).getSquareModulus()) {
+          foot = p, t = u;
+        }
+      }
+    } else {
+      const Vector3D chord = move.end - from;
+      t = chord.getSquareModulus() > 0
+              ? std::clamp(Vector3D::dot(point - from, chord) / chord.getSquareModulus(), 0.0, 1.0)
+              : 1;
+      foot = from + chord * t;
+    }
+    if (const double distance2 = (foot - point).getSquareModulus(); distance2 < nearest2) {
+      nearest2 = distance2;
+      found = {before + t * (move.extrusion - before), before};
+    }
+    from = move.end;
+    before = move.extrusion;
+  }
+  return found;
+}
+
+/// 40 points on a circle of radius 20, 0.4 apart, each move laying `laid(i)` of material.
+struct Perimeter {
+  std::vector<Vector3D> points;
+  std::vector<double> extrusions;
+
+  explicit Perimeter(const std::function<double(int)>& laid) {
+    double extrusion = 0;
+    for (int i = 1; i <= 40; ++i) {
+      points.push_back(polar(20, 0.02 * i));
+      extrusions.push_back(extrusion += laid(i));
+    }
+  }
+};
+
+TEST(ToolpathOptimization, JoinsOnlyExtrusionsThatLayMaterialAlike) {
+  struct Case {
+    const char* what;
+    double (*laid)(int);
+    std::size_t mostMoves;
+  };
+  const Case cases[] = {
+      {"even", [](int) { return 0.02; }, 2},
+      {"alternating a tenth either way", [](int i) { return i % 2 ? 0.018 : 0.022; }, 2},
+      {"alternating the other way", [](int i) { return i % 2 ? 0.022 : 0.018; }, 3},
+      {"doubling half way", [](int i) { return i <= 20 ? 0.02 : 0.04; }, 3},
+      {"coasting half way", [](int i) { return i <= 20 ? 0.02 : 0.0; }, 3},
+      {"ending in a wipe", [](int i) { return i <= 32 ? 0.02 : -0.1; }, 3},
+      {"priming the first move", [](int i) { return i == 1 ? 2.0 : 0.02; }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Perimeter perimeter(c.laid);
+    Fitting filter(polar(20, 0));
+    for (std::size_t i = 0; i < perimeter.points.size(); ++i) {
+      ASSERT_TRUE(filter.onLinearExtrude(perimeter.points[i], 50, perimeter.extrusions[i]));
+    }
+    const std::vector<ToolpathMove> moves = filter.finish();
+    ASSERT_FALSE(moves.empty());
+    EXPECT_LE(moves.size(), c.mostMoves);
+    EXPECT_EQ(moves.back().extrusion, perimeter.extrusions.back());
+    for (std::size_t i = 0; i < perimeter.points.size(); ++i) {
+      const OutputExtrusion output = getOutputExtrusion(moves, polar(20, 0), perimeter.points[i]);
+      const double program = perimeter.extrusions[i];
+      EXPECT_LE(std::abs(output.at - program), 0.1 * std::abs(program - output.before) + 1e-12) << i;
+    }
+    // Where the program never draws material back, no move does.
+    if (std::ranges::is_sorted(perimeter.extrusions)) {
+      double before = 0;
+      for (const ToolpathMove& move : moves) {
+        EXPECT_GE(move.extrusion, before);
+        before = move.extrusion;
+      }
+    }
+  }
+}
+
+/// A toolpath that ends at 50, then an arc to 52 in the next: its pieces go on from 50.
+TEST(ToolpathOptimization, KeepsTheExtruderAcrossAnOpen) {
+  for (const double maximumSweep : {0.0, PI / 2}) {
+    Fitting filter(O);
+    filter.setMaximumSweep(maximumSweep);
+    ASSERT_TRUE(filter.onLinearExtrude(X * 10, 50, 50) && filter.onClose() && filter.onOpen() &&
+                filter.onLinearMove(X * 10, RAPID));
+    const double degrees = maximumSweep > 0 ? 270 : 350;
+    ASSERT_TRUE(filter.onCircularExtrude(O, polar(10, Math::toRadians(degrees)), Z, 60, 52));
+    std::vector<ToolpathMove> moves = filter.finish();
+    moves.erase(moves.begin(), moves.begin() + 2);
+    ASSERT_EQ(moves.size(), maximumSweep > 0 ? 3u : 2u);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      EXPECT_NEAR(moves[i].extrusion, 50 + 2.0 * (i + 1) / moves.size(), 1e-12) << i;
+    }
+    EXPECT_EQ(moves.back().extrusion, 52);
+  }
 }
 
 TEST(ToolpathOptimization, ReturnsToTheTrueStartOfAnArcThatADropWouldCollapse) {

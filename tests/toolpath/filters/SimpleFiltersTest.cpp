@@ -315,6 +315,24 @@ TEST(ToolpathBoundingBox, EqualsDenseSamplingOfFlatArcsAndUprightHelices) {
   EXPECT_TRUE(box.getBoundingBox().isEmpty());
 }
 
+/// A path of extrusions alone is boxed as the same lines and arcs without extrusion.
+TEST(ToolpathBoundingBox, TakesExtrusionsInAsMoves) {
+  for (const bool includeRapids : {true, false}) {
+    Box plain, extruded;
+    for (Box* box : {&plain, &extruded}) {
+      box->setIncludeRapidMoves(includeRapids);
+      ASSERT_TRUE(box->onOpen());
+    }
+    ASSERT_TRUE(plain.onLinearMove({10, 0, 1}, CUTTING) && plain.onLinearMove({20, 0, 1}, CUTTING) &&
+                plain.onCircularMove({20, 5, 1}, {25, 5, 2}, -Z, CUTTING));
+    ASSERT_TRUE(extruded.onLinearExtrude({10, 0, 1}, 50, 1) && extruded.onLinearExtrude({20, 0, 1}, 50, 2) &&
+                extruded.onCircularExtrude({20, 5, 1}, {25, 5, 2}, -Z, 50, 3));
+    EXPECT_FALSE(extruded.getBoundingBox().isEmpty());
+    EXPECT_EQ(extruded.getBoundingBox().getLower(), plain.getBoundingBox().getLower());
+    EXPECT_EQ(extruded.getBoundingBox().getUpper(), plain.getBoundingBox().getUpper());
+  }
+}
+
 TEST(ToolpathBoundingBox, EqualsDenseSamplingOfHelicesInAnyPlane) {
   Random random(7);
   Box box;
@@ -376,10 +394,11 @@ TEST(ToolpathBoundingBox, TakesOfAnExcludedRapidOnlyWhereTheNextMoveStarts) {
   EXPECT_TRUE(box.onLinearMove(Z * 50, RAPID) && box.onLinear5DMove(O, Z, CUTTING) &&
               box.onLinearExtrude(Z * 60, 1, 1) && box.onLinearMove(Z * 70, RAPID) && box.onLinearMove(-Z, RAPID) &&
               box.onLinear5DMove(O, Z, X, O, CUTTING));
-  EXPECT_EQ(box.getBoundingBox(), BoundingBox3D(-Z, Z * 50));
+  // The extrusion is a feed move, from the end of the five-axis move up to 60.
+  EXPECT_EQ(box.getBoundingBox(), BoundingBox3D(-Z, Z * 60));
   EXPECT_TRUE(box.onLinearMove({4, 3, 0}, RAPID) && box.onCircularMove(O, {3, 4, 0}, Z, CUTTING) &&
               box.onLinearMove(Z * 80, RAPID));
-  EXPECT_EQ(box.getBoundingBox(), BoundingBox3D(-Z, {4, 4, 50}));
+  EXPECT_EQ(box.getBoundingBox(), BoundingBox3D(-Z, {4, 4, 60}));
 }
 
 TEST(ToolpathBoundingBox, WithoutRapidsHoldsTheFeedPathFromItsStart) {

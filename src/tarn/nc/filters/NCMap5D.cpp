@@ -56,7 +56,7 @@ bool NCMap5D::onOpen() {
   m_partPosition = {};
   m_angles = {};
   m_absoluteDirection = false;
-  m_anglesForgotten = false;
+  m_anglesUnsettled = false;
   return next().onOpen();
 }
 
@@ -109,9 +109,7 @@ bool NCMap5D::onSection() {
   if (m_context.getPlane() != m_previousContext.getPlane() ||
       m_context.getToolAxis() != m_previousContext.getToolAxis()) {
     m_firstMove = true;
-    m_angles = m_machineDirection;
-    m_absoluteDirection = true;
-    m_anglesForgotten = true;
+    m_anglesUnsettled = true;
     if (!Math::isZero(m_context.getPlane().getForward().z - 1)) {
       m_fiveAxisMode = false;
     }
@@ -153,23 +151,14 @@ bool NCMap5D::forward(const NCMove& move) {
 }
 
 bool NCMap5D::mapThreeAxis(const NCMove& move) {
-  const unsigned flags = (move.flags & ~FLAG_ABSOLUTE_DIRECTION) | (m_absoluteDirection ? FLAG_ABSOLUTE_DIRECTION : 0);
-  const Vector3D angles = m_angles;
-  if (m_anglesForgotten) {
-    // No angles place the position on the machine, which keeps its tool direction.
-    NCMove kept = move;
-    kept.kind = move.isRapid() ? NCMove::RAPID_5D : NCMove::LINEAR_5D;
-    kept.direction = angles;
-    kept.flags = flags;
-    return mapFiveAxis(kept, true);
-  }
-  return move.isRapid() ? onRapid5D(move.end, angles, flags) : onLinear5D(move.end, angles, move.feedrate, flags);
+  NCMove kept = move;
+  kept.kind = move.isRapid() ? NCMove::RAPID_5D : NCMove::LINEAR_5D;
+  kept.direction = m_angles;
+  kept.flags = (move.flags & ~FLAG_ABSOLUTE_DIRECTION) | (m_absoluteDirection ? FLAG_ABSOLUTE_DIRECTION : 0);
+  return mapFiveAxis(kept, true);
 }
 
 bool NCMap5D::mapCircular(const NCMove& move) {
-  if (m_anglesForgotten) {
-    return forward(move);
-  }
   m_firstMove = false;
   if (m_absoluteDirection) {
     return false;
@@ -180,7 +169,6 @@ bool NCMap5D::mapCircular(const NCMove& move) {
   mapped.end = state.position;
   mapped.normal = state.orientation * move.normal;
   m_machinePosition = state.position;
-  m_machineDirection = state.direction;
   if (!mapped.sendTo(next())) {
     return false;
   }
@@ -190,12 +178,14 @@ bool NCMap5D::mapCircular(const NCMove& move) {
 
 bool NCMap5D::mapFiveAxis(const NCMove& move, bool inherited) {
   m_fiveAxisMode = true;
-  const Vector3D angles = getTarget(move);
-  const bool positionAsGiven = inherited || isInMachineCoordinates(move);
+  // The first angles after a change of plane are taken as they come, in one step: the program starts afresh there.
+  const bool startsAfresh = m_anglesUnsettled && !inherited;
+  const Vector3D angles = startsAfresh && !hasAbsoluteDirection(move) ? move.direction : getTarget(move);
+  const bool positionAsGiven = isInMachineCoordinates(move);
   if (!angles.isFinite() || (hasAbsoluteDirection(move) && !positionAsGiven)) {
     return false;
   }
-  const bool inOneStep = m_firstMove || m_absoluteDirection || hasAbsoluteDirection(move);
+  const bool inOneStep = m_firstMove || startsAfresh || m_absoluteDirection || hasAbsoluteDirection(move);
   const double count = inOneStep ? 1 : std::floor(getSweep(angles) + 1);
   if (count > Helix::MAXIMUM_SEGMENTS) {
     return false;
@@ -207,7 +197,7 @@ bool NCMap5D::mapFiveAxis(const NCMove& move, bool inherited) {
   m_partPosition = positionAsGiven ? m_machine.getPosition(move.end, angles) : move.end;
   m_angles = angles;
   m_absoluteDirection = hasAbsoluteDirection(move);
-  m_anglesForgotten = m_anglesForgotten && inherited;
+  m_anglesUnsettled = m_anglesUnsettled && inherited;
   return true;
 }
 
@@ -246,7 +236,6 @@ bool NCMap5D::sendSteps(const NCMove& move, const Vector3D& angles, unsigned cou
     }
   }
   m_machinePosition = step.end;
-  m_machineDirection = step.direction;
   return true;
 }
 

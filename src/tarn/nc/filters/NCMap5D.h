@@ -17,10 +17,10 @@ namespace Tarn {
 /// From the first five-axis move on, three-axis moves and arcs keep the last angles and are mapped too, until a section
 /// changes to a tilted plane. With FLAG_MACHINE_COORDINATES a position is taken as it is. An absolute direction is
 /// accepted only with that flag, and so are the three-axis moves and arcs that inherit it from a five-axis move. A
-/// section that changes to another plane about Z, or another tool axis, forgets the angles and keeps the machine's
-/// last tool direction: until the next five-axis move its three-axis moves leave as five-axis moves with that
-/// direction and FLAG_ABSOLUTE_DIRECTION, and they and its arcs keep their positions as they are, since no angles
-/// place them on the machine. Angles that are not finite,
+/// section that changes to another plane about Z, or another tool axis, leaves the machine where it stands: its
+/// three-axis moves and arcs are placed at the angles of the last five-axis move, as within a section (and refused
+/// under an absolute direction without FLAG_MACHINE_COORDINATES), and only its first five-axis move goes to its angles
+/// as they come, in one step. A position of the part never leaves as a machine position. Angles that are not finite,
 /// or that take more steps than `Helix::MAXIMUM_SEGMENTS` (a turn of about 2^20 degrees), are refused before a step
 /// is sent.
 ///
@@ -64,7 +64,7 @@ class TARN_API NCMap5D : public NCMoveStream<FilterNCStream> {
   bool onMove(const NCMove& move) override;
 
  private:
-  /// An inherited move is a three-axis move that takes the direction of a five-axis move.
+  /// An inherited move is a three-axis move that takes the angles or the direction of the last five-axis move.
   bool mapFiveAxis(const NCMove& move, bool inherited = false);
   bool mapThreeAxis(const NCMove& move);
   bool mapCircular(const NCMove& move);
@@ -89,12 +89,11 @@ class TARN_API NCMap5D : public NCMoveStream<FilterNCStream> {
   bool m_firstMove = false;
   bool m_fiveAxisMode = false;
   Vector3D m_machinePosition;
-  Vector3D m_machineDirection;
   Vector3D m_partPosition;
   Vector3D m_angles;  // or a direction, while m_absoluteDirection is set
   bool m_absoluteDirection = false;
-  /// The angles were given up for the tool direction at a change of plane or tool axis.
-  bool m_anglesForgotten = false;
+  /// A change of plane or tool axis came after the last five-axis move of the program.
+  bool m_anglesUnsettled = false;
 };
 
 }  // namespace Tarn

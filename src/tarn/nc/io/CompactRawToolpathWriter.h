@@ -12,10 +12,11 @@ namespace Tarn {
 ///
 /// Every event is accepted, except one with a finite value beyond the range of a 32-bit float, which would read back as
 /// infinity, with NaN or infinity in any of its numbers, or a move whose movement is none of NCStream's, which the
-/// reader takes for damage: it answers false and writes nothing. Extrusions are not written, nor are entity indices,
-/// progress and the expansion brackets. The last bytes reach the stream in `onClose`, and what the stream throws
-/// reaches the caller. Without a stream, or given a null URI or parameter name, an event that has a record throws
-/// NullPointerException and writes nothing.
+/// reader takes for damage: it answers false and writes nothing. The format has no record for an extrusion move, so one
+/// is refused in the same way, rather than read back without its extrusion or not at all. Entity indices, progress
+/// and the expansion brackets are accepted and not written. The last bytes reach the stream in `onClose`, and what the
+/// stream throws reaches the caller. Without a stream, or given a null URI or parameter name, an event that has a
+/// record throws NullPointerException and writes nothing.
 ///
 /// A move with a feed is written by the virtual form of its event without feed, which puts the feed's record just
 /// before the move's own. So an override of that form sees every move, and a move it does not pass on leaves no feed.
@@ -32,6 +33,8 @@ class TARN_API CompactRawToolpathWriter : public ToolpathStream {
 
   bool onOpen() override;
   bool onToolpathEntityIndex(const ToolpathEntityIndex&) override { return true; }
+  bool onLinearExtrude(const Vector3D&, double, double) override { return false; }
+  bool onCircularExtrude(const Vector3D&, const Vector3D&, const Vector3D&, double, double) override { return false; }
   bool onToolChange() override;
   bool onBreak() override;
   bool onDwell(double time) override;

@@ -203,10 +203,11 @@ void KernelOutputStream::writeToolpathBreak() {
 void KernelOutputStream::writeLine(const Vector3D& end, const Vector3D& toolAxis, NCStream::Movement movement) {
   requireHeld<float>(end, toolAxis);
   requireMovement(movement);
-  trace("writePoint(%1, %2, %3)", end, toolAxis, movement);
+  const Vector3D axis = getHeldDirection(toolAxis);
+  trace("writePoint(%1, %2, %3)", end, axis, movement);
   writeField(LINE_5D);
   writeVector(end);
-  writeVector(toolAxis);
+  writeVector(axis);
   writeLE(movement);
 }
 
@@ -223,7 +224,7 @@ void KernelOutputStream::writeArc(const Vector3D& center, const Vector3D& end, c
                                   NCStream::Movement movement) {
   requireHeld<float>(center, end, normal);
   requireMovement(movement);
-  const Vector3D snapped = snapToAxis(normal);
+  const Vector3D snapped = snapToAxis(getHeldDirection(normal));
   trace("writeArc(%1, %2, %3, %4)", center, end, snapped, movement);
   writeField(ARC);
   writeVector(center);
@@ -234,9 +235,10 @@ void KernelOutputStream::writeArc(const Vector3D& center, const Vector3D& end, c
 
 void KernelOutputStream::writeToolAxis(const Vector3D& direction) {
   requireHeld<float>(direction);
-  trace("writeToolAxis(%1)", direction);
+  const Vector3D axis = getHeldDirection(direction);
+  trace("writeToolAxis(%1)", axis);
   writeField(TOOL_AXIS);
-  writeVector(direction);
+  writeVector(axis);
 }
 
 void KernelOutputStream::writeContactNormal(const Vector3D& direction) {

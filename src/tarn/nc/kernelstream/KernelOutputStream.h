@@ -13,8 +13,11 @@ namespace Tarn {
 ///
 /// A text holds at most 0x100000 UTF-16 units, as many as KernelReader takes. A call with a longer text throws
 /// IOException and writes nothing of its record. So does a call with NaN or infinity in any number, with a finite
-/// number beyond the range of a float where the record keeps floats, or with a movement that is none of
-/// NCStream::Movement: the reader would pass on a number that is none, or stop at the record.
+/// number beyond the range of a float where the record keeps floats, with a movement that is none of
+/// NCStream::Movement, or with a tool axis or an arc's normal of zero, which points nowhere: the reader would pass on a
+/// number that is none, or stop at the record. A tool axis or normal too short for a float to keep, such as
+/// (0, 0, 1e-50), is written as its unit vector, which the reader takes as the same direction; every other is written
+/// as before, so the files are read as they always were.
 class TARN_API KernelOutputStream : public KernelOutputInterface, public BufferedOutputStream {
  public:
   using LogCallback = void (*)(const std::string& text);

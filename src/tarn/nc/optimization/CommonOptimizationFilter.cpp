@@ -31,6 +31,14 @@ bool isArc(const Entity& entity) {
 bool isLineLike(const Entity& entity) {
   return isBetween(entity, Core::MOTION_RAPID, Core::MOTION_LINEAR_ZXN) || entity.type == Core::MOTION_LINEAR_EXTRUDE;
 }
+bool isExtrusion(const Entity& entity) {
+  return isBetween(entity, Core::MOTION_LINEAR_EXTRUDE, Core::MOTION_ARC_EXTRUDE_CW);
+}
+
+/// A joint may be off by this much of what was laid up to it.
+constexpr double DEPOSIT_TOLERANCE = 0.1;
+
+int getSense(double change) { return (change > 0) - (change < 0); }
 
 /// Whether one move can stand for both, as far as anything but their ends goes: lines of one kind that turn no tool.
 bool areAlike(const Vector3D& toolAxisBefore, const Entity& first, const Entity& second) {
@@ -43,13 +51,60 @@ bool areAlike(const Vector3D& toolAxisBefore, const Entity& first, const Entity&
 
 }  // namespace
 
+// Each joint allows the whole a range of rates. For joints within a move that itself begins at a joint these ranges
+// are taken as they are: the rate from the whole's start lies between the two, so each range counts at least as
+// strictly as it would from there.
+
+CommonOptimizationFilter::Deposit CommonOptimizationFilter::Deposit::of(double before, double extrusion) {
+  return {before, getSense(extrusion - before)};
+}
+
+bool CommonOptimizationFilter::Deposit::continuesWith(double previous, double extrusion) const {
+  return getSense(extrusion - previous) == sense;
+}
+
+void CommonOptimizationFilter::Deposit::addJoint(double length, double extrusion) {
+  const double laid = extrusion - before;
+  if (!(length > 0)) {
+    // What is laid on the spot is laid by no part of a move.
+    if (laid != 0) {
+      lowestRate = Math::INFINITE_VALUE;
+    }
+    return;
+  }
+  const double low = laid / length * (1 - DEPOSIT_TOLERANCE);
+  const double high = laid / length * (1 + DEPOSIT_TOLERANCE);
+  lowestRate = std::max(lowestRate, std::min(low, high));
+  highestRate = std::min(highestRate, std::max(low, high));
+}
+
+bool CommonOptimizationFilter::Deposit::admits(double length, double extrusion) const {
+  const double laid = extrusion - before;
+  if (getSense(laid) != sense) {
+    return false;
+  }
+  const double rate = length > 0 ? laid / length : laid == 0 ? 0 : Math::INFINITE_VALUE;
+  return lowestRate <= rate && rate <= highestRate;
+}
+
+void CommonOptimizationFilter::Deposit::join(const Deposit& other) {
+  lowestRate = std::max(lowestRate, other.lowestRate);
+  highestRate = std::min(highestRate, other.highestRate);
+}
+
+CommonOptimizationFilter::Deposit CommonOptimizationFilter::getDeposit(const Entity& entity) const {
+  return Deposit::of(m_currentExtrusionInput, isExtrusion(entity) ? entity.extrusion : m_currentExtrusionInput);
+}
+
 void CommonOptimizationFilter::initialize() {
   m_capacity = m_lookAhead <= MAXIMUM_LOOK_AHEAD ? m_lookAhead + 1 : 0;
   m_buffer.resize(m_capacity);
   m_head = m_count = m_arcSearchPause = 0;
   m_firstEntity = true;
   m_currentPositionInput = {};
+  m_currentExtrusionInput = 0;
   m_pendingOutputEntity = {};
+  m_pendingDeposit = {};
   setRun(NO_MOVEMENT, NO_FEED);
   clearMergePoint();
   invalidateState();
@@ -122,20 +177,25 @@ bool CommonOptimizationFilter::pushPreservedArc(const Entity& arc) {
 
 /// Drops a tiny move, or lets a long one replace the last buffered move when it continues it.
 bool CommonOptimizationFilter::joinLastEntity(const Entity& entity) {
-  Entity& last = at(m_count - 1);
+  BufferedEntity& last = at(m_count - 1);
   const Entity* previous = m_count > 1 ? &at(m_count - 2) : nullptr;
   if (!areAlike(previous ? previous->toolAxis : m_currentToolAxis, last, entity)) {
     return false;
   }
   const double length2 = (entity.end - last.end).getSquareModulus();
+  // The joints of a move in the buffer are not kept, so extrusions are joined there only where they lay nothing.
+  const bool laysNothing = entity.extrusion == last.extrusion;
+  if (isExtrusion(entity) && !laysNothing) {
+    return false;
+  }
   if (length2 < getMaximumError2() / 10000) {
     return true;
   }
   // Short moves stay apart, since they may be the points of an arc.
   const double shortLength2 = 5 * m_maximumError;
   if (previous && length2 > shortLength2 && (last.end - previous->end).getSquareModulus() > shortLength2 &&
-      isOnTheWay(previous->end, last.end, entity.end)) {
-    last = entity;
+      (!isExtrusion(entity) || last.deposit.sense == 0) && isOnTheWay(previous->end, last.end, entity.end)) {
+    static_cast<Entity&>(last) = entity;
     return true;
   }
   return false;
@@ -152,8 +212,11 @@ bool CommonOptimizationFilter::append(const Entity& entity) {
   if (m_count >= getBufferLimit() && !optimize()) {
     return false;
   }
-  at(m_count++) = {entity, m_currentPositionInput};
+  at(m_count++) = {entity, m_currentPositionInput, getDeposit(entity)};
   m_currentPositionInput = entity.end;
+  if (isExtrusion(entity)) {
+    m_currentExtrusionInput = entity.extrusion;
+  }
   return true;
 }
 
@@ -176,7 +239,7 @@ bool CommonOptimizationFilter::pop() {
   if (isEmpty()) {
     return true;
   }
-  const bool accepted = output(at(0), at(0).inputStart);
+  const bool accepted = output(at(0), at(0).inputStart, at(0).deposit);
   skip(1);
   return accepted;
 }
@@ -216,14 +279,18 @@ bool CommonOptimizationFilter::reset() {
 
 bool CommonOptimizationFilter::pushOutputEntity(const Entity& entity) {
   const Vector3D inputStart = m_currentPositionInput;
+  const Deposit deposit = getDeposit(entity);
   m_currentPositionInput = entity.end;
-  return output(entity, inputStart);
+  if (isExtrusion(entity)) {
+    m_currentExtrusionInput = entity.extrusion;
+  }
+  return output(entity, inputStart, deposit);
 }
 
-bool CommonOptimizationFilter::output(const Entity& entity, const Vector3D& inputStart) {
+bool CommonOptimizationFilter::output(const Entity& entity, const Vector3D& inputStart, const Deposit& deposit) {
   TARN_ASSERT(isValidEntity(entity));
   if (!needsTrueStart(entity, inputStart)) {
-    return holdBack(entity);
+    return holdBack(entity, deposit);
   }
   Entity arc = entity;
   arc.flags = getFlagsOfPiece(entity.flags, 2, 2);
@@ -231,8 +298,9 @@ bool CommonOptimizationFilter::output(const Entity& entity, const Vector3D& inpu
                    .end = inputStart,
                    .feed = entity.feed,
                    .movement = entity.movement,
-                   .flags = getFlagsOfPiece(entity.flags, 1, 2)}) &&
-         holdBack(arc);
+                   .flags = getFlagsOfPiece(entity.flags, 1, 2)},
+                  {}) &&
+         holdBack(arc, deposit);
 }
 
 /// A fit or a drop may leave the output a little off the start of an input arc. If that is on the other side of the
@@ -248,18 +316,37 @@ bool CommonOptimizationFilter::needsTrueStart(const Entity& arc, const Vector3D&
   return std::abs(getHelix(arc, start).getSweep() - sweep) > Math::PI;
 }
 
-bool CommonOptimizationFilter::holdBack(const Entity& entity) {
+/// Whether the entity continues the pending one, which both can then stand for; `extended` is what they laid.
+bool CommonOptimizationFilter::extendsPending(const Entity& entity, const Deposit& deposit, Deposit& extended) const {
+  const Entity& pending = m_pendingOutputEntity;
+  if (!m_hasPreviousOutput || !areAlike(m_previousOutputToolAxis, pending, entity) ||
+      pending.movement != entity.movement || pending.feed != entity.feed ||
+      !isOnTheWay(m_previousOutputEnd, pending.end, entity.end)) {
+    return false;
+  }
+  extended = m_pendingDeposit;
+  if (!isExtrusion(entity)) {
+    return true;
+  }
+  extended.addJoint((pending.end - m_previousOutputEnd).getModulus(), pending.extrusion);
+  extended.join(deposit);
+  return deposit.sense == extended.sense &&
+         extended.admits((entity.end - m_previousOutputEnd).getModulus(), entity.extrusion);
+}
+
+bool CommonOptimizationFilter::holdBack(const Entity& entity, const Deposit& deposit) {
   Entity& pending = m_pendingOutputEntity;
-  const bool extendsPending = m_hasPreviousOutput && areAlike(m_previousOutputToolAxis, pending, entity) &&
-                              pending.movement == entity.movement && pending.feed == entity.feed &&
-                              isOnTheWay(m_previousOutputEnd, pending.end, entity.end);
-  if (!extendsPending) {
+  Deposit extended;
+  if (extendsPending(entity, deposit, extended)) {
+    m_pendingDeposit = extended;
+  } else {
     if (isValidEntity(pending) && !dispatchEntityImpl(pending, entity.movement)) {
       return false;
     }
     m_hasPreviousOutput = m_hasMergePoint;
     m_previousOutputEnd = pending.end;
     m_previousOutputToolAxis = m_currentToolAxis;
+    m_pendingDeposit = deposit;
   }
   pending = entity;
   m_hasMergePoint = true;

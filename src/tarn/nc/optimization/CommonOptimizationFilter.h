@@ -21,6 +21,11 @@ namespace Tarn {
 /// curves the ends of the input lie within the maximum error of the output, and the output within 1.03 times it of
 /// the input.
 ///
+/// An extrusion is where the extruder stands at the end of a move; a move that replaces several ends at the extrusion
+/// of the last, and lays material as they did: at the end of each of them, its own extrusion, which runs evenly along
+/// it, differs from theirs by at most a tenth of what they have laid since it began. Extrusion moves that lay
+/// material, that lay none and that draw it back are never joined.
+///
 /// Lengths are in the unit of the moves and angles in radians. A call answers false when `dispatchEntity` refused; the
 /// caller then stops.
 class TARN_API CommonOptimizationFilter {
@@ -188,6 +193,10 @@ class TARN_API CommonOptimizationFilter {
   /// The end of the last move received, dropped or not. It must be the true start of the entity that is pushed next.
   const Vector3D& getCurrentPositionInput() const { return m_currentPositionInput; }
   void setCurrentPositionInput(const Vector3D& position) { m_currentPositionInput = position; }
+  /// Where the last extrusion move received left the extruder, 0 at first: the start of the next one. A derived filter
+  /// that passes an extrusion by sets it.
+  double getCurrentExtrusionInput() const { return m_currentExtrusionInput; }
+  void setCurrentExtrusionInput(double extrusion) { m_currentExtrusionInput = extrusion; }
 
   /// True from `initialize` or `invalidateState` until `setState` or `moveTo`. Kept for the derived filters.
   bool hasUnknownState() const { return m_unknownState; }
@@ -266,8 +275,25 @@ class TARN_API CommonOptimizationFilter {
   class ArcSearch;
   class LineSearch;
 
+  /// What the extrusion moves that one entity stands for laid, as far as the entity must follow it: where the extruder
+  /// stands at its start, whether they lay material (+1), lay none (0) or draw it back (-1), all alike, and the rates
+  /// (extrusion per length) at which the entity keeps near every joint between them.
+  struct Deposit {
+    double before = 0;
+    int sense = 0;
+    double lowestRate = -Math::INFINITE_VALUE;
+    double highestRate = Math::INFINITE_VALUE;
+
+    static Deposit of(double before, double extrusion);
+    bool continuesWith(double previous, double extrusion) const;
+    void addJoint(double length, double extrusion);
+    bool admits(double length, double extrusion) const;
+    void join(const Deposit& other);
+  };
+
   struct BufferedEntity : Entity {
     Vector3D inputStart;
+    Deposit deposit;
   };
 
   static constexpr std::uint32_t NO_MOVEMENT = 0xFFFFFFFF;
@@ -289,9 +315,11 @@ class TARN_API CommonOptimizationFilter {
   bool append(const Entity& entity);
   bool isOnTheWay(const Vector3D& start, const Vector3D& middle, const Vector3D& end) const;
 
-  bool output(const Entity& entity, const Vector3D& inputStart);
+  bool output(const Entity& entity, const Vector3D& inputStart, const Deposit& deposit);
   bool needsTrueStart(const Entity& arc, const Vector3D& inputStart) const;
-  bool holdBack(const Entity& entity);
+  bool holdBack(const Entity& entity, const Deposit& deposit);
+  bool extendsPending(const Entity& entity, const Deposit& deposit, Deposit& extended) const;
+  Deposit getDeposit(const Entity& entity) const;
 
   unsigned scanPlanes() const;
   Result searchPlanes(unsigned& reach);
@@ -331,6 +359,7 @@ class TARN_API CommonOptimizationFilter {
   std::uint32_t m_runMovement = NO_MOVEMENT;
   double m_runFeed = NO_FEED;
   Vector3D m_currentPositionInput;
+  double m_currentExtrusionInput = 0;
 
   // The searches.
   mutable LMFitCircleFixedStart m_fixedStartFitter;
@@ -341,6 +370,7 @@ class TARN_API CommonOptimizationFilter {
 
   // The output stage. Once the pending entity has left, its type is MOTION_NONE and its end is the merge point.
   Entity m_pendingOutputEntity;
+  Deposit m_pendingDeposit;
   bool m_hasMergePoint = false;
   bool m_hasPreviousOutput = false;
   Vector3D m_previousOutputEnd;

@@ -34,6 +34,9 @@ constexpr unsigned FREE_SEARCH_FAILURES = 5;
 /// Past the longest candidate that fits, the free search tries this many longer ones before it gives up.
 constexpr unsigned LONGER_TRIES = 2;
 constexpr unsigned EXACT_SEARCH_FAILURES = 1;
+/// An arc that does not lay material as its moves do is shortened one move at a time, but in no more than about
+/// this many steps for each halving of its length.
+constexpr unsigned SHORTENING_STEPS = 32;
 
 /// A given radius is either met closely or not the right one: the points' distances from it count this many times.
 constexpr double EXACT_RADIUS_WEIGHT = 100;
@@ -112,7 +115,12 @@ class CommonOptimizationFilter::ArcSearch {
         break;
       }
     }
-    return replaceByArc(m_longestAllowed);
+    return replaceByArc(keepDeposit(m_longestAllowed, [&](unsigned size) {
+      Candidate shorter;
+      return tryFit(size, shorter) == FITS && m_filter.isRadiusAllowed(shorter.circle.getRadius())
+                 ? std::optional(shorter)
+                 : std::nullopt;
+    }));
   }
 
   Result fitExactArc(double radius) {
@@ -122,19 +130,13 @@ class CommonOptimizationFilter::ArcSearch {
     Candidate best;
     unsigned failures = 0;
     for (unsigned size = 3; failures <= EXACT_SEARCH_FAILURES && hasPoints(size); ++size) {
-      const Vector2D chord = m_points[size - 1] - m_points[0];
-      const double height2 = radius * radius - chord.getSquareModulus() / 4;
-      if (chord.isProper() && height2 >= 0) {
-        const Vector2D centre = m_points[0] + chord / 2 - chord.getLeftNormal().getNormalized() * std::sqrt(height2);
-        const Candidate candidate{{centre, radius}, size};
-        if (getArcError2(candidate, EXACT_RADIUS_WEIGHT) <= m_filter.getMaximumError2()) {
-          best = candidate;
-          continue;
-        }
+      if (const std::optional<Candidate> candidate = getExactCandidate(size, radius)) {
+        best = *candidate;
+        continue;
       }
       ++failures;
     }
-    return replaceByArc(best);
+    return replaceByArc(keepDeposit(best, [&](unsigned size) { return getExactCandidate(size, radius); }));
   }
 
  private:
@@ -146,6 +148,39 @@ class CommonOptimizationFilter::ArcSearch {
   enum Verdict { FITS, MISSES, LINE_IS_CLOSER };
 
   Entity& getLastMove(const Candidate& candidate) const { return m_filter.at(candidate.size - 2); }
+
+  /// The circle of the given radius through the first point and the last, with the centre on the right, if the points
+  /// up to the last stay near it.
+  std::optional<Candidate> getExactCandidate(unsigned size, double radius) const {
+    const Vector2D chord = m_points[size - 1] - m_points[0];
+    const double height2 = radius * radius - chord.getSquareModulus() / 4;
+    if (!chord.isProper() || height2 < 0) {
+      return std::nullopt;
+    }
+    const Vector2D centre = m_points[0] + chord / 2 - chord.getLeftNormal().getNormalized() * std::sqrt(height2);
+    const Candidate candidate{{centre, radius}, size};
+    return getArcError2(candidate, EXACT_RADIUS_WEIGHT) <= m_filter.getMaximumError2() ? std::optional(candidate)
+                                                                                       : std::nullopt;
+  }
+
+  /// The candidate found by the shape alone, if its arc lays material as the moves do; else a shorter one that `fitsAt`
+  /// finds that does, or none. Searching by the shape alone first keeps every arc that lays alike as it is, and a
+  /// shorter run may lay less evenly than the whole. Beyond a few, sizes are tried in steps.
+  template <typename Fit>
+  Candidate keepDeposit(const Candidate& found, const Fit& fitsAt) {
+    const unsigned alike = getLongestAlike(found);
+    if (found.size <= FEWEST_MOVES_TO_REPLACE || alike == found.size) {
+      return found;
+    }
+    // The circle of fewer points lies a little elsewhere, so the search starts where this one would lay alike.
+    for (unsigned size = alike; size > FEWEST_MOVES_TO_REPLACE;
+         size -= std::min(size - FEWEST_MOVES_TO_REPLACE, std::max(1u, size / SHORTENING_STEPS))) {
+      if (const std::optional<Candidate> shorter = fitsAt(size); shorter && getLongestAlike(*shorter) == size) {
+        return *shorter;
+      }
+    }
+    return {};
+  }
 
   /// Along a noisy line fits succeed and fail by chance, which can keep a search going point by point for thousands.
   unsigned getStride(unsigned size) const {
@@ -237,6 +272,38 @@ class CommonOptimizationFilter::ArcSearch {
       const unsigned middle = low + (missed - low) / 2;
       (tryFit(middle, best) == FITS ? low : missed) = middle;
     }
+  }
+
+  /// The most of the candidate's first points whose arc on its circle lays material as their moves do: all of them
+  /// where the moves do not extrude. Along the arc the extruder runs evenly with the sweep. No arc of more points can,
+  /// once the moves change their sense or no rate is left that keeps every joint.
+  unsigned getLongestAlike(const Candidate& candidate) const {
+    if (m_filter.at(0).type != MOTION_LINEAR_EXTRUDE) {
+      return candidate.size;
+    }
+    Deposit deposit = m_filter.at(0).deposit;
+    const Vector2D& centre = candidate.circle.getCenter();
+    double previous = deposit.before;
+    double travel = 0;
+    unsigned longest = 1;
+    for (unsigned i = 1; i < candidate.size; ++i) {
+      const Entity& move = m_filter.at(i - 1);
+      const Vector2D from = m_points[i - 1] - centre;
+      const Vector2D to = m_points[i] - centre;
+      travel += std::atan2(Vector2D::cross(from, to), Vector2D::dot(from, to));
+      if (!deposit.continuesWith(previous, move.extrusion)) {
+        break;
+      }
+      if (deposit.admits(std::abs(travel), move.extrusion)) {
+        longest = i + 1;
+      }
+      deposit.addJoint(std::abs(travel), move.extrusion);
+      if (deposit.lowestRate > deposit.highestRate) {
+        break;
+      }
+      previous = move.extrusion;
+    }
+    return longest;
   }
 
   static double getDistance(const Circle2D& circle, const Vector2D& point) {

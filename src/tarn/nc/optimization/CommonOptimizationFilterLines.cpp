@@ -5,6 +5,7 @@
 #include <tarn/utils/math/Line.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace Tarn {
 namespace {
@@ -23,6 +24,27 @@ class CommonOptimizationFilter::LineSearch {
   explicit LineSearch(CommonOptimizationFilter& filter) : m_filter(filter), m_start(filter.m_currentPosition) {}
 
   unsigned findMatch() const { return leaveShortStep(stopAtCorner(findFarthest())); }
+
+  /// What the moves up to `match` laid, when the line from the start to its end can stand for them.
+  std::optional<Deposit> getDeposit(unsigned match) const {
+    const Entity& last = m_filter.at(match);
+    Deposit deposit = m_filter.at(0).deposit;
+    const Vector3D direction = last.end - m_start;
+    const double length = direction.getModulus();
+    double previous = deposit.before;
+    for (unsigned i = 0; i < match; ++i) {
+      const Entity& move = m_filter.at(i);
+      if (!deposit.continuesWith(previous, move.extrusion)) {
+        return std::nullopt;
+      }
+      deposit.addJoint(Vector3D::dot(move.end - m_start, direction) / length, move.extrusion);
+      previous = move.extrusion;
+    }
+    if (!deposit.continuesWith(previous, last.extrusion) || !deposit.admits(length, last.extrusion)) {
+      return std::nullopt;
+    }
+    return deposit;
+  }
 
  private:
   const Vector3D& getEnd(unsigned index) const { return m_filter.at(index).end; }
@@ -115,7 +137,18 @@ class CommonOptimizationFilter::LineSearch {
 };
 
 bool CommonOptimizationFilter::optimizeLine() {
-  skip(LineSearch(*this).findMatch());
+  const LineSearch search(*this);
+  unsigned match = search.findMatch();
+  if (at(0).type == MOTION_LINEAR_EXTRUDE) {
+    // The line is found by its shape alone, so that one that lays material as its moves do stays as it is; else the
+    // longest shorter one that does is taken. A single move always does.
+    std::optional<Deposit> deposit = search.getDeposit(match);
+    while (!deposit && match > 0) {
+      deposit = search.getDeposit(--match);
+    }
+    at(match).deposit = deposit.value_or(at(match).deposit);
+  }
+  skip(match);
   return pop();
 }
 

@@ -26,8 +26,13 @@ bool NCOptimizationFilter::onOpen() {
   if (getLookAhead() == 0) {
     return false;
   }
+  // What a program left held, without a close after it, still belongs to it; but not what a refusal stopped.
+  if (!std::exchange(m_outputRefused, false) && !flush(true)) {
+    return false;
+  }
   initialize();
   m_group = m_fiveAxisSeen = m_cuttingActive = m_cuttingStartEmitted = false;
+  m_side = 0;
   m_lastOutputPosition = {};
   return next().onOpen();
 }
@@ -71,6 +76,8 @@ bool NCOptimizationFilter::onGroup(const char* uri) {
 bool NCOptimizationFilter::onGroupEnd() { return std::exchange(m_group, false) && next().onGroupEnd(); }
 
 bool NCOptimizationFilter::onMove(const NCMove& move) {
+  const unsigned side = move.flags & COMPENSATION_FLAGS;
+  const bool changesSide = std::exchange(m_side, side) != side;
   if (!beginMove(move)) {
     return false;
   }
@@ -86,6 +93,10 @@ bool NCOptimizationFilter::onMove(const NCMove& move) {
   // A cut that starts where the one before ends is another cut: nothing is fitted across, and the one before ends.
   if (!move.isRapid() && (move.flags & FLAG_START_CUTTING) && !m_cuttingActive && holdsCut() &&
       !flushBefore(MOVE_NON_CUTTING)) {
+    return false;
+  }
+  // A fit takes the flags of its last move, and compensation begins and ends with the move that changes its side.
+  if (changesSide && !(flushBefore(getFollowing(move, m_cuttingActive)) && reset())) {
     return false;
   }
   switch (move.kind) {
@@ -311,12 +322,18 @@ bool NCOptimizationFilter::outputPieces(const Entity& entity, const Helix& helix
 }
 
 bool NCOptimizationFilter::dispatchEntity(const Entity& entity, unsigned nextMovement) {
+  m_outputRefused = !sendEntity(entity, nextMovement);
+  return !m_outputRefused;
+}
+
+bool NCOptimizationFilter::sendEntity(const Entity& entity, unsigned nextMovement) {
   const unsigned flags = updateCuttingFlags(entity, m_flushFollowing.value_or(static_cast<Movement>(nextMovement)));
+  const unsigned rapidFlags = entity.flags & COMPENSATION_FLAGS;
   const Vector3D start = std::exchange(m_lastOutputPosition, entity.end);
   switch (entity.type) {
-    case MOTION_RAPID: return next().onRapid(entity.end, 0);
+    case MOTION_RAPID: return next().onRapid(entity.end, rapidFlags);
     case MOTION_LINEAR: return next().onLinear(entity.end, entity.feed, flags);
-    case MOTION_RAPID_5D: return next().onRapid5D(entity.end, entity.toolAxis, 0);
+    case MOTION_RAPID_5D: return next().onRapid5D(entity.end, entity.toolAxis, rapidFlags);
     case MOTION_LINEAR_5D: return next().onLinear5D(entity.end, entity.toolAxis, entity.feed, flags);
     case MOTION_ARC_CCW:
     case MOTION_ARC_CW: return dispatchArc(entity, start, flags);

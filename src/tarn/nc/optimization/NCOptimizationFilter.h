@@ -24,8 +24,12 @@ namespace Tarn {
 /// These moves pass through unchanged: all inside a group; five-axis rapids, four-vector moves, extrusions and curves;
 /// arcs and circles so huge that the points along them overflow; and, with `getPreserve5D`, all from the first
 /// five-axis move with a tool axis to the end of the program. No value leaves that is not finite unless it came so. On
-/// the others, FLAG_START_CUTTING and FLAG_END_CUTTING are set anew around each run of cutting moves, and rapids lose
-/// their flags. Nothing is fitted across a FLAG_BREAK.
+/// the others, FLAG_START_CUTTING and FLAG_END_CUTTING are set anew around each run of cutting moves, and rapids keep
+/// only their side of compensation. Nothing is fitted across a FLAG_BREAK, nor across a change of compensation side,
+/// and a move that changes the side leaves as it came, the only move of its fit: a compact NC file carries compensation
+/// only in the flags of its moves, a fit takes the flags of its last move, and compensation begins (or ends) with the
+/// move that changes the side. So neither does a lead-in become compensated, nor a contour lose its side, nor does the
+/// move on which compensation begins or ends grow to take in those that follow it.
 ///
 /// A cut stays one cut: whatever empties the buffer inside a cutting run of the input (a spindle, coolant, dwell,
 /// parameter, command or pass-through event, a group, a break, a move that passes through, an arc that leaves as it
@@ -43,7 +47,8 @@ class TARN_API NCOptimizationFilter : public NCMoveStream<FilterNCStream>, publi
   NCOptimizationFilter() = default;
   explicit NCOptimizationFilter(SafePointer<NCStream> next) : NCMoveStream(next) {}
 
-  /// False with a look-ahead of 0.
+  /// False with a look-ahead of 0. Sends first what the program before left held without a close, unless the next
+  /// stream refused a move of it, and answers false if that is refused.
   bool onOpen() override;
   bool onClose() override;
 
@@ -135,6 +140,7 @@ class TARN_API NCOptimizationFilter : public NCMoveStream<FilterNCStream>, publi
   bool outputLines(Entity entity, const Helix& helix, double tolerance);
   bool outputPieces(const Entity& entity, const Helix& helix, unsigned count);
 
+  bool sendEntity(const Entity& entity, unsigned nextMovement);
   unsigned updateCuttingFlags(const Entity& entity, unsigned nextMovement);
   bool dispatchArc(const Entity& arc, const Vector3D& start, unsigned flags);
 
@@ -144,8 +150,10 @@ class TARN_API NCOptimizationFilter : public NCMoveStream<FilterNCStream>, publi
   bool m_fiveAxisSeen = false;
   bool m_cuttingActive = false;        // in the input
   bool m_cuttingStartEmitted = false;  // and no end since
+  unsigned m_side = 0;                 // the compensation flags of the latest move
   Vector3D m_lastOutputPosition;
   std::optional<Movement> m_flushFollowing;  // while the output stage is flushed before a known move or event
+  bool m_outputRefused = false;              // by the next stream, at the latest entity sent
 };
 
 }  // namespace Tarn

@@ -282,7 +282,10 @@ class TARN_API NCStream {
                           const Vector3D& contactNormal, double feedrate, unsigned flags);
   virtual bool onLinear5D(const Vector3D& end, const Vector3D& direction, double feedrate, unsigned flags) = 0;
 
-  /// A feed move that deposits material.
+  /// A feed move that deposits material. Its extrusion, as that of every extrusion move, is where the extruder stands
+  /// at the end of the move, not what the move lays: a move lays the difference from the extrusion of the extrusion
+  /// move before it (0 before the first), evenly along its path, and one that ends lower draws material back. Every
+  /// stage of the library reads, writes, joins and splits extrusions in this sense.
   virtual bool onLinearExtrude(const Vector3D& end, double feedrate, double extrusion) = 0;
 
   /// Arcs turn about the normal, seen from its tip. An end at another height along it makes a helix.

@@ -32,18 +32,21 @@ namespace Tarn {
 ///
 /// The table refuses moves and groups outside a section, a group inside a group, `onToolChange` and the radius
 /// compensation events: a new tool is a new section here, and compensation travels in the flags of the moves. It takes
-/// only what it can replay, so it also refuses a sweep that is not finite, and one that it would have to cut into more
-/// than a million arcs or into several that end on the axis.
+/// only what it can replay, so it also refuses a sweep or an extrusion that is not finite, and a sweep that it would
+/// have to cut into more than a million arcs or into several that end on the axis.
 ///
 /// A replay differs from what was recorded in these ways:
 ///  - Every record follows its line number. Every section follows its context, its tool in the unit of the first
 ///    context, and MULTI_AXIS_PARAMETER. The stock comes first, as its lowest and its highest corner, and toolpath
 ///    entity indices are gone. A context or tool that arrives inside a section counts only for the next section.
-///  - Tool axes have unit length, so the table cannot carry rotary angles. After a five-axis move, the section's plain
-///    rapids and lines are five-axis moves along the last tool axis.
-///  - Up to 359° a circular move is an arc; for more see `setAllowBigArcs`. Arcs may be merged; see `setTolerance`.
-///    A big sweep cut into arcs is cut as `NCCycle::onHelical` cuts it: all arcs but the last carry FLAG_INTERPOLATED,
-///    and they are cutting moves where the record names no movement.
+///  - Tool axes have unit length. In a context whose five-axis moves carry rotary angles (NCContext::MULTI_AXIS_ANGLES)
+///    the three angles are no direction: they come back as they came, and any finite ones are taken, all three 0
+///    among them. After a five-axis move, the section's plain rapids and lines are five-axis moves along the last tool
+///    axis, or at the last angles.
+///  - Up to 359° a circular move is an arc, but for a spiral that starts or ends on its axis: an arc could not tell its
+///    sweep, so it comes back as `onCircular` or `onCircularExtrude`. For more see `setAllowBigArcs`. Arcs may be
+///    merged; see `setTolerance`. A big sweep cut into arcs is cut as `NCCycle::onHelical` cuts it: all arcs but the
+///    last carry FLAG_INTERPOLATED, and they are cutting moves where the record names no movement.
 ///  - A turning group is a plain group, a parameter with a kind is two parameters, and flags lose their top four bits.
 ///
 /// Ids and ranges [first, last) are expected to lie in the table. Where they don't, an id gives an empty value and a
@@ -184,14 +187,16 @@ class TARN_API NCTable : public NCStream, public NCStreamExporter {
 
   struct Linear5DData {
     Vector end;
+    /// Of unit length, or the rotary angles as the event gave them.
     Vector direction;
-    /// As the event gave it.
+    /// As the event gave it; 1 for angles.
     double directionLength;
     double feedrate;
     unsigned flags;
   };
 
-  /// The three directions have unit length; the X axis and the contact normal may also be zero.
+  /// The three directions have unit length, but for a Z axis that holds rotary angles as they came; the X axis and the
+  /// contact normal may also be zero.
   struct LinearZXNData {
     Vector end;
     Vector zAxis;
@@ -325,14 +330,16 @@ class TARN_API NCTable : public NCStream, public NCStreamExporter {
 
   /// An arc that continues the one before it, within this distance and at the same feed and compensation, lengthens
   /// that record. The merged record replays within this distance of every arc it took, and takes at most 65 of them.
-  /// An arc with extrusion merges only with one that extrudes too, and the record extrudes what they all did. The
-  /// default, 0, merges nothing.
+  /// An arc with extrusion merges only with one that extrudes too, and the record ends at the extrusion of the last
+  /// of them. The default, 0, merges nothing.
   void setTolerance(double tolerance) { m_settings.tolerance = tolerance; }
   double getTolerance() const { return m_settings.tolerance; }
 
   /// How a sweep of more than 359° that is no full circle is replayed: as one `onCircular` or `onCircularExtrude`, or
-  /// by default as several arcs. Arcs cut from an extrusion extrude each its share by length, and together exactly
-  /// what the record does; so does an extrusion of a full circle. Set this before recording.
+  /// by default as several arcs. Arcs cut from an extrusion, or from an extrusion of a full circle, run evenly with
+  /// the sweep from the extrusion before the record (that of the last extrusion recorded before it, or 0; in an export
+  /// by `reorderByTools`, of the last one exported before it) to its own; the last ends exactly there. Set this before
+  /// recording.
   void setAllowBigArcs(bool allow) { m_settings.allowBigArcs = allow; }
   bool getAllowBigArcs() const { return m_settings.allowBigArcs; }
 
@@ -445,8 +452,9 @@ class TARN_API NCTable : public NCStream, public NCStreamExporter {
   /// answer is false, unless the table is empty.
   bool exportTo(NCStream* stream, unsigned first, unsigned last, ProgressListener* listener) const;
 
-  /// Sends the events of one record. `position` is where the tool stands, from which a big arc is split.
-  bool pushRecord(NCStream* stream, const Record& record, const Vector3D& position) const;
+  /// Sends the events of one record. `position` is where the tool stands, from which a big arc is split, and
+  /// `extrusion` the extruder's position there, from which the arcs cut from a big extrusion run.
+  bool pushRecord(NCStream* stream, const Record& record, const Vector3D& position, double extrusion = 0) const;
 
   // Reordering.
 
@@ -679,7 +687,9 @@ class TARN_API NCTable : public NCStream, public NCStreamExporter {
   bool pushSection(NCStream& stream, unsigned id) const;
   bool pushParameter(NCStream& stream, const ParameterData& parameter) const;
   bool pushCircular(NCStream& stream, const CircularData& arc, Vector3D position) const;
-  bool pushCircularExtrude(NCStream& stream, const CircularData& arc, Vector3D position) const;
+  bool pushCircularExtrude(NCStream& stream, const CircularData& arc, Vector3D position, double extrusion) const;
+  /// The extrusion of the last record before `id` that extrudes, or 0.
+  double getExtrusionBefore(unsigned id) const;
   bool pushNURBS(NCStream& stream, const NURBSData& curve) const;
 
   bool namesSeveralMachines() const;

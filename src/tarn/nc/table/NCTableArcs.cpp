@@ -116,6 +116,10 @@ bool NCTable::onCCWCircle(const Vector3D& center, const Vector3D& end, const Vec
 
 /// For an arc that brings its direction: the angle follows from where the tool stands.
 bool NCTable::addArc(CircularData arc, Type type) {
+  // An extruder position that is none could be given back only as that.
+  if (!std::isfinite(arc.extrusion)) {
+    return false;
+  }
   const double sweep = getPathFrom(getPosition(getNumberOfRecords()), arc).getSweep();
   arc.angle = isClockwise(arc) ? -sweep : sweep;
   return mergeToLastCircularRecord(arc, type) || addCircularRecord(arc, type);
@@ -126,7 +130,7 @@ bool NCTable::addSweep(CircularData arc, Type type) {
   arc.flags |= arc.angle >= 0 ? 0 : FLAG_CLOCKWISE;
   // The table takes only what it can give back: a sweep that no replay could cut into arcs is refused.
   const bool cutOnReplay = std::abs(arc.angle) > LIMIT_ANGLE && !m_settings.allowBigArcs;
-  if (!std::isfinite(arc.angle) ||
+  if (!std::isfinite(arc.angle) || !std::isfinite(arc.extrusion) ||
       (cutOnReplay && !ArcSplitting::canWriteHelical(getPosition(getNumberOfRecords()),
                                                      {arc.center, arc.end, arc.normal, arc.angle, 0, 0}))) {
     return false;
@@ -188,7 +192,7 @@ bool NCTable::mergeToLastCircularRecord(const CircularData& arc, Type type) {
 
   last.end = arc.end;
   last.angle = angle;
-  last.extrusion += arc.extrusion;
+  last.extrusion = arc.extrusion;
   last.flags = (last.flags & ~FLAG_CIRCLE) | (fullCircle ? FLAG_CIRCLE : 0) | (arc.flags & FLAG_END_CUTTING);
   return true;
 }

@@ -60,6 +60,13 @@ const Record* NCTable::findLastRecord(std::uint64_t first, std::uint64_t last, P
   return id == end ? nullptr : &m_records[id];
 }
 
+double NCTable::getExtrusionBefore(unsigned id) const {
+  const Record* found = findLastRecord(0, id, [](const Record& record) {
+    return record.type == TYPE_LINEAR_EXTRUDE || record.type == TYPE_CIRCULAR_EXTRUDE;
+  });
+  return !found ? 0 : found->type == TYPE_LINEAR_EXTRUDE ? found->linearExtrude.extrusion : found->circular.extrusion;
+}
+
 std::uint64_t NCTable::getNumberOfRecords(unsigned first, unsigned last, Type type) const {
   std::uint64_t count = 0;
   m_records.forEach(first, cutToTable(first, last), [&](const Record& record) { count += record.type == type; });

@@ -250,7 +250,8 @@ bool NCTable::onLinear(const Vector3D& end, double feedrate, unsigned flags) {
 }
 
 bool NCTable::onLinearExtrude(const Vector3D& end, double feedrate, double extrusion) {
-  if (!isInsideSection()) {
+  // An extruder position that is none could be given back only as that.
+  if (!isInsideSection() || !std::isfinite(extrusion)) {
     return false;
   }
   append(TYPE_LINEAR_EXTRUDE, CONTENT_LINEAR_EXTRUDE).linearExtrude = {end, feedrate, extrusion};
@@ -259,14 +260,16 @@ bool NCTable::onLinearExtrude(const Vector3D& end, double feedrate, double extru
   return true;
 }
 
-/// Answers the length of the axis, unless the move is refused. Even then its section is a five-axis one.
+/// Answers the length by which the axis is divided, unless the move is refused. Even then its section is a five-axis
+/// one. Rotary angles are no direction: they are kept as they came, and any three finite ones are taken.
 std::optional<double> NCTable::beginFiveAxisMove(const Vector3D& axis, double feedrate, unsigned content) {
   if (!isInsideSection()) {
     return std::nullopt;
   }
   m_sections.back().content |= content | CONTENT_LINEAR_MOTION;
   m_fiveAxis = true;
-  const double length = axis.getModulus();
+  const bool angles = m_context.getMultiAxisMode() == NCContext::MULTI_AXIS_ANGLES;
+  const double length = angles ? (axis.isFinite() ? 1.0 : Math::NOT_A_NUMBER) : axis.getModulus();
   if (!std::isfinite(length) || length < Math::EPSILON) {
     return std::nullopt;
   }

@@ -36,6 +36,17 @@ bool push(NCStream& stream, const NCTable::SplineData& curve, decltype(&NCStream
   return (stream.*event)(curve.first, curve.second, curve.end, curve.feedrate, getEventFlags(curve.flags));
 }
 
+/// Whether an end lies on the axis, where it has no direction: an arc event could not tell the sweep that a record
+/// of `onCircular` holds, and would be read as a straight move.
+bool endsOnAxis(const Vector3D& start, const NCTable::CircularData& arc) {
+  const Vector3D center = arc.center;
+  const Vector3D normal = arc.normal;
+  const auto isOnAxis = [&](const Vector3D& point) {
+    return (point - center).getAcross(normal.getNormalized()).getModulus() < Math::EPSILON;
+  };
+  return arc.angle != 0 && (isOnAxis(start) || isOnAxis(arc.end));
+}
+
 }  // namespace
 
 bool NCTable::Replay::open() {
@@ -52,12 +63,15 @@ bool NCTable::Replay::mayGoOn() {
 
 bool NCTable::Replay::push(unsigned first, unsigned last) {
   const auto fails = [this](const Record& record) {
-    if (!mayGoOn() || !m_table.pushRecord(m_stream, record, m_position)) {
+    if (!mayGoOn() || !m_table.pushRecord(m_stream, record, m_position, m_extrusion)) {
       return true;
     }
     ++m_pushed;
     if (isMove(record)) {
       m_position = Records::getMotion(record).end;
+    }
+    if (record.type == TYPE_LINEAR_EXTRUDE || record.type == TYPE_CIRCULAR_EXTRUDE) {
+      m_extrusion = record.type == TYPE_LINEAR_EXTRUDE ? record.linearExtrude.extrusion : record.circular.extrusion;
     }
     return false;
   };
@@ -86,11 +100,11 @@ bool NCTable::exportTo(NCStream* stream, unsigned first, unsigned last, Progress
     TARN_CHECK(false, "EXPECTS:isRecord(first) && first <= last && last <= numberOfRecords");
     return false;
   }
-  Replay replay(*this, stream, listener, findLastPosition(0, first).getOr({}).position);
+  Replay replay(*this, stream, listener, findLastPosition(0, first).getOr({}).position, getExtrusionBefore(first));
   return replay.open() && replay.close(replay.push(first, last));
 }
 
-bool NCTable::pushRecord(NCStream* stream, const Record& record, const Vector3D& position) const {
+bool NCTable::pushRecord(NCStream* stream, const Record& record, const Vector3D& position, double extrusion) const {
   TARN_EXPECTS(stream);
   if (record.type == TYPE_NONE) {
     return true;
@@ -104,7 +118,7 @@ bool NCTable::pushRecord(NCStream* stream, const Record& record, const Vector3D&
     case TYPE_LINEAR_ZXN: return push(*stream, record.linearZXN);
     case TYPE_LINEAR_EXTRUDE: return push(*stream, record.linearExtrude);
     case TYPE_CIRCULAR: return pushCircular(*stream, record.circular, position);
-    case TYPE_CIRCULAR_EXTRUDE: return pushCircularExtrude(*stream, record.circular, position);
+    case TYPE_CIRCULAR_EXTRUDE: return pushCircularExtrude(*stream, record.circular, position, extrusion);
     case TYPE_SPLINE: return push(*stream, record.spline, &NCStream::onSpline);
     case TYPE_BEZIER: return push(*stream, record.spline, &NCStream::onBezier);
     case TYPE_NURBS: return pushNURBS(*stream, record.nurbs);
@@ -157,29 +171,30 @@ bool NCTable::pushCircular(NCStream& stream, const CircularData& arc, Vector3D p
   if (arc.flags & FLAG_CIRCLE) {
     return send(isClockwise(arc) ? &NCStream::onCWCircle : &NCStream::onCCWCircle);
   }
-  if (std::abs(arc.angle) <= LIMIT_ANGLE) {
+  if (std::abs(arc.angle) <= LIMIT_ANGLE && !endsOnAxis(position, arc)) {
     return send(isClockwise(arc) ? &NCStream::onCWArc : &NCStream::onCCWArc);
   }
-  if (m_settings.allowBigArcs) {
+  if (m_settings.allowBigArcs || std::abs(arc.angle) <= LIMIT_ANGLE) {
     return stream.onCircular(arc.center, arc.end, arc.normal, arc.angle, arc.feedrate, flags);
   }
   return ArcSplitting::writeHelical(stream, position,
                                     {arc.center, arc.end, arc.normal, arc.angle, arc.feedrate, flags});
 }
 
-bool NCTable::pushCircularExtrude(NCStream& stream, const CircularData& arc, Vector3D position) const {
+bool NCTable::pushCircularExtrude(NCStream& stream, const CircularData& arc, Vector3D position,
+                                  double extrusion) const {
   const unsigned flags = getEventFlags(arc.flags);
   // There is no event for a full circle with extrusion, so it goes as a sweep of one turn.
   const double angle = arc.flags & FLAG_CIRCLE ? (isClockwise(arc) ? -Math::TWO_PI : Math::TWO_PI) : arc.angle;
-  if (std::abs(angle) <= LIMIT_ANGLE) {
+  if (std::abs(angle) <= LIMIT_ANGLE && !endsOnAxis(position, arc)) {
     const auto event = isClockwise(arc) ? &NCStream::onCWArcExtrude : &NCStream::onCCWArcExtrude;
     return (stream.*event)(arc.center, arc.end, arc.normal, arc.feedrate, arc.extrusion, flags);
   }
-  if (m_settings.allowBigArcs) {
+  if (m_settings.allowBigArcs || std::abs(angle) <= LIMIT_ANGLE) {
     return stream.onCircularExtrude(arc.center, arc.end, arc.normal, angle, arc.feedrate, arc.extrusion, flags);
   }
-  return ArcSplitting::writeHelical(stream, position,
-                                    {arc.center, arc.end, arc.normal, angle, arc.feedrate, flags, arc.extrusion});
+  return ArcSplitting::writeHelical(
+      stream, position, {arc.center, arc.end, arc.normal, angle, arc.feedrate, flags, {{extrusion, arc.extrusion}}});
 }
 
 bool NCTable::pushNURBS(NCStream& stream, const NURBSData& curve) const {

@@ -76,6 +76,7 @@ class TARN_API ToolpathStream {
   virtual bool onLinear5DMove(const Vector3D& end, const Vector3D& toolAxis, Movement movement) = 0;
 
   /// Moves that deposit material. They are accepted and ignored unless overridden.
+  /// The extrusion is where the extruder stands at the end of the move, as NCStream::onLinearExtrude has it.
   virtual bool onLinearExtrude(const Vector3D& /*end*/, double /*feedrate*/, double /*extrusion*/) { return true; }
   virtual bool onCircularExtrude(const Vector3D& /*center*/, const Vector3D& /*end*/, const Vector3D& /*normal*/,
                                  double /*feedrate*/, double /*extrusion*/) {

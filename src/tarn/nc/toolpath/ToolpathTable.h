@@ -14,9 +14,10 @@ namespace Tarn {
 
 /// Holds a toolpath in memory, one record for each event, and plays it again.
 ///
-/// It stores moves without a feed, dwells, commands, parameters and groups. Breaks and entity indices are refused;
-/// every other event is accepted and not stored, extrusions included. There is no place for a feed, so the host
-/// derives a class that says what becomes of moves that have one.
+/// It stores moves without a feed, dwells, commands, parameters and groups. Breaks, entity indices and extrusion moves
+/// are refused: an extrusion move brings a feed and an extrusion, for which there is no place, and would be missing
+/// from the replay. Every other event is accepted and not stored. There is no place for a feed, so the host derives a
+/// class that says what becomes of moves that have one.
 ///
 /// A record keeps its address while the table grows. Ranges of records are [first, last), and are expected to lie
 /// within the table; what lies beyond it is left out. An index of no record throws std::out_of_range.
@@ -145,6 +146,8 @@ class TARN_API ToolpathTable : public ToolpathStream {
   bool onClose() override;
   bool onToolChange() override { return true; }
   bool onBreak() override { return false; }
+  bool onLinearExtrude(const Vector3D&, double, double) override { return false; }
+  bool onCircularExtrude(const Vector3D&, const Vector3D&, const Vector3D&, double, double) override { return false; }
   bool onDwell(double time) override;
   /// After any five-axis move, this is stored as one too, with the tool axis +Z.
   bool onLinearMove(const Vector3D& end, Movement movement) override;

@@ -479,6 +479,10 @@ class TARN_API NCToolpath : public NCStreamExporter {
 
   /// In seconds, with `additionalTime` and a tool change for the first tool and each other number after it. Also writes
   /// the `machiningTime` of each section. A move without a positive feed is timed as a rapid. The flag has no effect.
+  /// The spindle never runs faster than the lower of the machine's `maximumSpindleSpeed` and the tool's
+  /// `getMaximumSpindleSpeed`, where either is positive: also in turning at constant surface speed, where near the
+  /// axis it is held at that limit and each move is timed by the radius along it, so a facing cut to the centre takes
+  /// longer than the surface speed alone would make it.
   double getMachiningTime(const MachiningTimeParameters& parameters, bool) const;
   double getMachiningTime(double feedrateFactor, double rapidFeedrate, double maximumSpindleSpeed,
                           double toolChangeTime, bool) const;
@@ -502,8 +506,11 @@ class TARN_API NCToolpath : public NCStreamExporter {
   // no section. The listener may be null.
 
   /// Sends each entity as a move, followed by its commands and the parameter "stock-parted". In three-axis feed moves,
-  /// successive entities of one arc of `circularTable` leave as that arc, and as lines if the table lacks it. Progress
-  /// is counted in fragments.
+  /// successive entities of one arc of `circularTable` leave as that arc, and as lines if the table lacks it. The
+  /// sweep is that of the points as they go round the arc's normal from the point before them: a whole turn back to
+  /// its start leaves as `onCCWCircle`, and any other arc of a turn or more, a helix or a spiral, as arcs of less than
+  /// 355 degrees each (of less than 270 where there are several), so that a reader takes from their ends the sweep and
+  /// the rise that the points have. Progress is counted in fragments.
   bool exportTo(NCStream* stream, ProgressListener* listener) const override;
 
   /// Sends the part from `start` to `end`, beginning with a straight move to `start`. Both must have been found in this

@@ -1,6 +1,10 @@
+#include <tarn/nc/cycles/detail/ArcSplitting.h>
 #include <tarn/nc/visualization/NCToolpath.h>
 #include <tarn/nc/visualization/detail/Model.h>
 #include <tarn/utils/jobs/ProgressListener.h>
+#include <tarn/utils/math/Helix.h>
+
+#include <cmath>
 
 namespace Tarn {
 
@@ -82,8 +86,48 @@ void checkArc(std::span<const Entity> arc) {
   }
 }
 
-/// Sends the arc that begins with entity `index`, and moves the index to the arc's last entity before `end`.
-bool exportArc(const NCToolpath& model, NCStream& stream, const Fragment& fragment, unsigned& index, unsigned end) {
+/// How far the points turn about the arc's axis, counted on from `start` as they go round: more than a turn where they
+/// go round more than once. Each step between two points is less than half a turn.
+double getSweepThrough(const NCToolpath::CircularEntry& arc, const Vector3D& start, std::span<const Entity> points) {
+  const Vector3D center = arc.center.getAsVector();
+  const Vector3D axis = arc.normal.getAsVector().getNormalized();
+  const auto across = [&](const Vector3D& p) { return (p - center).getAcross(axis); };
+  double sweep = 0;
+  Vector3D from = across(start);
+  for (const Entity& point : points) {
+    const Vector3D to = across(point.position.getAsVector());
+    sweep += std::atan2(Vector3D::dot(axis, Vector3D::cross(from, to)), Vector3D::dot(from, to));
+    from = to;
+  }
+  return sweep;
+}
+
+/// An arc whose points go round once or more: a whole turn back to its start as a circle, any other as arcs of less
+/// than a turn each, as a control reads them. Answers nothing where the ends tell the sweep already.
+std::optional<bool> exportTurns(NCStream& stream, const NCToolpath::CircularEntry& arc, Vector3D start,
+                                std::span<const Entity> points, double feedrate, unsigned flags) {
+  const Vector3D center = arc.center.getAsVector();
+  const Vector3D normal = arc.normal.getAsVector();
+  const Vector3D end = points.back().position.getAsVector();
+  const double readSweep = Helix(center, start, end, normal, Helix::ARC_CCW).getSweep();
+  const double turns = std::round((getSweepThrough(arc, start, points) - readSweep) / Math::TWO_PI);
+  if (!(turns >= 1)) {
+    return std::nullopt;
+  }
+  if (turns == 1 && end == start) {
+    return stream.onCCWCircle(center, end, normal, feedrate, flags);
+  }
+  const ArcSplitting::Move move{center, end, normal, readSweep + turns * Math::TWO_PI, feedrate, flags};
+  if (!ArcSplitting::canWriteHelical(start, move)) {
+    return std::nullopt;
+  }
+  return ArcSplitting::writeHelical(stream, start, move);
+}
+
+/// Sends the arc that begins with entity `index`, and moves the index to the arc's last entity before `end`. The arc
+/// starts at `start` where that is known.
+bool exportArc(const NCToolpath& model, NCStream& stream, const Fragment& fragment, unsigned& index, unsigned end,
+               const std::optional<Vector3D>& start) {
   const NCToolpath::CircularEntry* arc = findArc(model, fragment, index);
   if (!arc) {
     return exportStraight(stream, fragment, index);
@@ -95,8 +139,20 @@ bool exportArc(const NCToolpath& model, NCStream& stream, const Fragment& fragme
   }
   const auto entities = std::span(fragment.entities).subspan(first, index + 1 - first);
   checkArc(entities);
+  const unsigned flags = NCStream::getMovementFlags(fragment.movement);
+  if (start) {
+    if (const std::optional<bool> sent =
+            exportTurns(stream, *arc, *start, entities, entities.front().feedrate, flags)) {
+      return *sent;
+    }
+  }
   return stream.onCCWArc(arc->center.getAsVector(), entities.back().position.getAsVector(), arc->normal.getAsVector(),
-                         entities.front().feedrate, NCStream::getMovementFlags(fragment.movement));
+                         entities.front().feedrate, flags);
+}
+
+/// Where the tool stands before entity `index`, as far as the fragment tells.
+std::optional<Vector3D> getPositionBefore(const Fragment& fragment, unsigned index) {
+  return index > 0 ? std::optional(fragment.entities[index - 1].position.getAsVector()) : std::nullopt;
 }
 
 /// Sends sections and entities, and keeps in a position how far it has come.
@@ -140,14 +196,16 @@ class Exporter {
     return true;
   }
 
-  /// Sends the entities from `index` to before `end`.
-  bool sendEntities(const Cursor& cursor, unsigned index, unsigned end, bool withExtras) {
+  /// Sends the entities from `index` to before `end`, the first from `from` where that is given.
+  bool sendEntities(const Cursor& cursor, unsigned index, unsigned end, bool withExtras,
+                    const std::optional<Vector3D>& from = std::nullopt) {
     const Fragment& fragment = *cursor.fragment;
     const bool mayHaveArcs = !fragment.is5D() && fragment.movement != NCStream::MOVEMENT_RAPID;
-    for (; index < end; ++index) {
+    for (const unsigned begin = index; index < end; ++index) {
       const unsigned first = index;
+      const std::optional<Vector3D> start = index == begin && from ? from : getPositionBefore(fragment, index);
       const bool accepted = mayHaveArcs && (fragment.entities[index].flags & NCToolpath::FLAG_CIRCULAR_EMBEDDED)
-                                ? exportArc(m_model, m_stream, fragment, index, end)
+                                ? exportArc(m_model, m_stream, fragment, index, end, start)
                                 : exportStraight(m_stream, fragment, index);
       if (!noteMove(cursor, index, accepted) || (withExtras && !sendExtras(fragment, first, index))) {
         return false;
@@ -182,11 +240,13 @@ class Exporter {
     const bool isLast = &fragment == end.fragment;
     const unsigned endIndex = isLast ? end.entityIndex + (end.u < 1 ? 0 : 1) : countEntities(fragment);
     unsigned index = 0;
+    std::optional<Vector3D> from;
     if (&fragment == start.fragment) {
       index = start.entityIndex;
       if (start.u < 1 && !sendPosition(start)) {
         return false;
       }
+      from = start.position;
       // The range holds nothing of the move to this entity. As an arc it would have no start, or be a full circle.
       if (index < endIndex && (start.u >= 1 || start.position == fragment.getPositionAt(index))) {
         if (!noteMove(cursor, index, exportStraight(m_stream, fragment, index)) ||
@@ -194,9 +254,10 @@ class Exporter {
           return false;
         }
         ++index;
+        from.reset();
       }
     }
-    return sendEntities(cursor, index, endIndex, true) && (!isLast || !(end.u < 1) || sendPosition(end));
+    return sendEntities(cursor, index, endIndex, true, from) && (!isLast || !(end.u < 1) || sendPosition(end));
   }
 
   /// Sends a move to a place within a segment, at the feed of that segment.
@@ -340,7 +401,8 @@ bool NCToolpath::exportCircular(NCStream* stream, const Fragment& fragment, unsi
   }
   const EntityIterator begin = fragment.entities.begin();
   auto index = static_cast<unsigned>(i - begin);
-  const bool accepted = exportArc(*this, *stream, fragment, index, static_cast<unsigned>(end - begin));
+  const bool accepted = exportArc(*this, *stream, fragment, index, static_cast<unsigned>(end - begin),
+                                  getPositionBefore(fragment, index));
   i = begin + index;
   state.entityId = fragmentEntityId + index;
   return accepted;

@@ -1,6 +1,7 @@
 #include <tarn/nc/visualization/NCToolpath.h>
 #include <tarn/nc/visualization/detail/Model.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace Tarn {
@@ -30,7 +31,28 @@ struct CuttingConditions {
   bool speedFollowsRadius = false;
   double spindleSpeed = 0;
   double surfaceSpeed = 0;
+  /// Where the spindle reaches its limit at constant surface speed; 0 where it has none.
+  double radiusAtSpeedLimit = 0;
 };
+
+/// The mean of max(|x|, floor) as x runs evenly from a to b: the radius that sets the spindle speed, on average.
+double getMeanRadius(double a, double b, double floor) {
+  if (!(floor > 0) || (std::min(std::abs(a), std::abs(b)) >= floor && (a >= 0) == (b >= 0))) {
+    return (std::abs(a) + std::abs(b)) / 2;
+  }
+  if (a == b) {
+    return floor;
+  }
+  // Beyond the floor on either side |x| runs evenly, and within it the floor holds.
+  const auto [low, high] = std::minmax(a, b);
+  const double cuts[] = {low, std::clamp(-floor, low, high), std::clamp(floor, low, high), high};
+  double sum = 0;
+  for (int i = 0; i < 3; ++i) {
+    const double mean = i == 1 ? floor : (std::abs(cuts[i]) + std::abs(cuts[i + 1])) / 2;
+    sum += (cuts[i + 1] - cuts[i]) * mean;
+  }
+  return sum / (high - low);
+}
 
 CuttingConditions getConditions(const Section& section, double machineSpeedLimit) {
   const NCTool& tool = section.tool;
@@ -46,6 +68,9 @@ CuttingConditions getConditions(const Section& section, double machineSpeedLimit
     c.timed = tool.getSpindleMode() == NCTool::SPINDLE_CONSTANT_SPINDLE_SPEED;
   } else if (c.type == NCContext::TYPE_TURNING) {
     c.speedFollowsRadius = true;
+    if (speedLimit > 0 && c.surfaceSpeed > 0) {
+      c.radiusAtSpeedLimit = c.surfaceSpeed / (2 * Math::PI * speedLimit);
+    }
   } else {
     const double diameter = tool.getCutterDiameter() * toSectionUnit;
     c.spindleSpeed = applyLimit((diameter > 0 ? 1 / (diameter * Math::PI) : speedLimit) * c.surfaceSpeed, speedLimit);
@@ -131,8 +156,10 @@ class Stopwatch {
     if (!(feed > 0)) {
       return distance * m_rapidScale;
     }
-    const auto getRadius = [&](std::size_t j) -> double { return std::abs(fragment.entities[j].position.x); };
-    const double meanCircumference = (getRadius(i - 1) + getRadius(i)) * Math::PI;
+    // Near the axis the spindle is held at its limit, as if the tool turned on a larger radius.
+    const auto getX = [&](std::size_t j) -> double { return fragment.entities[j].position.x; };
+    const double meanCircumference =
+        2 * Math::PI * getMeanRadius(getX(i - 1), getX(i), m_conditions.radiusAtSpeedLimit);
     return m_conditions.surfaceSpeed > 0
                ? meanCircumference * distance / (feed * m_conditions.surfaceSpeed) * m_cuttingScale
                : 0;

@@ -1,5 +1,6 @@
 #include <tarn/nc/cycles/detail/ArcSplitting.h>
-#include <tarn/utils/math/Helix.h>
+
+#include <cmath>
 
 namespace Tarn::ArcSplitting {
 namespace {
@@ -41,11 +42,10 @@ class Pieces {
       flags |= NCStream::getMovementFlags(NCStream::MOVEMENT_CUTTING);
     }
     const bool ccw = m_move.sweep >= 0;
-    const bool accepted = m_move.extrusion
-                              ? (target.*(ccw ? &NCStream::onCCWArcExtrude : &NCStream::onCWArcExtrude))(
-                                    center, end, m_move.normal, m_move.feedrate, extrusionOf(i, position), flags)
-                              : (target.*(ccw ? &NCStream::onCCWArc : &NCStream::onCWArc))(center, end, m_move.normal,
-                                                                                           m_move.feedrate, flags);
+    const bool accepted = m_move.extrusion ? (target.*(ccw ? &NCStream::onCCWArcExtrude : &NCStream::onCWArcExtrude))(
+                                                 center, end, m_move.normal, m_move.feedrate, extrusionOf(i), flags)
+                                           : (target.*(ccw ? &NCStream::onCCWArc : &NCStream::onCWArc))(
+                                                 center, end, m_move.normal, m_move.feedrate, flags);
     if (!accepted) {
       return false;
     }
@@ -56,27 +56,10 @@ class Pieces {
  private:
   double fraction(unsigned i) const { return static_cast<double>(i) / m_count; }
 
-  double lengthOf(const Vector3D& start, unsigned i) const {
-    return Helix(m_startCenter, start, endOf(i), m_move.sweep / m_count, m_move.normal).getLength();
-  }
-
-  /// The share of piece `i`, which starts at `start`. The last takes what is left, so that the shares add up exactly.
-  double extrusionOf(unsigned i, const Vector3D& start) {
-    if (i == 1) {
-      m_length = 0;
-      Vector3D from = start;
-      for (unsigned k = 1; k <= m_count; ++k) {
-        m_length += lengthOf(from, k);
-        from = endOf(k);
-      }
-      m_extruded = 0;
-    }
-    const double total = *m_move.extrusion;
-    const double share = i == m_count   ? total - m_extruded
-                         : m_length > 0 ? total * (lengthOf(start, i) / m_length)
-                                        : total / m_count;
-    m_extruded += share;
-    return share;
+  /// Where the extruder stands at the end of piece `i`.
+  double extrusionOf(unsigned i) const {
+    return i == m_count ? m_move.extrusion->end
+                        : std::lerp(m_move.extrusion->start, m_move.extrusion->end, fraction(i));
   }
 
   Vector3D endOf(unsigned i) const {
@@ -96,9 +79,6 @@ class Pieces {
   double m_startRadius;
   double m_endRadius;
   unsigned m_count = 0;
-  /// Of the whole move, and what its pieces have extruded so far.
-  double m_length = 0;
-  double m_extruded = 0;
 };
 
 }  // namespace

@@ -12,6 +12,12 @@
 /// million arcs, and for several arcs that would end on the axis.
 namespace Tarn::ArcSplitting {
 
+/// Where the extruder stands at the start of a move and at its end.
+struct Extrusion {
+  double start;
+  double end;
+};
+
 struct Move {
   Vector3D center;
   Vector3D end;
@@ -20,8 +26,9 @@ struct Move {
   double sweep;
   double feedrate;
   unsigned flags;
-  /// Of a move that extrudes: its arcs extrude too, each its share by length, and together exactly this.
-  std::optional<double> extrusion = std::nullopt;
+  /// Of a move that extrudes: its arcs extrude too, and the extruder moves evenly with the sweep. The last arc ends
+  /// exactly at the end.
+  std::optional<Extrusion> extrusion = std::nullopt;
 };
 
 /// A flat move: one arc below 179°, else arcs of less than 120°. All keep the centre and carry FLAG_INTERPOLATED.

@@ -6,6 +6,7 @@
 #include <tarn/utils/io/BufferedOutputStream.h>
 #include <tarn/utils/math/Vector3D.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -39,6 +40,17 @@ inline void requireMovement(NCStream::Movement movement) {
   if (!NCStream::isMovement(movement)) {
     throw IOException("Movement that the CAM kernel stream cannot hold.");
   }
+}
+
+/// A tool axis or an arc's normal as a float field keeps its direction. One so short that a float would lose it, as
+/// (0, 0, 1e-50) would become zero, is written as its unit vector; any other as it is. Throws IOException for a zero
+/// one, which points nowhere and at which the reader would stop.
+inline Vector3D getHeldDirection(const Vector3D& direction) {
+  if (direction == Vector3D()) {
+    throw IOException("Direction of no length for the CAM kernel stream.");
+  }
+  const double largest = std::max({std::abs(direction.x), std::abs(direction.y), std::abs(direction.z)});
+  return largest < std::numeric_limits<float>::min() ? (direction / largest).getNormalized() : direction;
 }
 
 /// Controls know arcs in the three main planes best, so rounding must not tilt an arc out of one. A normal whose

@@ -8,9 +8,10 @@ namespace Tarn {
 /// One export of a table: `open`, any number of ranges, `close`.
 class NCTable::Replay {
  public:
-  /// `position` is where the tool stands before the first range.
-  Replay(const NCTable& table, NCStream* stream, ProgressListener* listener, const Vector3D& position = {})
-      : m_table(table), m_stream(stream), m_listener(listener), m_position(position) {}
+  /// `position` is where the tool stands before the first range, and `extrusion` where the extruder does.
+  Replay(const NCTable& table, NCStream* stream, ProgressListener* listener, const Vector3D& position = {},
+         double extrusion = 0)
+      : m_table(table), m_stream(stream), m_listener(listener), m_position(position), m_extrusion(extrusion) {}
 
   /// Sends `onOpen` and the stock. Nothing may follow false.
   bool open();
@@ -29,6 +30,7 @@ class NCTable::Replay {
   NCStream* m_stream;
   ProgressListener* m_listener;
   Vector3D m_position;
+  double m_extrusion;
   unsigned m_pushed = 0;
   Time::Update m_throttle{MICROSECONDS_PER_REPORT};
 };

@@ -7,7 +7,7 @@
 
 namespace Tarn {
 
-/// Collects the box around a toolpath. Extrusions are ignored.
+/// Collects the box around a toolpath. An extrusion move counts as the line or the arc that it is.
 ///
 /// The box fits lines, arcs, helices and spirals in any plane: a helix counts where it reaches furthest as it turns and
 /// rises at once, and a spiral where it does so as its radius changes. The box holds the whole path of the included
@@ -45,6 +45,12 @@ class TARN_API ToolpathBoundingBox : public ToolpathStream {
   }
   bool onLinear5DMove(const Vector3D& end, const Vector3D&, Movement movement) override {
     return addLine(end, movement);
+  }
+  bool onLinearExtrude(const Vector3D& end, double, double) override {
+    return addLine(end, NCStream::MOVEMENT_CUTTING);
+  }
+  bool onCircularExtrude(const Vector3D& center, const Vector3D& end, const Vector3D& normal, double, double) override {
+    return onCircularMove(center, end, normal, NCStream::MOVEMENT_CUTTING);
   }
   bool onClose() override { return true; }
 

@@ -93,8 +93,8 @@ bool ToolpathStreamOptimizationFilter::onOpen() {
     return false;
   }
   initialize();
+  // The extruder stays where it stood.
   m_group = false;
-  m_receivedExtrusion = m_sentExtrusion = 0;
   m_previousPosition = Vector3D::getInfinity();
   return next().onOpen();
 }
@@ -127,6 +127,9 @@ bool ToolpathStreamOptimizationFilter::onMove(const ToolpathMove& move) {
   // A move with a feed of its own is not fitted: it passes in its place, and the fitting goes on after it.
   const bool hasOwnFeed = move.feedrate && !move.isExtrusion();
   const double startExtrusion = move.isExtrusion() ? std::exchange(m_receivedExtrusion, move.extrusion) : 0;
+  if (move.isExtrusion()) {
+    setCurrentExtrusionInput(startExtrusion);
+  }
 
   const bool startKnown = !hasUnknownState();
   if (!startKnown) {
@@ -153,6 +156,9 @@ bool ToolpathStreamOptimizationFilter::mustPreserve(const ToolpathMove& move) co
 /// Sends a move past the engine, which must hold nothing.
 bool ToolpathStreamOptimizationFilter::passOn(const ToolpathMove& move) {
   continueFrom(move.end);
+  if (move.isExtrusion()) {
+    setCurrentExtrusionInput(move.extrusion);
+  }
   return send(move);
 }
 
@@ -175,12 +181,15 @@ bool ToolpathStreamOptimizationFilter::filterArc(const ToolpathMove& arc, double
   if (mustPreserve(arc) || chord2 > Math::square(getMinimumArcLength())) {
     return flush(true) && push(entity) && flush(true);
   }
-  // The ends of a nearly full arc are close as well, and tiny arcs in a row add up.
-  if (chord2 < 0.01 * getMaximumError2() && entity.sweep < Math::PI && (chord2 == 0 || isAlreadyAt(arc.end))) {
+  // The ends of a nearly full arc are close as well, and tiny arcs in a row add up. Material laid is never dropped.
+  const bool lays = arc.isExtrusion() && arc.extrusion != startExtrusion;
+  if (chord2 < 0.01 * getMaximumError2() && entity.sweep < Math::PI && (chord2 == 0 || isAlreadyAt(arc.end)) && !lays) {
     setCurrentPositionInput(arc.end);
     return true;
   }
   if (entity.sweep < TINY_SWEEP) {
+    // Each line starts where the one before it left the extruder.
+    m_receivedExtrusion = startExtrusion;
     return forEachPiece(getChord(arc), helix, startExtrusion, helix.getNumberOfSegments(getArcLinearizationTolerance()),
                         [&](const ToolpathMove& line) { return line.sendTo(*this); });
   }

@@ -16,7 +16,12 @@ namespace Tarn {
 ///
 /// Nothing is fitted inside a group or across a break. Five-axis moves, extrusions on the spot and an arc whose start
 /// is unknown pass through unchanged. So do lines and arcs that carry a feed, in their place among the others.
-/// Joined extrusions deposit the same amount, spread evenly.
+///
+/// An extrusion is where the extruder stands at the end of the move. Moves are joined only where they lay material as
+/// the move that replaces them does, as CommonOptimizationFilter states: rates that differ by a tenth or more are
+/// not, nor are moves that lay material with moves that lay none or draw it back. The pieces of an arc that is split
+/// or straightened run evenly with its sweep from the extrusion before it to its own. The extrusion before the first
+/// is 0, and each toolpath starts where the one before left the extruder: `onOpen` keeps it.
 class TARN_API ToolpathStreamOptimizationFilter : public CommonOptimizationFilter,
                                                   public ToolpathMoveStream<ToolpathStreamFilter> {
  public:
