@@ -32,6 +32,8 @@ double ratio(const Work& work, const Work& baseline);
 struct Allocations {
   std::size_t count = 0;
   std::size_t bytes = 0;
+  /// The most bytes from operator new held at once, above those held when the run began.
+  std::size_t peak = 0;
 };
 
 /// What one run asks of operator new.

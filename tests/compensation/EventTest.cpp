@@ -46,13 +46,13 @@ TEST(RadiusCompensation, ARunGoesOnAcrossAFlush) {
                           "onCWArc((20, -10, -1), (20, -12, -1), (0, 0, 1), 100, 0x0)",
                           "onCWArc((20, 0, -1), (8, 0, -1), (0, 0, 1), 100, 0x0)"));
 
-  // An inside corner turned across a flush is not trimmed, and the move that would cut into its wall is refused.
+  // An inside corner turned across a flush is not trimmed: the path written up to the flush ends in the wall that
+  // comes after it, and the move along that wall is refused.
   ExpectedReports reports;
   Compensating inside;
   inside.lines({{10, 0, 0}, {20, 0, 0}});
   inside.filter.onSkip();
-  EXPECT_TRUE(inside.filter.onLinear({20, 10, 0}, 100, LEFT));
-  EXPECT_FALSE(inside.filter.onSectionEnd());
+  EXPECT_FALSE(inside.filter.onLinear({20, 10, 0}, 100, LEFT));
   EXPECT_THAT(reports.take(), ElementsAre("Gouge at line 0."));
 }
 
@@ -265,12 +265,11 @@ TEST(RadiusCompensation, ASecondOpenWritesTheMovesHeldBackFirst) {
     EXPECT_EQ(stopping.events.size(), refused + 1);
   }
 
-  // A held move that would cut into its wall refuses the open as it would refuse the end of its section.
+  // A held move that would cut into its wall refuses the open as it would refuse the end of its section: the way
+  // back along a slot narrower than the cutter, a loop too long to be trimmed.
   ExpectedReports reports;
   Compensating inside;
-  inside.lines({{10, 0, 0}, {20, 0, 0}});
-  inside.filter.onSkip();
-  inside.lines({{20, 10, 0}});
+  inside.lines({{10, 0, 0}, {20, 0, 0}, {20, 1, 0}, {10, 1, 0}});
   EXPECT_FALSE(inside.filter.onOpen());
   EXPECT_THAT(reports.take(), ElementsAre("Gouge at line 0."));
   EXPECT_EQ(inside.out.count("onOpen"), 0u);

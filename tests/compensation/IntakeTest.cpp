@@ -254,6 +254,37 @@ TEST(RadiusCompensation, TakesCoordinatesFarFromTheOrigin) {
   }
 }
 
+TEST(RadiusCompensation, RefusesTheMovesOfARunPastItsLimit) {
+  // A run of three moves, the approach among them, takes the first three of a zig-zag; each move after them is
+  // refused, the moves held back are written; a move without a side begins a new run, which the limit holds anew.
+  ExpectedReports reports;
+  Compensating run;
+  run.filter.setMoveLimit(3);
+  EXPECT_EQ(run.filter.getMoveLimit(), 3u);
+  const auto move = [&](unsigned line, const Vector3D& end, unsigned side) {
+    return run.filter.onLineNumber(line) && run.filter.onLinear(end, 100, side);
+  };
+  EXPECT_TRUE(move(1, {0, 10, 0}, LEFT));
+  EXPECT_TRUE(move(2, {10, 10, 0}, LEFT));
+  EXPECT_TRUE(move(3, {10, 20, 0}, LEFT));
+  EXPECT_FALSE(move(4, {20, 20, 0}, LEFT));
+  EXPECT_FALSE(move(5, {20, 30, 0}, LEFT));
+  EXPECT_THAT(reports.take(),
+              testing::ElementsAre("Compensated run too long at line 4.", "Compensated run too long at line 5."));
+  EXPECT_TRUE(move(6, {20, 40, 0}, 0));
+  EXPECT_EQ(run.out.moves().size(), 4u);
+  EXPECT_TRUE(move(7, {30, 40, 0}, LEFT));
+  EXPECT_TRUE(move(8, {30, 50, 0}, LEFT));
+  EXPECT_TRUE(move(9, {40, 50, 0}, LEFT));
+  EXPECT_FALSE(move(10, {40, 60, 0}, LEFT));
+  EXPECT_THAT(reports.take(), testing::ElementsAre("Compensated run too long at line 10."));
+
+  run.filter.setMoveLimit(0);
+  EXPECT_EQ(run.filter.getMoveLimit(), 1u);
+  run.filter.setMoveLimit(SIZE_MAX);
+  EXPECT_EQ(run.filter.getMoveLimit(), std::size_t{UINT32_MAX - 1});
+}
+
 TEST(RadiusCompensation, RefusesARadiusThatIsNegativeOrNotFinite) {
   const auto refusal = [](const std::function<void(NCRadiusCompensationStream&)>& setUp, const NCTool& tool) {
     ExpectedReports reports;

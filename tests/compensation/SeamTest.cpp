@@ -372,6 +372,124 @@ TEST(RadiusCompensation, RefusesALeadInThatStandsInTheClosingWallOfAnInsideCorne
   }
 }
 
+TEST(RadiusCompensation, TakesTheClosureWhereTheContourReallyCloses) {
+  // Neither a move that ends where it began nor a contour that touches itself closes the run: the moves before and
+  // after stay walls for every move, and each of these paths would cut into one of them.
+  struct Case {
+    const char* name;
+    Seamed program;
+  };
+  // An arc of 0.009 degrees, whose chord of 0.0004 lies within the margin; the last line comes back to 0.4 from the
+  // path of the second.
+  const std::vector<NCMove> tinyArc = {lineTo({40, 0}), arcTo(false, {40, -2.6}, {40.0004, 0}),
+                                       arcTo(false, {40.0004, -3}, {43.0004, -3}),
+                                       arcTo(false, {40.0004, -3}, {40.0004, -6}), lineTo({20, -1.4})};
+  std::vector<NCMove> chord = tinyArc;
+  chord[1] = lineTo({40.0004, 0});
+  // A pocket whose top wall carries an island on a spike; the lead-in meets the seam at an inside corner.
+  const auto pocket = [](bool island) {
+    std::vector<Vector2D> points = {{20, 0},  {20, 20}, {10, 20}, {10, 15}, {13, 15}, {13, 12},
+                                    {10, 12}, {10, 15}, {10, 20}, {0, 20},  {0, 0}};
+    if (!island) {
+      points = {{20, 0}, {20, 20}, {0, 20}, {0, 0}};
+    }
+    Seamed seamed{.start = {5, 5}, .leadIn = {lineTo({0, 0})}};
+    for (const Vector2D& point : points) {
+      seamed.contour.push_back(lineTo(point));
+    }
+    return seamed;
+  };
+  const Case cases[] = {
+      {"tiny arc", {.start = {0, -3}, .leadIn = {lineTo({0, 0})}, .contour = tinyArc, .side = RIGHT}},
+      {"the same, the arc a line", {.start = {0, -3}, .leadIn = {lineTo({0, 0})}, .contour = chord, .side = RIGHT}},
+      {"island on a spike", pocket(true)},
+      {"no island", pocket(false)},
+  };
+  for (const auto& [name, program] : cases) {
+    SCOPED_TRACE(name);
+    const Verdict verdict = judge(program);
+    EXPECT_TRUE(verdict.isRefusedAsGouge()) << verdict;
+  }
+
+  // A lead-in and a lead-out by arcs either side of the seam, from a point in the pocket and back to it, close a
+  // loop round the scrap, not round the contour: they stay walls for themselves alone, and the pocket is cut clear.
+  Seamed teardrop{.start = {5, 3},
+                  .leadIn = {lineTo({3, 2}), arcTo(true, {5, 2}, {5, 0})},
+                  .contour = {lineTo({10, 0}), lineTo({10, 10}), lineTo({0, 10}), lineTo({0, 0}), lineTo({5, 0})},
+                  .leadOut = {arcTo(true, {5, 2}, {7, 2}), lineTo({5, 3})}};
+  const Verdict verdict = judge(teardrop);
+  EXPECT_TRUE(verdict.isTakenClear(1)) << verdict;
+}
+
+TEST(RadiusCompensation, EndsTheApproachToAnInsideCornerWhereTheOffsetsOfTheSeamMeet) {
+  // Entered from inside to the corner and left along the first edge, the pocket is cut clear: the approach ends
+  // where the offsets of the last and the first edge meet, not on the first one's, inside the last wall. Without the
+  // lead-out, the last edge ends in the first wall, and the pocket is refused.
+  for (const double radius : {0.1249, 1.0}) {
+    for (const Vector2D& from : {Vector2D(5, 5), Vector2D(4, 1.5), Vector2D(1.5, 4)}) {
+      for (const bool leadOut : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "radius " << radius << ", from " << from << (leadOut ? ", lead-out" : ""));
+        Seamed pocket = squarePocket(4, false);
+        pocket.radius = radius;
+        pocket.start = from;
+        if (leadOut) {
+          pocket.leadOut = {lineTo({5, 0})};
+        }
+        const Verdict verdict = judge(pocket);
+        EXPECT_TRUE(leadOut ? verdict.isTakenClear(radius) : verdict.isRefusedAsGouge()) << verdict;
+      }
+    }
+  }
+}
+
+/// A run that never closes, with the cutter between its laps or rows, `step` apart, each of them many look-aheads
+/// long: an outward spiral of lines, counter-clockwise from a radius of ten cutters, or a raster of rows along x that
+/// turn back at their ends, each row higher than the one before.
+Seamed openRun(bool spiral, double step, unsigned side) {
+  constexpr int PER_LAP = 240;
+  constexpr int LAPS = 4;
+  Seamed run{.radius = 1, .side = side};
+  std::vector<Vector2D> points;
+  if (spiral) {
+    for (int k = 0; k <= PER_LAP * LAPS; ++k) {
+      const double angle = Math::TWO_PI * k / PER_LAP;
+      points.push_back(round4(Vector2D::getPolar(10 + step * angle / Math::TWO_PI, angle)));
+    }
+  } else {
+    for (int row = 0; row < LAPS; ++row) {
+      for (int k = 0; k <= PER_LAP; ++k) {
+        const double x = 0.25 * (row % 2 == 0 ? k : PER_LAP - k);
+        points.push_back(round4(Vector2D(x, step * row)));
+      }
+    }
+  }
+  run.start = points.front() + Vector2D(-3, -3);
+  run.leadIn = {lineTo(points.front())};
+  for (std::size_t k = 1; k < points.size(); ++k) {
+    run.contour.push_back(lineTo(points[k]));
+  }
+  return run;
+}
+
+TEST(RadiusCompensation, ChecksARunThatNeverClosesToItsEnd) {
+  // Where laps or rows lie closer than two radii, the cutter of one stands in the next or in the one before it: the
+  // path written beside the earlier one is measured against the later one when it comes, however much later.
+  for (const bool spiral : {true, false}) {
+    for (const unsigned side : {LEFT, RIGHT}) {
+      for (const double step : {1.5, 1.95, 2.05, 3.0}) {
+        SCOPED_TRACE(testing::Message() << (spiral ? "spiral" : "raster") << (side == LEFT ? ", left" : ", right")
+                                        << ", step " << step);
+        const Verdict verdict = judge(openRun(spiral, step, side));
+        if (step < 2) {
+          EXPECT_TRUE(verdict.isRefusedAsGouge()) << verdict;
+        } else {
+          EXPECT_TRUE(verdict.isTakenClear(1)) << verdict;
+        }
+      }
+    }
+  }
+}
+
 /// The unit tangent of a move at its start.
 Vector2D tangentAtStart(const Vector2D& start, const NCMove& move) {
   if (!move.isCircular()) {

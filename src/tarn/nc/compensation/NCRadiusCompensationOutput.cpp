@@ -1,5 +1,6 @@
 #include <tarn/nc/compensation/detail/Clearance.h>
 #include <tarn/nc/compensation/detail/DeferredCommands.h>
+#include <tarn/nc/compensation/detail/Run.h>
 #include <tarn/utils/diagnostics/Contract.h>
 #include <tarn/utils/text/LocaleRegistry.h>
 #include <tarn/utils/text/Variant.h>
@@ -28,8 +29,8 @@ void NCRadiusCompensationStream::sendOnToolpathEntityIndex() {
 }
 
 bool NCRadiusCompensationStream::flush() {
-  while (!m_entities.isEmpty()) {
-    if (!writeNextEntity() || (m_entities.isEmpty() && !writeLineNumber(m_currentLineNumber))) {
+  while (!m_run->entities.isEmpty()) {
+    if (!writeNextEntity() || (m_run->entities.isEmpty() && !writeLineNumber(m_currentLineNumber))) {
       return false;
     }
   }
@@ -43,11 +44,11 @@ bool NCRadiusCompensationStream::flush() {
 
 /// An entity that the next stream refuses is not written again.
 bool NCRadiusCompensationStream::writeNextEntity() {
-  if (!m_entities[0].ignore) {
+  if (!m_run->entities[0].ignore) {
     postTrim();
   }
-  const Entity& oldest = m_entities[0];
-  m_entities.dropOldest(1);
+  const Entity& oldest = m_run->entities[0];
+  m_run->entities.dropOldest(1);
   return writeEntity(oldest);
 }
 

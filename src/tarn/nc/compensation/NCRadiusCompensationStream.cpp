@@ -3,6 +3,7 @@
 #include <tarn/nc/compensation/NCRadiusCompensationStream.h>
 #include <tarn/nc/compensation/detail/Clearance.h>
 #include <tarn/nc/compensation/detail/DeferredCommands.h>
+#include <tarn/nc/compensation/detail/Run.h>
 #include <tarn/nc/cycles/detail/ArcSplitting.h>
 #include <tarn/utils/diagnostics/Contract.h>
 #include <tarn/utils/text/LocaleRegistry.h>
@@ -73,7 +74,7 @@ Vector3D NCRadiusCompensationStream::mapFromCompensationPlane(const Vector3D& po
 /// The moves that a program broken off without a close still holds belong to it, and are written before the next one
 /// begins. Commands that wait for a move wait on, for the next program's first.
 bool NCRadiusCompensationStream::onOpen() {
-  while (!m_entities.isEmpty()) {
+  while (!m_run->entities.isEmpty()) {
     if (!writeNextEntity()) {
       return false;
     }
@@ -91,16 +92,16 @@ bool NCRadiusCompensationStream::onOpen() {
 
 void NCRadiusCompensationStream::allocateEntities() {
   constexpr unsigned MAXIMUM_LOOK_AHEAD = 65536;
-  m_entities.reset(std::min(m_lookAhead, MAXIMUM_LOOK_AHEAD));
+  m_run->entities.reset(std::min(m_lookAhead, MAXIMUM_LOOK_AHEAD));
 }
 
 bool NCRadiusCompensationStream::onClose() {
   // Moves are left only when the program was broken off. They may lack their trimming, but a stop must still stop.
   unsigned commands = 0;
-  for (std::size_t i = 0; i < m_entities.size(); ++i) {
-    commands = DeferredCommands::merge(commands, m_entities[i].commands);
+  for (std::size_t i = 0; i < m_run->entities.size(); ++i) {
+    commands = DeferredCommands::merge(commands, m_run->entities[i].commands);
   }
-  m_entities.reset(0);
+  m_run->entities.reset(0);
   beginRun({});
   m_approachPending = true;
   const bool accepted = writeCommands(commands) && writeCommands(std::exchange(m_pendingCommands, 0));
@@ -114,7 +115,7 @@ bool NCRadiusCompensationStream::onContext(const NCContext& context) {
 
 /// The moves held back are written first, with the radius that offset them; the new tool's holds for those after it.
 bool NCRadiusCompensationStream::onTool(const NCTool& tool) {
-  if (!m_entities.isEmpty() && !flush()) {
+  if (!m_run->entities.isEmpty() && !flush()) {
     return false;
   }
   m_tool = tool;
@@ -205,7 +206,7 @@ bool NCRadiusCompensationStream::onSpindleSpeed(double speed) {
 /// With moves held back, the number waits for the next of them. Otherwise it is passed on at once, and counts as
 /// written, so that the next move does not repeat it.
 bool NCRadiusCompensationStream::onLineNumber(unsigned line) {
-  if (std::exchange(m_currentLineNumber, line) == line || !m_entities.isEmpty()) {
+  if (std::exchange(m_currentLineNumber, line) == line || !m_run->entities.isEmpty()) {
     return true;
   }
   if (!flush()) {
@@ -216,7 +217,7 @@ bool NCRadiusCompensationStream::onLineNumber(unsigned line) {
 }
 
 bool NCRadiusCompensationStream::onDwell(double time, unsigned flags) {
-  if (m_entities.isEmpty()) {
+  if (m_run->entities.isEmpty()) {
     return flush() && next().onDwell(time, flags);
   }
   return pushInPlace(makeEntity(Entity::ENTITY_DWELL, m_position, time, flags));

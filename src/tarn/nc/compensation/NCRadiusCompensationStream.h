@@ -5,6 +5,7 @@
 #include <tarn/nc/stream/NCMoveStream.h>
 #include <tarn/nc/values/NCContext.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -19,6 +20,11 @@ struct Crossing;
 namespace Clearance {
 struct Piece;
 }
+namespace CompensationRun {
+struct Run;
+struct Closure;
+struct Heading;
+}  // namespace CompensationRun
 
 /// Applies cutter radius compensation, so that the control need not: moves that carry a side leave without it, moved
 /// sideways by the tool's radius. It works in XY, or in ZX for turning.
@@ -62,37 +68,46 @@ struct Piece;
 /// answers false. That is what becomes of deep narrow slots, thin wedges and necks between pockets, where the loop to
 /// be cut out is longer than six radii; inside corners whose offsets do not cross within twelve radii of path, as when
 /// the sides of a wedge end before their offsets meet; an inside corner that is turned across a flush (see below), or
-/// with a look-ahead too short to span it; the seam of a closed contour that is an inside corner, however long the
-/// contour; crossings in the gap that a kink of less than a degree leaves between two offsets; a bridge across a loop
-/// that cuts into a move that it leaves out; and a run that passes close to a part of the contour ahead of it or
-/// behind it. The distance is taken in the plane, whatever the heights. An arc whose ends lie at different distances
-/// from its centre, as in programs written to a few decimals, is measured against a radius that runs evenly from one
-/// to the other. Trimming reads it so too where the two differ by more than half the margin, so that a corner trimmed
-/// on such an arc keeps its distance from it; a smaller difference leaves the path within the margin, and trimming
-/// reads that arc at its end radius. Where an arc meets the move before it almost tangentially, as at a kink of a few
-/// degrees towards the cutter, and read so their offsets would miss each other while the joint left as it is stood in
-/// the contour, both are read as the check reads them, from the joint. The 1.5e-4 of the radius by which the path
-/// cuts inside a turn of less than a degree lies within the margin.
+/// with a look-ahead too short to span it; the seam of a closed contour that is an inside corner, but where a lead-out
+/// goes on along the first move and the approach to the seam is still held back (see below); crossings in the gap that
+/// a kink of less than a degree leaves between two offsets; a bridge across a loop that cuts into a move that it leaves
+/// out; and a run that passes close to a part of the contour ahead of it or behind it. The distance is taken in the
+/// plane, whatever the heights. An arc whose ends lie at different distances from its centre, as in programs written to
+/// a few decimals, is measured against a radius that runs evenly from one to the other. Trimming reads it so too where
+/// the two differ by more than half the margin, so that a corner trimmed on such an arc keeps its distance from it; a
+/// smaller difference leaves the path within the margin, and trimming reads that arc at its end radius. Where an arc
+/// meets the move before it almost tangentially, as at a kink of a few degrees towards the cutter, and read so their
+/// offsets would miss each other while the joint left as it is stood in the contour, both are read as the check reads
+/// them, from the joint. The 1.5e-4 of the radius by which the path cuts inside a turn of less than a degree lies
+/// within the margin.
 ///
-/// A closed contour has a lead-in and a lead-out, which run through the scrap. The first time that a run comes back,
-/// within the margin, to where one of its moves began (or to where the run began), and the loop that it made encloses
-/// more than a strip of half the margin along it, so that it does not merely go back along itself, the moves from
-/// there to the return are the contour: those before them its lead-in, those after them its lead-out. The lead-in and
-/// the lead-out are walls for their own moves alone: the contour's moves may pass them closer than the radius, as the
-/// closing move does a lead-in arc that meets the contour tangentially, and so may each the other, as a lead-out does
-/// that rolls around a corner of the seam over the end of the lead-in. They must keep clear of the contour's moves,
-/// but where they join it: so where the seam is an inside corner, a lead-in that ends on the offset of the first move
-/// stands within the radius of the last one, and is refused. A move before the return that was written before the
-/// moves that it came near had come, as the lead-in and the first moves of a contour longer than the look-ahead are,
-/// is checked against them when the run closes: if it comes too close, the closing move is refused, with its line.
+/// A closed contour has a lead-in and a lead-out, which run through the scrap. Where a run comes back, within the
+/// margin, to where one of its moves began (or to where the run began), and the loop that it made, closed across the
+/// gap, encloses more than a strip of half the margin along it, the run closes: the moves from there to the return are
+/// the contour, those before them its lead-in and those after them its lead-out. So neither a move that goes back along
+/// itself nor a tiny arc whose ends lie within the margin closes anything. A contour that touches itself, as at an
+/// island hung from a wall on a spike, first closes the loop within it; where it comes back round the larger loop, to
+/// a move before that seam, and the larger loop encloses that much more again and goes round the loop within, the
+/// closure takes it in, and what the smaller one had taken for the lead-in or the lead-out is contour again, and
+/// measured as such against what was written. A lead-out that goes back along the lead-in, or comes back by another
+/// way to where the lead-in began, closes nothing more. The lead-in and the lead-out are walls for their own moves
+/// alone: the contour's moves may pass them closer than the radius, as the closing move does a lead-in arc that meets
+/// the contour tangentially, and so may each the other, as a lead-out does that rolls around a corner of the seam over
+/// the end of the lead-in. They must keep clear of the contour's moves, but where they join it. Where the seam is an
+/// inside corner and the approach runs straight to it, while the approach is still held back when the run closes, it
+/// ends where the offsets of the closing and the first move meet, and the first move begins there: a lead-out that
+/// goes on along the first move then trims the closing move at that point, and the pocket is cut clear. Without a
+/// lead-out the closing move ends in the first wall, and is refused; so is the first move after an approach that was
+/// written before the contour came round, since it begins in the closing wall.
 ///
-/// The check keeps each programmed move of a run once, however often the run passes along it, and what it has written
-/// of the run until the run closes: its memory grows with the run, and is kept for the next one.
+/// No run is left unchecked, whether it closes or not: each wall, as its move comes, is measured against the whole
+/// path written so far in the run, however long ago, and a move whose wall the path would cut into is refused, with
+/// its line, as where the laps of a spiral or the rows of a raster lie closer than two radii. The check keeps each
+/// programmed move of a run once, however often the run passes along it, and every piece of the path written in it:
+/// its memory grows with the run, up to the limit of `setMoveLimit`, and is kept for the next one.
 ///
-/// It STILL GOUGES, without a word, where what it would cut into comes after the path that cuts into it was written:
-///  - a move that comes more than a look-ahead of moves after the path beside it was written, in a run that does not
-///    close or after it has closed, where its own path keeps clear of the moves that were written;
-///  - the moves of an earlier run, before a change of side or a move without one, since its approach is not checked.
+/// It STILL GOUGES, without a word, into the moves of an earlier run, before a change of side or a move without one,
+/// since its approach is not checked.
 ///
 /// Moves are held back. Parameters, a tool, groups, pass-through texts, skips, the stock, machine commands and most
 /// commands flush them. Spindle, synchronisation, lock and power commands travel with the next move instead. Comments,
@@ -190,6 +205,14 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   unsigned getLookAhead() const { return m_lookAhead; }
   void setLookAhead(unsigned entities) { m_lookAhead = entities < 2 ? 2 : entities; }
 
+  /// How many moves a run may take, its approach among them; by default ten million. The check keeps what it needs
+  /// of each move of a run, at most 128 bytes for a line and its piece of path at a million moves, more for an arc,
+  /// until the run ends. Past the limit, each compensated move of the run is refused: the internal-error handler
+  /// hears "Compensated run too long at line N." (with the move's line, a registered message), and the event
+  /// answers false. A move without a side, or a change of side, begins a new run. At least 1, at most 2^32 - 2.
+  std::size_t getMoveLimit() const { return m_moveLimit; }
+  void setMoveLimit(std::size_t moves) { m_moveLimit = std::clamp<std::size_t>(moves, 1, UINT32_MAX - 1); }
+
   /// The side that was asked for. Setting it changes nothing until the radius is next worked out.
   Compensation getCompensation() const { return m_compensation; }
   void setCompensation(Compensation compensation) { m_compensation = compensation; }
@@ -265,306 +288,25 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
     return false;
   }
 
-  /// A ring of entities, indexed from the oldest.
-  ///
-  /// Beside each entity it keeps what the searches of trimming look at first. The slots are grouped into blocks of a
-  /// few, each with a box that holds the paths of the entities in it, so that a search for what lies near a move
-  /// passes over most blocks whole. A box of a block may hold more than that, never less.
-  class Buffer {
+  /// Owns the moves held back and what is kept of the whole run, and copies them with the filter.
+  class RunHolder {
    public:
-    struct Summary {
-      /// Holds the entity as it was stored, and so as it is after a cut.
-      Box path;
-      double length = 0;
-      bool ignore = false;
-    };
-
-    void reset(std::size_t capacity) {
-      m_slots.resize(capacity);
-      m_summaries.assign(capacity, {});
-      m_blocks.assign((capacity + BLOCK - 1) / BLOCK, {});
-      m_tail = m_size = 0;
+    RunHolder() : m_run(makeRun()) {}
+    RunHolder(const RunHolder& other) : m_run(copyRun(*other.m_run)) {}
+    RunHolder& operator=(const RunHolder& other) {
+      RunHolder copy(other);
+      std::swap(m_run, copy.m_run);
+      return *this;
     }
-    std::size_t size() const { return m_size; }
-    bool isEmpty() const { return m_size == 0; }
-    bool isFull() const { return m_size == m_slots.size(); }
-
-    /// Write access must leave `ignore`, `length` and the contour as they are. It may shorten an entity; one that
-    /// moves or grows, other than the oldest, needs `setPath`.
-    Entity& operator[](std::size_t i) { return m_slots[getSlot(i)]; }
-    Entity& newest() { return (*this)[m_size - 1]; }
-    const Summary& getSummary(std::size_t i) const { return m_summaries[getSlot(i)]; }
-
-    void push(const Entity& entity, const Box& path) {
-      const std::size_t slot = getSlot(m_size++);
-      m_slots[slot] = entity;
-      m_summaries[slot] = {path, entity.length, entity.ignore};
-      m_blocks[slot / BLOCK].add(m_summaries[slot]);
-    }
-    void copy(std::size_t from, std::size_t to) {
-      const std::size_t slot = getSlot(to);
-      m_slots[slot] = m_slots[getSlot(from)];
-      m_summaries[slot] = m_summaries[getSlot(from)];
-      m_blocks[slot / BLOCK].add(m_summaries[slot]);
-    }
-    /// After the entity has moved or grown.
-    void setPath(std::size_t i, const Box& path) {
-      const std::size_t slot = getSlot(i);
-      m_summaries[slot].path = path;
-      m_blocks[slot / BLOCK].add(m_summaries[slot]);
-    }
-
-    /// A block that the tail leaves holds only entities stored since, and its boxes are taken afresh.
-    void dropOldest(std::size_t count) {
-      std::size_t left = m_tail / BLOCK;
-      m_tail = getSlot(count);
-      m_size -= count;
-      for (; left != m_tail / BLOCK; left = left + 1 < m_blocks.size() ? left + 1 : 0) {
-        Block& block = m_blocks[left] = {};
-        for (std::size_t k = left * BLOCK; k < std::min(left * BLOCK + BLOCK, m_slots.size()); ++k) {
-          if ((k >= m_tail ? k - m_tail : k + m_slots.size() - m_tail) < m_size) {
-            block.add(m_summaries[k]);
-          }
-        }
-      }
-    }
-
-    /// The index after the last entity that the block of entity `i` holds.
-    std::size_t getBlockEnd(std::size_t i) const {
-      const std::size_t slot = getSlot(i);
-      return std::min(i + std::min(BLOCK - slot % BLOCK, m_slots.size() - slot), m_size);
-    }
-    /// Whether the paths of the block of entity `i` may overlap the box.
-    bool mayHavePathIn(std::size_t i, const Box& box) const { return m_blocks[getSlot(i) / BLOCK].path.overlaps(box); }
+    ~RunHolder() { deleteRun(m_run); }
+    CompensationRun::Run* operator->() const { return m_run; }
 
    private:
-    static constexpr std::size_t BLOCK = 8;
-
-    struct Block {
-      Box path;
-
-      void add(const Summary& summary) { path.add(summary.path); }
-    };
-
-    std::size_t getSlot(std::size_t i) const {
-      return m_tail + i < m_slots.size() ? m_tail + i : m_tail + i - m_slots.size();
-    }
-
-    std::vector<Entity> m_slots;
-    std::vector<Summary> m_summaries;
-    std::vector<Block> m_blocks;
-    std::size_t m_tail = 0;
-    std::size_t m_size = 0;
+    CompensationRun::Run* m_run;
   };
-
-  /// The programmed moves of the run that the cutter keeps its radius from, however long ago they came: each once,
-  /// however often the run passes along it. They are kept in the order in which they came, under a tree of boxes in
-  /// which each box holds those of a few below it, so that a search for what lies near a place passes over most of
-  /// them whole. A run's moves lie mostly near those just before them, and so do the boxes of a stretch of them.
-  class Walls {
-   public:
-    struct Wall {
-      Entity::Contour contour;
-      Vector2D center;
-      bool ccw = true;
-      /// The first and the last move of the run that run along it.
-      std::size_t first = 0;
-      std::size_t last = 0;
-    };
-
-    /// A piece of the path beside the wall that was found clear of the walls that the run had then, kept where the
-    /// run passes along the wall again. A piece checked again, as when the run goes round its contour once more, is
-    /// checked against the walls that came since alone.
-    struct Checked {
-      Vector2D begin;
-      Vector2D end;
-      Vector2D center;
-      double sweep = 0;
-      double radius = 0;
-      std::size_t walls = 0;
-      /// Of the run's closure, as `Closure::getPart` tells; -1 before the run has closed.
-      int part = -1;
-      bool arc = false;
-      bool ccw = true;
-      bool used = false;
-    };
-    using CheckedPieces = std::array<Checked, 2>;
-
-    /// Keeps the storage for the next run.
-    void clear() {
-      m_walls.clear();
-      m_checked.clear();
-      for (std::vector<Box>& level : m_levels) {
-        level.clear();
-      }
-      m_depth = 0;
-    }
-    std::size_t size() const { return m_walls.size(); }
-    const Wall& operator[](std::size_t i) const { return m_walls[i]; }
-    std::size_t indexOf(const Wall& wall) const { return static_cast<std::size_t>(&wall - m_walls.data()); }
-
-    /// Keeps the contour of an entity, which has one, as wall `size()`.
-    void add(const Entity& entity) {
-      m_walls.push_back({entity.contour, entity.center.getXY(), entity.ccw, entity.move, entity.move});
-      const Vector2D reach{entity.contour.reach, entity.contour.reach};
-      const Box box{entity.contour.middle - reach, entity.contour.middle + reach};
-      const std::size_t index = m_walls.size() - 1;
-      for (std::size_t level = 0;; ++level) {
-        if (level == m_depth) {
-          grow();
-          break;
-        }
-        const std::size_t node = index >> (SHIFT * level);
-        addBox(level, node, box);
-      }
-    }
-    /// Notes that move `move` runs along wall `i` too.
-    void repeat(std::size_t i, std::size_t move) { m_walls[i].last = move; }
-    /// The pieces last checked beside wall `i`, none until the first is kept.
-    CheckedPieces* findChecked(std::size_t i) { return i < m_checked.size() ? &m_checked[i] : nullptr; }
-    CheckedPieces& getChecked(std::size_t i) {
-      m_checked.resize(std::max(m_checked.size(), i + 1));
-      return m_checked[i];
-    }
-
-    /// Calls `visit(wall)` for every wall that may come near a place, until it answers true: the place lies within
-    /// `box`, and `isNear(middle, reach)` says whether it may come near a disc. The calls need not come in the order
-    /// of the walls, so the answer must not hang on it.
-    /// Only walls from `from` on are looked at.
-    template <typename Near, typename Visit>
-    bool findNear(const Box& box, Near isNear, Visit visit, std::size_t from = 0) const {
-      if (m_depth == 0) {
-        return false;
-      }
-      // The nodes still to be looked into, each as its level and its index. A level adds at most a few of them.
-      struct Node {
-        std::size_t level;
-        std::size_t index;
-      };
-      std::array<Node, BRANCH * 64> pending;
-      std::size_t count = 0;
-      // The few boxes below a node are tested at once, without a branch for each, so that the cost of a search does
-      // not hang on how its answers fall.
-      const auto overlapping = [&](std::size_t level, std::size_t first) {
-        unsigned found = getOverlapping(m_levels[level].data() + first, box, std::make_index_sequence<BRANCH>());
-        // A node holds the walls from its index times BRANCH to the power of its level on.
-        const std::size_t before = from >> (SHIFT * level);
-        if (before > first) {
-          found &= before - first >= BRANCH ? 0u : ~0u << (before - first);
-        }
-        return found;
-      };
-      const auto take = [&](std::size_t level, std::size_t first) {
-        for (unsigned found = overlapping(level, first); found != 0; found &= found - 1) {
-          const std::size_t node = first + static_cast<std::size_t>(std::countr_zero(found));
-          if (level > 0) {
-            pending[count++] = {level, node};
-            continue;
-          }
-          const Wall& wall = m_walls[node];
-          if (isNear(wall.contour.middle, wall.contour.reach) && visit(wall)) {
-            return true;
-          }
-        }
-        return false;
-      };
-      if (take(m_depth - 1, 0)) {
-        return true;
-      }
-      while (count > 0) {
-        const Node node = pending[--count];
-        if (take(node.level - 1, node.index << SHIFT)) {
-          return true;
-        }
-      }
-      return false;
-    }
-
-   private:
-    static constexpr std::size_t SHIFT = 3;
-    static constexpr std::size_t BRANCH = std::size_t{1} << SHIFT;
-
-    /// A bit for each of the boxes that overlaps `box`, all tested alike.
-    template <std::size_t... K>
-    static unsigned getOverlapping(const Box* boxes, const Box& box, std::index_sequence<K...>) {
-      const auto bitOf = [&box](const Box& b) {
-        const bool overlaps = (b.lower.x <= box.upper.x) & (box.lower.x <= b.upper.x) & (b.lower.y <= box.upper.y) &
-                              (box.lower.y <= b.upper.y);
-        return unsigned{overlaps};
-      };
-      return ((bitOf(boxes[K]) << K) | ...);
-    }
-
-    /// Adds a box to node `node` of a level. Each level holds its boxes in groups of BRANCH, those past its last
-    /// node empty, so that the boxes below a node are always that many.
-    void addBox(std::size_t level, std::size_t node, const Box& box) {
-      std::vector<Box>& boxes = m_levels[level];
-      if (node >= boxes.size()) {
-        boxes.resize(node + BRANCH);
-      }
-      boxes[node].add(box);
-    }
-
-    /// Takes in the wall just added where no level holds it yet: as the first, or as a level above the top, once
-    /// the top holds more than a few boxes.
-    void grow() {
-      const std::size_t nodes = m_depth == 0 ? 0 : ((m_walls.size() - 1) >> (SHIFT * (m_depth - 1))) + 1;
-      if (m_depth > 0 && nodes <= BRANCH) {
-        return;
-      }
-      if (m_levels.size() == m_depth) {
-        m_levels.emplace_back();
-      }
-      if (m_depth == 0) {
-        const Wall& wall = m_walls.back();
-        const Vector2D reach{wall.contour.reach, wall.contour.reach};
-        addBox(0, 0, {wall.contour.middle - reach, wall.contour.middle + reach});
-      } else {
-        const std::vector<Box>& below = m_levels[m_depth - 1];
-        for (std::size_t k = 0; k < nodes; ++k) {
-          addBox(m_depth, k / BRANCH, below[k]);
-        }
-      }
-      ++m_depth;
-    }
-
-    std::vector<Wall> m_walls;
-    std::vector<CheckedPieces> m_checked;
-    /// Level 0 holds a box for each wall, and each level above one for each few of the level below.
-    std::vector<std::vector<Box>> m_levels;
-    std::size_t m_depth = 0;
-  };
-
-  /// A piece of the path as it was written, the move of the run that it belongs to, and how many walls the run had
-  /// then.
-  struct Written {
-    Vector2D begin;
-    Vector2D end;
-    Vector2D center;
-    double sweep = 0;
-    bool arc = false;
-    bool ccw = true;
-    std::size_t move = 0;
-    std::size_t walls = 0;
-  };
-
-  /// Where the run first comes back to a point that it passed, past the approach: the moves before `seam` lead into
-  /// the contour and those after `closing` lead out of it.
-  struct Closure {
-    bool found = false;
-    std::size_t seam = 0;
-    std::size_t closing = 0;
-
-    bool isOnContour(std::size_t move) const { return found && move >= seam && move <= closing; }
-    /// 0 for the lead-in, 1 for the contour, 2 for the lead-out.
-    int getPart(std::size_t move) const { return move < seam ? 0 : move <= closing ? 1 : 2; }
-  };
-
-  /// How the contour runs at a point: its unit tangent, and its curvature, positive to the left.
-  struct Heading {
-    Vector2D direction;
-    double curvature = 0;
-  };
+  static CompensationRun::Run* makeRun();
+  static CompensationRun::Run* copyRun(const CompensationRun::Run& run);
+  static void deleteRun(CompensationRun::Run* run);
 
   // Intake
   void allocateEntities();
@@ -589,8 +331,9 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   bool pushCircular(Entity entity);
   bool pushInPlace(Entity entity);
   bool aimApproachAt(const Vector3D& start);
+  void endApproachAtSeam(const Entity& closing);
   bool pushLeadIn(Entity& entity);
-  bool pushCorner(Entity& entity, const Vector3D& corner, const Heading& heading);
+  bool pushCorner(Entity& entity, const Vector3D& corner, const CompensationRun::Heading& heading);
   Vector3D getOffset(const Vector2D& direction) const;
   double getSideSign() const { return m_side == RADIUS_COMPENSATION_LEFT ? 1 : -1; }
   bool store(const Entity& entity);
@@ -617,14 +360,18 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   static double getSweptArea(const Entity& entity, const Vector2D& origin);
   bool takeWall(Entity& entity);
   bool isRepeated(Entity& entity);
-  std::optional<std::size_t> findSeam(const Entity& entity) const;
-  bool isWrittenPathClear() const;
-  bool comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove, std::size_t fromWall = 0) const;
+  std::optional<CompensationRun::Closure> findClosure(const Entity& entity) const;
+  CompensationRun::Closure getLoop(std::size_t seam, const Vector2D& seamBegin, const Entity& closing) const;
+  bool goesRoundClosure(std::size_t seam, const Vector2D& seamBegin) const;
+  bool counts(std::size_t wall, std::size_t ofMove) const;
+  bool isWrittenPathClearOf(std::size_t wall) const;
+  bool comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove) const;
   bool reportGouge(unsigned line) const;
   bool writeLineNumber(unsigned line);
   bool writeCommands(unsigned bits);
 
   unsigned m_lookAhead = 100;
+  std::size_t m_moveLimit = 10'000'000;
   NCToolTable m_toolTable;
   NCContext m_context;
   NCTool m_tool;
@@ -648,24 +395,9 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   Vector3D m_position;             // where the programmed path has got to
   Vector3D m_compensatedPosition;  // the end of the newest entity
   Vector3D m_writtenPosition;      // the end of the last entity that was written
-  Heading m_heading;
   double m_lastFeed = 0;
 
-  Buffer m_entities;
-  Walls m_walls;
-  Closure m_closure;
-  /// Of the run: the moves taken so far, where it started, the area that its path has swept about that point and its
-  /// length in the plane up to the end of each move, the wall that the last move ran along again, and the path
-  /// written up to its closure.
-  struct Swept {
-    double area = 0;
-    double length = 0;
-  };
-  std::size_t m_runMoves = 0;
-  Vector2D m_runStart;
-  std::vector<Swept> m_runSwept;
-  std::optional<std::size_t> m_repeated;
-  std::vector<Written> m_written;
+  RunHolder m_run;
   unsigned m_pendingCommands = 0;
   std::optional<ToolpathEntityIndex> m_pendingIndex;
   unsigned m_currentLineNumber = 0;

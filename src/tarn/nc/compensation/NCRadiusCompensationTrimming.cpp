@@ -3,6 +3,7 @@
 
 #include <tarn/nc/compensation/detail/Clearance.h>
 #include <tarn/nc/compensation/detail/DeferredCommands.h>
+#include <tarn/nc/compensation/detail/Run.h>
 
 #include <algorithm>
 #include <utility>
@@ -83,37 +84,37 @@ class WindowWalk {
 }  // namespace
 
 void NCRadiusCompensationStream::postTrim() {
-  if (m_entities.size() < 3) {
+  if (m_run->entities.size() < 3) {
     return;
   }
-  const Box source = getBox(m_entities[0]);
+  const Box source = getBox(m_run->entities[0]);
   // The entity right after the source is joined to it already. Up to the first candidate that has a length in the
   // plane, the candidates follow the source as closely.
-  const Buffer::Summary& next = m_entities.getSummary(1);
+  const CompensationRun::Buffer::Summary& next = m_run->entities.getSummary(1);
   bool follows = next.ignore;
-  bool adjoins = next.ignore || staysInPlace(m_entities[1]);
+  bool adjoins = next.ignore || staysInPlace(m_run->entities[1]);
   // Past moves along the tool axis and dwells alone, as after an approach, the first entity with a length in the plane
   // is joined to the source already, as the one right after it would be without them. A full circle there, which
   // begins where it ends, is kept whole: where its offset crosses the source again is no loop to cut out.
-  bool joined = !next.ignore && staysInPlace(m_entities[1]);
-  WindowWalk walk(m_entities, 2, next.ignore ? 0 : next.length, WINDOW * m_radius);
+  bool joined = !next.ignore && staysInPlace(m_run->entities[1]);
+  WindowWalk walk(m_run->entities, 2, next.ignore ? 0 : next.length, WINDOW * m_radius);
 
-  for (std::size_t i = 2; i < m_entities.size(); ++i) {
-    if (!adjoins && !m_entities.mayHavePathIn(i, source)) {
-      i = m_entities.getBlockEnd(i) - 1;
+  for (std::size_t i = 2; i < m_run->entities.size(); ++i) {
+    if (!adjoins && !m_run->entities.mayHavePathIn(i, source)) {
+      i = m_run->entities.getBlockEnd(i) - 1;
       continue;
     }
-    const Buffer::Summary& candidate = m_entities.getSummary(i);
+    const CompensationRun::Buffer::Summary& candidate = m_run->entities.getSummary(i);
     if (candidate.ignore) {
       joined = false;
       continue;
     }
-    if (adjoins && staysInPlace(m_entities[i])) {
+    if (adjoins && staysInPlace(m_run->entities[i])) {
       follows = false;
       continue;
     }
     const bool wasJoined = std::exchange(joined, false);
-    if (wasJoined && m_entities[i].fullCircle) {
+    if (wasJoined && m_run->entities[i].fullCircle) {
       adjoins = follows = false;
       continue;
     }
@@ -139,8 +140,8 @@ void NCRadiusCompensationStream::postTrim() {
 /// that an ignored corner lies between them, and besides it only moves along the tool axis and dwells. On
 /// `PASSED_OVER`, `index` is where the candidate is now.
 auto NCRadiusCompensationStream::tryToTrim(std::size_t& index, bool adjoins, bool follows) -> Trim {
-  Entity& source = m_entities[0];
-  Entity& candidate = m_entities[index];
+  Entity& source = m_run->entities[0];
+  Entity& candidate = m_run->entities[index];
   const bool bothLines = !isArc(source) && !isArc(candidate);
   Crossings crossings = findCrossings(source, candidate, getJointTolerance(m_radius), getUnevenRadius(m_radius));
   if (crossings.count == 0 && adjoins && isJointInContour(source, candidate, m_radius)) {
@@ -155,10 +156,10 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t& index, bool adjoins, boo
     // it now ends.
     bool inPlace = false;
     for (std::size_t i = 1; i < index; ++i) {
-      if (Entity& between = m_entities[i]; !between.ignore) {
+      if (Entity& between = m_run->entities[i]; !between.ignore) {
         between.begin = Vector3D::getFromVector(candidate.begin.getXY(), between.begin.z);
         between.end = Vector3D::getFromVector(candidate.begin.getXY(), between.end.z);
-        m_entities.setPath(i, getBox(between));
+        m_run->entities.setPath(i, getBox(between));
         inPlace = true;
       }
     }
@@ -180,9 +181,9 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t& index, bool adjoins, boo
       const std::size_t last = findEarliestCrossing(index, earliest);
       bool keepsHeights = false;
       for (std::size_t i = 1; i < last; ++i) {
-        keepsHeights = keepsHeights || changesHeight(m_entities[i]);
+        keepsHeights = keepsHeights || changesHeight(m_run->entities[i]);
       }
-      cutAt(source, m_entities[last], earliest, keepsHeights);
+      cutAt(source, m_run->entities[last], earliest, keepsHeights);
       removeTrimmedEntities(last, &earliest.point);
       return Trim::DONE;
     }
@@ -201,25 +202,25 @@ bool NCRadiusCompensationStream::leavesLoop(const EntityGeometry::Crossing& cros
 /// offset of a later facet can cross the source before the candidate does. The cut is made at the crossing that comes
 /// first along the source, among those within the window whose loop may be cut out.
 std::size_t NCRadiusCompensationStream::findEarliestCrossing(std::size_t index, Crossing& crossing) {
-  const Box source = getBox(m_entities[0]);
+  const Box source = getBox(m_run->entities[0]);
   // The search ends where the entities before the one to be looked at exceed the window.
-  WindowWalk walk(m_entities, 1, 0, WINDOW * m_radius);
+  WindowWalk walk(m_run->entities, 1, 0, WINDOW * m_radius);
   std::size_t earliest = index;
-  for (std::size_t i = index; i < m_entities.size(); ++i) {
-    if (!m_entities.mayHavePathIn(i, source)) {
-      i = m_entities.getBlockEnd(i) - 1;
+  for (std::size_t i = index; i < m_run->entities.size(); ++i) {
+    if (!m_run->entities.mayHavePathIn(i, source)) {
+      i = m_run->entities.getBlockEnd(i) - 1;
       continue;
     }
-    const Buffer::Summary& later = m_entities.getSummary(i);
+    const CompensationRun::Buffer::Summary& later = m_run->entities.getSummary(i);
     if (later.ignore || !source.overlaps(later.path)) {
       continue;
     }
     if (walk.isBeyond(i)) {
       break;
     }
-    const bool bothLines = !isArc(m_entities[0]) && !isArc(m_entities[i]);
-    for (const Crossing& other :
-         findCrossings(m_entities[0], m_entities[i], getJointTolerance(m_radius), getUnevenRadius(m_radius))) {
+    const bool bothLines = !isArc(m_run->entities[0]) && !isArc(m_run->entities[i]);
+    for (const Crossing& other : findCrossings(m_run->entities[0], m_run->entities[i], getJointTolerance(m_radius),
+                                               getUnevenRadius(m_radius))) {
       if (other.firstU + Math::EPSILON < crossing.firstU && leavesLoop(other, bothLines) &&
           !isLoopTooLong(i, other.firstU, other.secondU)) {
         earliest = i;
@@ -234,19 +235,19 @@ std::size_t NCRadiusCompensationStream::findEarliestCrossing(std::size_t index, 
 bool NCRadiusCompensationStream::isCrossedEarlierByNext(std::size_t index, double sourceU) {
   do {
     ++index;
-  } while (index < m_entities.size() && m_entities[index].ignore);
-  if (index == m_entities.size() || isArc(m_entities[index])) {
+  } while (index < m_run->entities.size() && m_run->entities[index].ignore);
+  if (index == m_run->entities.size() || isArc(m_run->entities[index])) {
     return false;
   }
   const Crossings crossings =
-      findCrossings(m_entities[0], m_entities[index], getJointTolerance(m_radius), getUnevenRadius(m_radius));
+      findCrossings(m_run->entities[0], m_run->entities[index], getJointTolerance(m_radius), getUnevenRadius(m_radius));
   return crossings.count > 0 && crossings.at[0].firstU + Math::EPSILON < sourceU;
 }
 
 bool NCRadiusCompensationStream::isLoopTooLong(std::size_t index, double sourceU, double candidateU) {
-  double length = getLength(m_entities[0]) * (1 - sourceU) + getLength(m_entities[index]) * candidateU;
+  double length = getLength(m_run->entities[0]) * (1 - sourceU) + getLength(m_run->entities[index]) * candidateU;
   for (std::size_t i = 1; i < index; ++i) {
-    length += getLength(m_entities[i]);
+    length += getLength(m_run->entities[i]);
   }
   return length > LOOP_LIMIT * m_radius;
 }
@@ -259,16 +260,17 @@ bool NCRadiusCompensationStream::isLoopTooLong(std::size_t index, double sourceU
 /// the candidate. Answers where the candidate is now.
 std::size_t NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index, const Vector2D* cut) {
   std::size_t entry = 1;
-  while (m_entities[0].first && entry < index && !m_entities[entry].ignore && staysInPlace(m_entities[entry])) {
+  while (m_run->entities[0].first && entry < index && !m_run->entities[entry].ignore &&
+         staysInPlace(m_run->entities[entry])) {
     ++entry;
   }
-  const auto stays = [&](std::size_t i) { return i < entry || changesHeight(m_entities[i]); };
+  const auto stays = [&](std::size_t i) { return i < entry || changesHeight(m_run->entities[i]); };
   // Survivors move up to the slots just before the candidate, in their order; the source goes before them.
   std::size_t kept = 0;
   bool started = false;
-  Entity* owner = &m_entities[0];
+  Entity* owner = &m_run->entities[0];
   for (std::size_t i = 1; i < index; ++i) {
-    Entity& removed = m_entities[i];
+    Entity& removed = m_run->entities[i];
     if (stays(i)) {
       owner = &removed;
       ++kept;
@@ -280,26 +282,26 @@ std::size_t NCRadiusCompensationStream::removeTrimmedEntities(std::size_t index,
       owner->flags |= FLAG_END_CUTTING;
     }
   }
-  m_entities[index].flags |= started ? FLAG_START_CUTTING : 0;
+  m_run->entities[index].flags |= started ? FLAG_START_CUTTING : 0;
 
   std::size_t slot = index;
   for (std::size_t i = index - 1; i > 0; --i) {
     if (stays(i)) {
-      m_entities.copy(i, --slot);
+      m_run->entities.copy(i, --slot);
     }
   }
-  m_entities.copy(0, --slot);
+  m_run->entities.copy(0, --slot);
   if (cut && kept > 0) {
-    double height = m_entities[slot].end.z;
+    double height = m_run->entities[slot].end.z;
     for (std::size_t i = slot + 1; i < index; ++i) {
-      Entity& move = m_entities[i];
+      Entity& move = m_run->entities[i];
       move.begin = Vector3D::getFromVector(*cut, height);
       move.end = Vector3D::getFromVector(*cut, height = move.end.z);
-      m_entities.setPath(i, getBox(move));
+      m_run->entities.setPath(i, getBox(move));
     }
-    m_entities[index].begin.z = height;
+    m_run->entities[index].begin.z = height;
   }
-  m_entities.dropOldest(slot);
+  m_run->entities.dropOldest(slot);
   return index - slot;
 }
 

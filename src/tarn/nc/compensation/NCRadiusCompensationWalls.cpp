@@ -1,6 +1,7 @@
-// The programmed moves of a run that its cutter keeps its radius from, and where the run closes on itself.
+// The programmed moves of a run that its cutter keeps its radius from, the path written beside them, and where the
+// run closes on itself.
 
-#include <tarn/nc/compensation/detail/Clearance.h>
+#include <tarn/nc/compensation/detail/Run.h>
 #include <tarn/utils/diagnostics/Contract.h>
 #include <tarn/utils/text/LocaleRegistry.h>
 #include <tarn/utils/text/Variant.h>
@@ -11,33 +12,20 @@ using namespace EntityGeometry;
 
 namespace {
 
-Clearance::Piece getPiece(const NCRadiusCompensationStream::Entity::Contour& contour, const Vector2D& center,
-                          bool ccw) {
-  return {contour.begin, contour.end, center, contour.sweep, contour.arc, ccw};
-}
-
-/// Holds every point within `limit` of a piece of the path: about an arc, that of the disc that holds it.
-NCRadiusCompensationStream::Box getReach(const Clearance::Piece& move, double limit) {
-  const Clearance::Disc disc = Clearance::getDisc(move);
-  const Vector2D reach = move.arc ? Vector2D(disc.radius + limit, disc.radius + limit) : Vector2D(limit, limit);
-  if (move.arc) {
-    return {disc.center - reach, disc.center + reach};
-  }
-  return {Vector2D(std::min(move.begin.x, move.end.x), std::min(move.begin.y, move.end.y)) - reach,
-          Vector2D(std::max(move.begin.x, move.end.x), std::max(move.begin.y, move.end.y)) + reach};
+bool isSame(const Clearance::Piece& a, const Clearance::Piece& b) {
+  return a.begin == b.begin && a.end == b.end && a.arc == b.arc &&
+         (!a.arc || (a.center == b.center && a.sweep == b.sweep && a.ccw == b.ccw));
 }
 
 }  // namespace
 
-void NCRadiusCompensationStream::beginRun(const Vector3D& start) {
-  m_walls.clear();
-  m_closure = {};
-  m_runMoves = 0;
-  m_runStart = start.getXY();
-  m_runSwept.clear();
-  m_repeated.reset();
-  m_written.clear();
+CompensationRun::Run* NCRadiusCompensationStream::makeRun() { return new CompensationRun::Run(); }
+CompensationRun::Run* NCRadiusCompensationStream::copyRun(const CompensationRun::Run& run) {
+  return new CompensationRun::Run(run);
 }
+void NCRadiusCompensationStream::deleteRun(CompensationRun::Run* run) { delete run; }
+
+void NCRadiusCompensationStream::beginRun(const Vector3D& start) { m_run->begin(start.getXY()); }
 
 /// The signed area that a programmed move sweeps about a point, positive where it turns counter-clockwise about it.
 /// Those of a closed path add up to the area that it encloses.
@@ -51,182 +39,234 @@ double NCRadiusCompensationStream::getSweptArea(const Entity& entity, const Vect
 }
 
 /// Keeps the programmed move as a wall of its run, unless the run has passed along it already, and finds where the
-/// run first closes. There, the path written before the contour had come round must keep clear of it: if it does not,
-/// the move is refused.
+/// run closes. The path written so far must keep clear of the new wall, and, where the closure has taken in more of
+/// the run, of the walls that no longer lead into or out of the contour: if it does not, the move is refused.
 bool NCRadiusCompensationStream::takeWall(Entity& entity) {
-  if (m_closure.found && isRepeated(entity)) {
+  if (m_run->closure.found && isRepeated(entity)) {
     return true;
   }
-  entity.wall = m_walls.size();
-  m_walls.add(entity);
-  if (m_closure.found) {
-    return true;
+  entity.wall = m_run->walls.size();
+  m_run->walls.add(entity);
+  const CompensationRun::Closure before = m_run->closure;
+  if (const std::optional<CompensationRun::Closure> closure = findClosure(entity)) {
+    m_run->closure = *closure;
+    m_run->closure.count = before.count + 1;
+    m_run->closesAtApproach = !before.found && m_run->closure.seam == 1;
   }
-  const std::optional<std::size_t> seam = findSeam(entity);
-  if (!seam) {
-    return true;
+  if (!isWrittenPathClearOf(entity.wall)) {
+    return reportGouge(entity.lineNumber);
   }
-  m_closure = {.found = true, .seam = *seam, .closing = entity.move};
-  const bool clear = isWrittenPathClear();
-  m_written.clear();
-  return clear || reportGouge(entity.lineNumber);
-}
-
-/// Past the closure, a run that goes round its contour again would otherwise add a wall beside every one of them each
-/// time. It mostly passes along them in their order, so the wall after the one passed along last is tried first.
-bool NCRadiusCompensationStream::isRepeated(Entity& entity) {
-  const auto isSame = [&entity](const Walls::Wall& wall) {
-    const Entity::Contour& a = wall.contour;
-    const Entity::Contour& b = entity.contour;
-    return a.begin == b.begin && a.end == b.end && a.arc == b.arc && a.sweep == b.sweep &&
-           (!a.arc || (wall.center == entity.center.getXY() && wall.ccw == entity.ccw));
-  };
-  std::optional<std::size_t> found;
-  if (m_repeated && *m_repeated + 1 < m_walls.size() && isSame(m_walls[*m_repeated + 1])) {
-    found = *m_repeated + 1;
-  } else {
-    const Vector2D& begin = entity.contour.begin;
-    m_walls.findNear(
-        {begin, begin}, [](const Vector2D&, double) { return true; },
-        [&](const Walls::Wall& wall) {
-          if (isSame(wall)) {
-            found = m_walls.indexOf(wall);
-          }
-          return found.has_value();
-        });
-  }
-  m_repeated = found;
-  if (found) {
-    m_walls.repeat(*found, entity.move);
-    entity.wall = *found;
-  }
-  return found.has_value();
-}
-
-/// The earliest move of the run that began where this one ends, the approach from the run's start: an arc that ends
-/// where it began closes on itself. A loop that encloses no more than a strip of half the margin along it, as where
-/// the run goes back along a move, is no contour.
-std::optional<std::size_t> NCRadiusCompensationStream::findSeam(const Entity& entity) const {
-  const double close = Clearance::getMargin(m_radius);
-  const Vector2D& end = entity.contour.end;
-  std::optional<std::size_t> seam;
-  const auto consider = [&](std::size_t move, const Vector2D& begin) {
-    if ((begin - end).getSquareModulus() <= close * close && (!seam || move < *seam)) {
-      seam = move;
-    }
-  };
-  consider(0, m_runStart);
-  const Vector2D reach{close, close};
-  m_walls.findNear(
-      {end - reach, end + reach}, [](const Vector2D&, double) { return true; },
-      [&](const Walls::Wall& wall) {
-        if (wall.first < entity.move || (wall.first == entity.move && isArc(entity))) {
-          consider(wall.first, wall.contour.begin);
+  if (before.found && m_run->closure.count != before.count) {
+    const auto isClearOfAll = [this](std::size_t first, std::size_t last) {
+      for (std::size_t k = first; k < last; ++k) {
+        if (!isWrittenPathClearOf(k)) {
+          return false;
         }
-        return false;
-      });
-  if (!seam) {
-    return std::nullopt;
-  }
-  const Swept before = *seam > 0 ? m_runSwept[*seam - 1] : Swept();
-  const Swept& after = m_runSwept[entity.move];
-  return std::abs(after.area - before.area) > (after.length - before.length) * close / 2 ? seam : std::nullopt;
-}
-
-/// What was written before the run closed was checked against the walls that had come by then. It must keep clear of
-/// those that came after it too: the contour's last moves, where they come back beside its lead-in and its first ones.
-bool NCRadiusCompensationStream::isWrittenPathClear() const {
-  // Most stretches of the path have no wall near them that came later: a few dozen pieces at a time are passed over
-  // when none of the walls that came after the first of them lies near any of them.
-  constexpr std::size_t STRETCH = 64;
-  const double limit = m_radius - Clearance::getMargin(m_radius);
-  const auto getPieceOf = [](const Written& w) {
-    return Clearance::Piece{w.begin, w.end, w.center, w.sweep, w.arc, w.ccw};
-  };
-  for (std::size_t first = 0; first < m_written.size(); first += STRETCH) {
-    const std::size_t end = std::min(first + STRETCH, m_written.size());
-    Box stretch;
-    for (std::size_t i = first; i < end; ++i) {
-      stretch.add(getReach(getPieceOf(m_written[i]), limit));
-    }
-    const bool isAnyNear = m_walls.findNear(
-        stretch, [](const Vector2D&, double) { return true; }, [](const Walls::Wall&) { return true; },
-        m_written[first].walls);
-    for (std::size_t i = first; i < end && isAnyNear; ++i) {
-      if (comesWithinWalls(getPieceOf(m_written[i]), m_written[i].move, m_written[i].walls)) {
-        return false;
       }
+      return true;
+    };
+    if (!isClearOfAll(m_run->walls.findFirstFrom(m_run->closure.seam), m_run->walls.findFirstFrom(before.seam)) ||
+        !isClearOfAll(m_run->walls.findFirstFrom(before.closing + 1), entity.wall)) {
+      return reportGouge(entity.lineNumber);
     }
   }
   return true;
 }
 
-/// Whether a piece of the path comes closer than the radius, less the margin, to a wall of the run. The moves that
-/// lead into and out of a closed contour are walls for their own moves alone, and the contour's for all.
-bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove,
-                                                  std::size_t fromWall) const {
+/// Past the closure, a run that goes round its contour again would otherwise add a wall beside every one of them each
+/// time. It mostly passes along them in their order, so the wall after the one passed along last is tried first.
+bool NCRadiusCompensationStream::isRepeated(Entity& entity) {
+  const Clearance::Piece programmed = Clearance::getContour(entity);
+  std::optional<std::size_t> found;
+  if (m_run->repeated && *m_run->repeated + 1 < m_run->walls.size() &&
+      isSame(m_run->walls.getPiece(*m_run->repeated + 1), programmed)) {
+    found = *m_run->repeated + 1;
+  } else {
+    const Vector2D& begin = programmed.begin;
+    m_run->walls.findNear({begin, begin}, [&](std::size_t i) {
+      if (isSame(m_run->walls.getPiece(i), programmed)) {
+        found = i;
+      }
+      return found.has_value();
+    });
+  }
+  m_run->repeated = found;
+  if (found) {
+    m_run->walls.repeat(*found, entity.move);
+    entity.wall = *found;
+  }
+  return found.has_value();
+}
+
+/// The loop from the begin of move `seam` to the end of `closing`, closed across the gap between them.
+CompensationRun::Closure NCRadiusCompensationStream::getLoop(std::size_t seam, const Vector2D& seamBegin,
+                                                             const Entity& closing) const {
+  const CompensationRun::Swept before = seam > 0 ? m_run->swept[seam - 1] : CompensationRun::Swept();
+  const CompensationRun::Swept& after = m_run->swept[closing.move];
+  const double gap = Vector2D::cross(closing.contour.end - m_run->start, seamBegin - m_run->start) / 2;
+  return {.found = true,
+          .seam = seam,
+          .closing = closing.move,
+          .area = after.area - before.area + gap,
+          .length = after.length - before.length};
+}
+
+/// Where the run closes at this move: the earliest move that began where this one ends, or the approach from the
+/// run's start, that makes a loop enclosing more than a strip of half the margin along it. A loop that does not, as
+/// where the run goes back along a move or a tiny arc ends where it began, is no contour. Once the run has closed,
+/// the closure takes in a move before its seam only where the larger loop encloses that much more than the loop
+/// within it: a contour that touches itself closes round its whole, and a lead-out that goes back along its lead-in
+/// closes nothing.
+std::optional<CompensationRun::Closure> NCRadiusCompensationStream::findClosure(const Entity& entity) const {
+  const double close = Clearance::getMargin(m_radius);
+  const Vector2D& end = entity.contour.end;
+  const std::size_t before = m_run->closure.found ? m_run->closure.seam : entity.move + 1;
+  // A few moves at most begin at one point.
+  std::vector<std::pair<std::size_t, Vector2D>> seams;
+  const auto consider = [&](std::size_t move, const Vector2D& begin) {
+    if ((begin - end).getSquareModulus() <= close * close && move < before) {
+      seams.emplace_back(move, begin);
+    }
+  };
+  consider(0, m_run->start);
+  const Vector2D reach{close, close};
+  m_run->walls.findNear({end - reach, end + reach}, [&](std::size_t i) {
+    const std::size_t first = m_run->walls.getFirst(i);
+    if (first < entity.move || (first == entity.move && isArc(entity))) {
+      consider(first, m_run->walls.getPiece(i).begin);
+    }
+    return false;
+  });
+  std::sort(seams.begin(), seams.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [seam, begin] : seams) {
+    const CompensationRun::Closure loop = getLoop(seam, begin, entity);
+    const CompensationRun::Closure& within = m_run->closure;
+    const double area = m_run->closure.found ? loop.area - within.area : loop.area;
+    const double length = m_run->closure.found ? loop.length - within.length : loop.length;
+    if (std::abs(area) > length * close / 2 && (!m_run->closure.found || goesRoundClosure(seam, begin))) {
+      return loop;
+    }
+  }
+  return std::nullopt;
+}
+
+/// Whether the part of the run from the begin of move `seam` up to the closure's seam, and on from the closure's last
+/// move to the move taken last, closed across its gaps and back to that begin, goes round the loop of the closure: as
+/// the walls of a pocket go round an island hung from one of them, and not as a lead-in and a lead-out that leave the
+/// contour to come back to where the lead-in began. Where it cannot tell, it answers true.
+bool NCRadiusCompensationStream::goesRoundClosure(std::size_t seam, const Vector2D& seamBegin) const {
+  const CompensationRun::Walls& walls = m_run->walls;
+  const CompensationRun::Closure& inner = m_run->closure;
+  const std::size_t innerFirst = walls.findFirstFrom(inner.seam);
+  const std::size_t innerEnd = walls.findFirstFrom(inner.closing + 1);
+  const double close = Clearance::getMargin(m_radius);
+  // A polygon through the ends of the walls, and the middle of each arc.
+  const auto forEachEdge = [&](auto edge) {
+    Vector2D at = seamBegin;
+    const auto to = [&](const Vector2D& point) {
+      edge(at, point);
+      at = point;
+    };
+    const auto walk = [&](std::size_t first, std::size_t last) {
+      for (std::size_t k = first; k < last; ++k) {
+        const Clearance::Piece piece = walls.getPiece(k);
+        to(piece.begin);
+        if (piece.arc) {
+          const Vector2D from = piece.begin - piece.center;
+          const double angle = std::atan2(from.y, from.x) + (piece.ccw ? 0.5 : -0.5) * piece.sweep;
+          const double radius = (from.getModulus() + (piece.end - piece.center).getModulus()) / 2;
+          to(piece.center + Vector2D::getPolar(radius, angle));
+        }
+        to(piece.end);
+      }
+    };
+    walk(walls.findFirstFrom(seam), innerFirst);
+    walk(innerEnd, walls.size());
+    to(seamBegin);
+  };
+  constexpr std::size_t TRIES = 4;
+  for (std::size_t k = innerFirst; k < std::min(innerEnd, innerFirst + TRIES); ++k) {
+    const Vector2D point = walls.getPiece(k).end;
+    bool inside = false;
+    bool onEdge = false;
+    forEachEdge([&](const Vector2D& a, const Vector2D& b) {
+      onEdge = onEdge || Clearance::getDistance(Clearance::Piece{a, b}, point) <= close;
+      if ((a.y > point.y) != (b.y > point.y) && point.x < a.x + (point.y - a.y) / (b.y - a.y) * (b.x - a.x)) {
+        inside = !inside;
+      }
+    });
+    if (!onEdge) {
+      return inside;
+    }
+  }
+  return true;
+}
+
+/// Of a wall that the run passed along more than once, only the first and the last time are known: one that it
+/// passed along before and after the contour may have been passed along on it too. The moves that lead into and out
+/// of a closed contour are walls for their own moves alone, and the contour's for all.
+bool NCRadiusCompensationStream::counts(std::size_t wall, std::size_t ofMove) const {
+  const CompensationRun::Closure& closure = m_run->closure;
+  const std::size_t first = m_run->walls.getFirst(wall), last = m_run->walls.getLast(wall);
+  return !closure.found || closure.isOnContour(first) || closure.isOnContour(last) ||
+         (first < closure.seam && last > closure.closing) || closure.getPart(first) == closure.getPart(ofMove) ||
+         closure.getPart(last) == closure.getPart(ofMove);
+}
+
+/// Whether the path written so far keeps its radius, less the margin, from wall `k`.
+bool NCRadiusCompensationStream::isWrittenPathClearOf(std::size_t k) const {
+  const Clearance::Piece wall = m_run->walls.getPiece(k);
+  const Clearance::Disc disc = Clearance::getDisc(wall);
+  const double reach = disc.radius + m_run->written.getLargestRadius();
+  return !m_run->written.findNear(
+      {disc.center - Vector2D(reach, reach), disc.center + Vector2D(reach, reach)}, [&](std::size_t i) {
+        const double radius = m_run->written.getRadius(i);
+        const double margin = Clearance::getMargin(radius);
+        const double limit = radius - margin;
+        return counts(k, m_run->written.getMove(i)) &&
+               Clearance::comesWithin(m_run->written.getPiece(i), wall, limit, limit + margin / 1024);
+      });
+}
+
+/// Whether a piece of the path comes closer than the radius, less the margin, to a wall of the run. The tree finds the
+/// walls whose boxes come that near to the piece's, and the exact test passes over those that lie further at once.
+bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove) const {
   const double limit = m_radius - Clearance::getMargin(m_radius);
   const double sure = limit + Clearance::getMargin(m_radius) / 1024;
-  // A contour within its disc can come that near to a line only where the disc does.
-  const Clearance::Disc disc = Clearance::getDisc(move);
-  const Box box = getReach(move, limit);
-  const Vector2D along = move.end - move.begin;
-  const double inverse = along.getSquareModulus() > 0 ? 1 / along.getSquareModulus() : 0;
-  const auto isNear = [&](const Vector2D& middle, double radius) {
-    const double apart = radius + limit;
-    if ((middle - disc.center).getSquareModulus() >= (apart + disc.radius) * (apart + disc.radius)) {
-      return false;
-    }
-    const double u = std::clamp(Vector2D::dot(middle - move.begin, along) * inverse, 0.0, 1.0);
-    return move.arc || (middle - move.begin - along * u).getSquareModulus() < apart * apart;
-  };
-  const Closure& closure = m_closure;
-  const auto gouges = [&](const Walls::Wall& wall) {
-    // Of a wall that the run passed along more than once, only the first and the last time are known: one that it
-    // passed along before and after the contour may have been passed along on it too.
-    const bool counts = !closure.found || closure.isOnContour(wall.first) || closure.isOnContour(wall.last) ||
-                        (wall.first < closure.seam && wall.last > closure.closing) ||
-                        closure.getPart(wall.first) == closure.getPart(ofMove) ||
-                        closure.getPart(wall.last) == closure.getPart(ofMove);
-    return counts && Clearance::comesWithin(move, getPiece(wall.contour, wall.center, wall.ccw), limit, sure);
-  };
-  return m_walls.findNear(box, isNear, gouges, fromWall);
+  return m_run->walls.findNear(CompensationRun::getReach(move, limit), [&](std::size_t i) {
+    return counts(i, ofMove) && Clearance::comesWithin(move, m_run->walls.getPiece(i), limit, sure);
+  });
 }
 
 /// Past the approach, a piece of the path that would take the cutter closer than its radius to a wall of the run is
-/// reported and refused. What is written before the run closes is kept, to be checked again when it does.
+/// reported and refused. It is kept, to be measured against the walls that come later. A piece that is the same as
+/// one kept beside its wall, in the same part of the run, with the same radius, has been measured against every wall
+/// that counts for it, and is as clear.
 bool NCRadiusCompensationStream::isClearOfContour(const Entity& entity, const Clearance::Piece& move) {
   if (entity.first || !(m_radius - Clearance::getMargin(m_radius) > 0)) {
     return true;
   }
-  const int part = m_closure.found ? m_closure.getPart(entity.move) : -1;
-  Walls::Checked* checked = nullptr;
-  if (Walls::CheckedPieces* pieces = m_walls.findChecked(entity.wall)) {
-    for (Walls::Checked& piece : *pieces) {
-      if (piece.used && piece.begin == move.begin && piece.end == move.end && piece.arc == move.arc &&
-          piece.part == part && piece.radius == m_radius &&
-          (!move.arc || (piece.center == move.center && piece.sweep == move.sweep && piece.ccw == move.ccw))) {
-        checked = &piece;
-      }
-    }
+  const bool repeats =
+      entity.wall < m_run->walls.size() && m_run->walls.getLast(entity.wall) != m_run->walls.getFirst(entity.wall);
+  const auto isCheckedAlready = [&](std::uint32_t i) {
+    return i != CompensationRun::NONE && m_run->written.getRadius(i) == m_radius &&
+           isSame(m_run->written.getPiece(i), move) &&
+           (!m_run->closure.found ||
+            m_run->closure.getPart(m_run->written.getMove(i)) == m_run->closure.getPart(entity.move));
+  };
+  bool checked = false;
+  if (repeats) {
+    const std::array<std::uint32_t, 2>& pieces = m_run->walls.getChecked(entity.wall);
+    checked = isCheckedAlready(pieces[0]) || isCheckedAlready(pieces[1]);
   }
-  const std::size_t from = checked ? checked->walls : 0;
-  if (from < m_walls.size() && comesWithinWalls(move, entity.move, from)) {
+  if (!checked && comesWithinWalls(move, entity.move)) {
     return reportGouge(entity.lineNumber);
   }
-  // A move that runs along a wall for the first time seldom meets its pieces again.
-  if (checked) {
-    checked->walls = m_walls.size();
-  } else if (entity.wall < m_walls.size() && m_walls[entity.wall].last != m_walls[entity.wall].first) {
-    Walls::CheckedPieces& pieces = m_walls.getChecked(entity.wall);
-    pieces[0] = pieces[1];
-    pieces[1] = {move.begin,     move.end, move.center, move.sweep, m_radius,
-                 m_walls.size(), part,     move.arc,    move.ccw,   true};
+  if (repeats && !checked) {
+    std::array<std::uint32_t, 2>& pieces = m_run->walls.getChecked(entity.wall);
+    pieces = {pieces[1], static_cast<std::uint32_t>(m_run->written.size())};
   }
-  if (!m_closure.found) {
-    m_written.push_back(
-        {move.begin, move.end, move.center, move.sweep, move.arc, move.ccw, entity.move, m_walls.size()});
-  }
+  m_run->written.add(move, entity.move, m_radius);
   return true;
 }
 
