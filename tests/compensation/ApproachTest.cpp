@@ -172,6 +172,23 @@ TEST(RadiusCompensation, TakesAnArcThatTheCutterFitsAsTheFirstMoveOfTheContour) 
   }
 }
 
+/// Checks that the moves and dwells `inserted` after the approach of `without` leave the run as it was, and stand
+/// between the approach and the first wall, where the approach ends.
+void expectInPlaceAtTheApproachEnd(const Written& run, const Written& without, const std::vector<Step>& inserted) {
+  EXPECT_TRUE(run.accepted);
+  EXPECT_TRUE(run.reports.empty()) << run.reports[0];
+  EXPECT_EQ(getTrack(run.events), getTrack(without.events));
+  ASSERT_EQ(run.events.size(), without.events.size() + inserted.size());
+  const Vector2D approachEnd = without.events[0].move->end.getXY();
+  for (std::size_t k = 0; k < inserted.size(); ++k) {
+    const NCEvent& event = run.events[1 + k];
+    EXPECT_EQ(event.name, inserted[k].dwell ? "onDwell" : "onLinear");
+    if (event.move) {
+      EXPECT_EQ(event.move->end, Vector3D::getFromVector(approachEnd, inserted[k].move.end.z));
+    }
+  }
+}
+
 TEST(RadiusCompensation, MovesAlongTheToolAxisAfterTheApproachLeaveItAsItIs) {
   // Tool diameter 0.3428, right: a lead-in to (0, 0), then two walls. A retract and a plunge, or a dwell, after the
   // lead-in happen where the approach ends, at the first wall's offset start, and change nothing else.
@@ -191,19 +208,7 @@ TEST(RadiusCompensation, MovesAlongTheToolAxisAfterTheApproachLeaveItAsItIs) {
     std::vector<Step> steps = plain;
     steps.insert(steps.begin() + 1, inserted.begin(), inserted.end());
     const Written run = compensate(0.1714, start, steps);
-    EXPECT_TRUE(run.accepted);
-    EXPECT_TRUE(run.reports.empty()) << run.reports[0];
-    EXPECT_EQ(getTrack(run.events), getTrack(without.events));
-    // The moves and dwells stand between the approach and the first wall, where the approach ends.
-    ASSERT_EQ(run.events.size(), without.events.size() + inserted.size());
-    const Vector2D approachEnd = without.events[0].move->end.getXY();
-    for (std::size_t k = 0; k < inserted.size(); ++k) {
-      const NCEvent& event = run.events[1 + k];
-      EXPECT_EQ(event.name, inserted[k].dwell ? "onDwell" : "onLinear");
-      if (event.move) {
-        EXPECT_EQ(event.move->end, Vector3D::getFromVector(approachEnd, inserted[k].move.end.z));
-      }
-    }
+    expectInPlaceAtTheApproachEnd(run, without, inserted);
     std::vector<NCMove> path = movesOf(run.events);
     path.pop_back();  // the retract without a side
     EXPECT_GE(getClearance(getContour(start, steps), inPlane(start, path), 0.1714), 0.1714 - getMargin(0.1714));
@@ -263,19 +268,7 @@ TEST(RadiusCompensation, KeepsWhatFollowsTheApproachWhereTheApproachEndsWhenItIs
       SCOPED_TRACE(testing::Message() << name << ", " << inserted.size() << " events");
       std::vector<Step> steps = plain;
       steps.insert(steps.begin() + 1, inserted.begin(), inserted.end());
-      const Written run = compensate(radius, start, steps);
-      EXPECT_TRUE(run.accepted);
-      EXPECT_TRUE(run.reports.empty()) << run.reports[0];
-      EXPECT_EQ(getTrack(run.events), getTrack(without.events));
-      ASSERT_EQ(run.events.size(), without.events.size() + inserted.size());
-      const Vector2D approachEnd = without.events[0].move->end.getXY();
-      for (std::size_t k = 0; k < inserted.size(); ++k) {
-        const NCEvent& event = run.events[1 + k];
-        EXPECT_EQ(event.name, inserted[k].dwell ? "onDwell" : "onLinear");
-        if (event.move) {
-          EXPECT_EQ(event.move->end, Vector3D::getFromVector(approachEnd, inserted[k].move.end.z));
-        }
-      }
+      expectInPlaceAtTheApproachEnd(compensate(radius, start, steps), without, inserted);
     }
   }
 }
