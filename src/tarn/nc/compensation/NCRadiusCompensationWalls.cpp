@@ -205,7 +205,7 @@ bool NCRadiusCompensationStream::goesRoundClosure(std::size_t seam, const Vector
 /// Of a wall that the run passed along more than once, only the first and the last time are known: one that it
 /// passed along before and after the contour may have been passed along on it too. The moves that lead into and out
 /// of a closed contour are walls for their own moves alone, and the contour's for all.
-bool NCRadiusCompensationStream::counts(std::size_t wall, std::size_t ofMove) const {
+inline bool NCRadiusCompensationStream::counts(std::size_t wall, std::size_t ofMove) const {
   const CompensationRun::Closure& closure = m_run->closure;
   const std::size_t first = m_run->walls.getFirst(wall), last = m_run->walls.getLast(wall);
   return !closure.found || closure.isOnContour(first) || closure.isOnContour(last) ||

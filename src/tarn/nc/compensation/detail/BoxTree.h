@@ -8,8 +8,14 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <utility>
 #include <vector>
+
+#if defined(__SSE__) || defined(_M_X64)
+#include <xmmintrin.h>
+#define TARN_BOX_TREE_SSE 1
+#else
+#define TARN_BOX_TREE_SSE 0
+#endif
 
 /// What radius compensation keeps of a whole run: its walls, the path written beside them, and where it closes.
 namespace Tarn::CompensationRun {
@@ -27,7 +33,7 @@ class BoxTree {
  public:
   /// Keeps the storage.
   void clear() {
-    for (std::vector<SmallBox>& level : m_levels) {
+    for (std::vector<Group>& level : m_levels) {
       level.clear();
     }
     m_depth = 0;
@@ -55,7 +61,7 @@ class BoxTree {
     if (m_depth == 0) {
       return false;
     }
-    const SmallBox query = SmallBox::around(box);
+    const std::array<float, 4> limits = SmallBox::around(box).getOverlapLimits();
     // The nodes still to be looked into, each as its level and its index. A level adds at most a few of them.
     struct Node {
       std::size_t level;
@@ -66,7 +72,7 @@ class BoxTree {
     // The few boxes below a node are tested at once, without a branch for each, so that the cost of a search does
     // not hang on how its answers fall.
     const auto overlapping = [&](std::size_t level, std::size_t first) {
-      unsigned found = getOverlapping(m_levels[level].data() + first, query, std::make_index_sequence<BRANCH>());
+      unsigned found = m_levels[level][first >> SHIFT].getOverlapping(limits);
       // A node holds the boxes from its index times BRANCH to the power of its level on.
       const std::size_t before = from >> (SHIFT * level);
       if (before > first) {
@@ -104,25 +110,22 @@ class BoxTree {
   static constexpr std::size_t SHIFT = 3;
   static constexpr std::size_t BRANCH = std::size_t{1} << SHIFT;
 
-  /// A box in floats, empty while its lower corner lies beyond its upper one.
+  /// A box in floats, as its lower corner and its upper corner negated, so that it overlaps another where each of
+  /// its four figures is at most the other's upper corner and negated lower corner, and two boxes join in the least
+  /// of each figure. It is empty while its lower corner lies beyond its upper one.
   struct SmallBox {
-    float lowerX = Math::INFINITE_VALUE;
-    float lowerY = Math::INFINITE_VALUE;
-    float upperX = -Math::INFINITE_VALUE;
-    float upperY = -Math::INFINITE_VALUE;
+    std::array<float, 4> bounds{INFINITE, INFINITE, INFINITE, INFINITE};
 
     /// The least box in floats that holds the box.
     static SmallBox around(const Box& box) {
-      return {down(box.lower.x), down(box.lower.y), up(box.upper.x), up(box.upper.y)};
+      return {{down(box.lower.x), down(box.lower.y), down(-box.upper.x), down(-box.upper.y)}};
     }
-    void add(const SmallBox& b) {
-      lowerX = std::min(lowerX, b.lowerX);
-      lowerY = std::min(lowerY, b.lowerY);
-      upperX = std::max(upperX, b.upperX);
-      upperY = std::max(upperY, b.upperY);
-    }
+    /// What another box must be at least, each figure, to overlap this one.
+    std::array<float, 4> getOverlapLimits() const { return {-bounds[2], -bounds[3], -bounds[0], -bounds[1]}; }
 
    private:
+    static constexpr float INFINITE = std::numeric_limits<float>::infinity();
+
     static float down(double v) {
       if (!(v <= std::numeric_limits<float>::max())) {
         return v > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::infinity();
@@ -138,28 +141,61 @@ class BoxTree {
       const auto bits = std::bit_cast<std::uint32_t>(f);
       return f == 0 ? -std::numeric_limits<float>::denorm_min() : std::bit_cast<float>(f > 0 ? bits - 1 : bits + 1);
     }
-    static float up(double v) { return -down(-v); }
   };
 
-  /// A bit for each of the boxes that overlaps `box`, all tested alike.
-  template <std::size_t... K>
-  static unsigned getOverlapping(const SmallBox* boxes, const SmallBox& box, std::index_sequence<K...>) {
-    const auto bitOf = [&box](const SmallBox& b) {
-      const bool overlaps =
-          (b.lowerX <= box.upperX) & (box.lowerX <= b.upperX) & (b.lowerY <= box.upperY) & (box.lowerY <= b.upperY);
-      return unsigned{overlaps};
-    };
-    return ((bitOf(boxes[K]) << K) | ...);
-  }
+  /// The boxes below a node, figure by figure, so that the few of them are tested at once, with no branch for each,
+  /// four at a time where the processor can. Those not yet added are empty.
+  struct Group {
+    alignas(16) std::array<std::array<float, BRANCH>, 4> figures = getEmpty();
+
+    /// Box `k` of the group.
+    SmallBox get(std::size_t k) const { return {{figures[0][k], figures[1][k], figures[2][k], figures[3][k]}}; }
+    void add(std::size_t k, const SmallBox& box) {
+      for (std::size_t f = 0; f < 4; ++f) {
+        figures[f][k] = std::min(figures[f][k], box.bounds[f]);
+      }
+    }
+    /// A bit for each of the boxes that overlaps the box whose overlap limits are `limits`.
+    unsigned getOverlapping(const std::array<float, 4>& limits) const {
+#if TARN_BOX_TREE_SSE
+      static_assert(BRANCH == 8);
+      __m128 low = _mm_cmple_ps(_mm_load_ps(figures[0].data()), _mm_set1_ps(limits[0]));
+      __m128 high = _mm_cmple_ps(_mm_load_ps(figures[0].data() + 4), _mm_set1_ps(limits[0]));
+      for (std::size_t f = 1; f < 4; ++f) {
+        const __m128 limit = _mm_set1_ps(limits[f]);
+        low = _mm_and_ps(low, _mm_cmple_ps(_mm_load_ps(figures[f].data()), limit));
+        high = _mm_and_ps(high, _mm_cmple_ps(_mm_load_ps(figures[f].data() + 4), limit));
+      }
+      return static_cast<unsigned>(_mm_movemask_ps(low)) | (static_cast<unsigned>(_mm_movemask_ps(high)) << 4);
+#else
+      unsigned found = 0;
+      for (std::size_t k = 0; k < BRANCH; ++k) {
+        const bool overlaps = (figures[0][k] <= limits[0]) & (figures[1][k] <= limits[1]) &
+                              (figures[2][k] <= limits[2]) & (figures[3][k] <= limits[3]);
+        found |= unsigned{overlaps} << k;
+      }
+      return found;
+#endif
+    }
+
+   private:
+    static std::array<std::array<float, BRANCH>, 4> getEmpty() {
+      std::array<std::array<float, BRANCH>, 4> empty;
+      for (std::array<float, BRANCH>& figure : empty) {
+        figure.fill(std::numeric_limits<float>::infinity());
+      }
+      return empty;
+    }
+  };
 
   /// Adds a box to node `node` of a level. Each level holds its boxes in groups of BRANCH, those past its last
   /// node empty, so that the boxes below a node are always that many.
   void addBox(std::size_t level, std::size_t node, const SmallBox& box) {
-    std::vector<SmallBox>& boxes = m_levels[level];
-    if (node >= boxes.size()) {
-      boxes.resize(node + BRANCH);
+    std::vector<Group>& groups = m_levels[level];
+    if ((node >> SHIFT) >= groups.size()) {
+      groups.resize((node >> SHIFT) + 1);
     }
-    boxes[node].add(box);
+    groups[node >> SHIFT].add(node & (BRANCH - 1), box);
   }
 
   /// Takes in the box just added where no level holds it yet: as the first, or as a level above the top, once the
@@ -175,16 +211,16 @@ class BoxTree {
     if (m_depth == 0) {
       addBox(0, 0, box);
     } else {
-      const std::vector<SmallBox>& below = m_levels[m_depth - 1];
+      const std::vector<Group>& below = m_levels[m_depth - 1];
       for (std::size_t k = 0; k < nodes; ++k) {
-        addBox(m_depth, k / BRANCH, below[k]);
+        addBox(m_depth, k / BRANCH, below[k >> SHIFT].get(k & (BRANCH - 1)));
       }
     }
     ++m_depth;
   }
 
   /// Level 0 holds each box, and each level above one for each few of the level below.
-  std::vector<std::vector<SmallBox>> m_levels;
+  std::vector<std::vector<Group>> m_levels;
   std::size_t m_depth = 0;
   std::size_t m_count = 0;
 };
