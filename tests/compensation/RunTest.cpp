@@ -171,6 +171,79 @@ TEST(CompensationRun, TheTreeHoldsEachBoxInTheLeastBoxOfFloatsAroundIt) {
   }
 }
 
+TEST(CompensationRun, ThePointGridAnswersThatNoPointIsNearOnlyWhereAScanFindsNone) {
+  using CompensationRun::PointGrid;
+  Random random(42);
+  PointGrid grid;
+  // Sets of points as the walls of runs begin, at several scales, one set after another in the same grid: a set
+  // that outgrows the one before asks for its points again, and one that does not never asks.
+  for (const auto& [count, reach] :
+       {std::pair<std::size_t, double>{5000, 0.004}, {300, 1.0}, {70, 0.004}, {2000, 0.25}, {1, 1e3}, {3000, 1e-4}}) {
+    SCOPED_TRACE(testing::Message() << count << " points, reach " << reach);
+    grid.clear();
+    std::vector<Vector2D> points;
+    std::size_t asked = 0;
+    Vector2D at(random.real(-1e3, 1e3), random.real(-1e3, 1e3));
+    for (std::size_t i = 0; i < count; ++i) {
+      // Mostly a step along a path, now and then one back onto a point before, or far off.
+      at += Vector2D::getPolar(reach * random.real(0, 60), random.real(0, Math::TWO_PI));
+      const Vector2D point = random.chance(0.02)   ? points.empty() ? at : points[random.below(points.size())]
+                               : random.chance(0.01) ? Vector2D(random.real(-1e9, 1e9), random.real(-1e9, 1e9))
+                                                   : at;
+      points.push_back(point);
+      grid.add(point, reach, [&](auto note) {
+        ++asked;
+        for (const Vector2D& p : points) {
+          note(p);
+        }
+      });
+    }
+    EXPECT_EQ(grid.size(), count);
+    EXPECT_LE(asked, 10u);
+    if (count <= 300) {
+      EXPECT_EQ(asked, 0u);
+    }
+    const auto isNear = [&](const Vector2D& place, double within) {
+      return std::any_of(points.begin(), points.end(), [&](const Vector2D& p) {
+        return std::abs(p.x - place.x) <= within && std::abs(p.y - place.y) <= within;
+      });
+    };
+    // Places near the points, on the edge of their reach, and anywhere about them.
+    std::size_t farOff = 0, toldFarOff = 0;
+    for (int q = 0; q < 3000; ++q) {
+      const Vector2D& p = points[random.below(points.size())];
+      const double r = reach * random.real(0, 1);
+      const Vector2D place = q % 3 == 0   ? p + Vector2D(random.chance(0.5) ? reach : -reach, random.real(-r, r))
+                             : q % 3 == 1 ? p + Vector2D(random.real(-r, r), random.real(-r, r)) * random.real(0, 1.5)
+                                          : p + Vector2D(random.real(-1, 1), random.real(-1, 1)) * reach * 200;
+      const double within = q % 3 == 0 ? reach : reach * random.real(0.5, 1);
+      if (isNear(place, within)) {
+        EXPECT_TRUE(grid.mayHaveNear(place, within)) << "a point missed within " << within;
+      } else if (!isNear(place, reach * 12)) {
+        ++farOff;
+        toldFarOff += grid.mayHaveNear(place, within) ? 0 : 1;
+      }
+      // Searches wider than the grid was made for cannot tell.
+      EXPECT_TRUE(grid.mayHaveNear(place, reach * 1.01));
+    }
+    // Far from every point the grid mostly tells that none is near.
+    EXPECT_GE(toldFarOff * 10, farOff * 8) << toldFarOff << " of " << farOff;
+  }
+  // No point, and points that cannot be placed, which leave every place unsure.
+  grid.clear();
+  EXPECT_FALSE(grid.mayHaveNear({0, 0}, 1));
+  grid.add({0, 0}, 1, [](auto) {});
+  EXPECT_FALSE(grid.mayHaveNear({100, 100}, 1));
+  grid.add({Math::NOT_A_NUMBER, 0}, 1, [](auto) {});
+  EXPECT_TRUE(grid.mayHaveNear({100, 100}, 1));
+  grid.clear();
+  grid.add({1e300, 0}, 1, [](auto) {});
+  EXPECT_TRUE(grid.mayHaveNear({100, 100}, 1));
+  grid.clear();
+  grid.add({0, 0}, Math::NOT_A_NUMBER, [](auto) {});
+  EXPECT_TRUE(grid.mayHaveNear({100, 100}, 1));
+}
+
 /// A programmed move as the filter keeps it: a line, or an arc about a centre.
 CompensationRun::Entity programmed(const Vector2D& begin, const Vector2D& end, std::size_t move,
                                    const std::optional<Vector2D>& center = {}, bool ccw = true) {

@@ -12,6 +12,10 @@ using namespace EntityGeometry;
 
 namespace {
 
+/// How near the end of a move the grid of where the walls begin looks, in margins: wider than the margin, to take in
+/// every begin whose distance rounds to within it.
+constexpr double SEAM_REACH_IN_MARGINS = 2;
+
 bool isSame(const Clearance::Piece& a, const Clearance::Piece& b) {
   return a.begin == b.begin && a.end == b.end && a.arc == b.arc &&
          (!a.arc || (a.center == b.center && a.sweep == b.sweep && a.ccw == b.ccw));
@@ -47,6 +51,11 @@ bool NCRadiusCompensationStream::takeWall(Entity& entity) {
   }
   entity.wall = m_run->walls.size();
   m_run->walls.add(entity);
+  m_run->begins.add(entity.contour.begin, SEAM_REACH_IN_MARGINS * Clearance::getMargin(m_radius), [this](auto note) {
+    for (std::size_t k = 0; k < m_run->walls.size(); ++k) {
+      note(m_run->walls.getPiece(k).begin);
+    }
+  });
   const CompensationRun::Closure before = m_run->closure;
   if (const std::optional<CompensationRun::Closure> closure = findClosure(entity)) {
     m_run->closure = *closure;
@@ -129,14 +138,18 @@ std::optional<CompensationRun::Closure> NCRadiusCompensationStream::findClosure(
     }
   };
   consider(0, m_run->start);
-  const Vector2D reach{close, close};
-  m_run->walls.findNear({end - reach, end + reach}, [&](std::size_t i) {
-    const std::size_t first = m_run->walls.getFirst(i);
-    if (first < entity.move || (first == entity.move && isArc(entity))) {
-      consider(first, m_run->walls.getPiece(i).begin);
-    }
-    return false;
-  });
+  // Most moves end where no wall begins, which the grid of where they begin tells at once: the search is for those
+  // that it cannot tell.
+  if (m_run->begins.mayHaveNear(end, SEAM_REACH_IN_MARGINS * close)) {
+    const Vector2D reach{close, close};
+    m_run->walls.findNear({end - reach, end + reach}, [&](std::size_t i) {
+      const std::size_t first = m_run->walls.getFirst(i);
+      if (first < entity.move || (first == entity.move && isArc(entity))) {
+        consider(first, m_run->walls.getPiece(i).begin);
+      }
+      return false;
+    });
+  }
   std::sort(seams.begin(), seams.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [seam, begin] : seams) {
     const CompensationRun::Closure loop = getLoop(seam, begin, entity);
