@@ -129,18 +129,23 @@ CompensationRun::Closure NCRadiusCompensationStream::getLoop(std::size_t seam, c
 std::optional<CompensationRun::Closure> NCRadiusCompensationStream::findClosure(const Entity& entity) const {
   const double close = Clearance::getMargin(m_radius);
   const Vector2D& end = entity.contour.end;
+  const auto isNear = [&](const Vector2D& begin) { return (begin - end).getSquareModulus() <= close * close; };
+  // Most moves end far from the start of the run and where no wall begins, which the grid of where they begin tells
+  // at once: the search is for those that it cannot tell.
+  const bool mayBeginNear = m_run->begins.mayHaveNear(end, SEAM_REACH_IN_MARGINS * close);
+  if (!mayBeginNear && !isNear(m_run->start)) {
+    return std::nullopt;
+  }
   const std::size_t before = m_run->closure.found ? m_run->closure.seam : entity.move + 1;
   // A few moves at most begin at one point.
   std::vector<std::pair<std::size_t, Vector2D>> seams;
   const auto consider = [&](std::size_t move, const Vector2D& begin) {
-    if ((begin - end).getSquareModulus() <= close * close && move < before) {
+    if (isNear(begin) && move < before) {
       seams.emplace_back(move, begin);
     }
   };
   consider(0, m_run->start);
-  // Most moves end where no wall begins, which the grid of where they begin tells at once: the search is for those
-  // that it cannot tell.
-  if (m_run->begins.mayHaveNear(end, SEAM_REACH_IN_MARGINS * close)) {
+  if (mayBeginNear) {
     const Vector2D reach{close, close};
     m_run->walls.findNear({end - reach, end + reach}, [&](std::size_t i) {
       const std::size_t first = m_run->walls.getFirst(i);

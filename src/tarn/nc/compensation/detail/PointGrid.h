@@ -68,7 +68,7 @@ class PointGrid {
  private:
   static constexpr double INFINITE = std::numeric_limits<double>::infinity();
   /// The side of a cell, so that a point sets the bits of four cells at most, and mostly of fewer.
-  static constexpr double SIDE_IN_REACHES = 4;
+  static constexpr double SIDE_IN_REACHES = 8;
   /// So many bits for each point at the least, of which it sets about two: the more, the fewer places where the bit
   /// of a point far off is set.
   static constexpr std::size_t BITS_PER_POINT = 16;
