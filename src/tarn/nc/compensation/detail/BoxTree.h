@@ -62,8 +62,9 @@ class BoxTree {
     for (std::size_t level = 0; level < starting; ++level) {
       m_levels[level].emplace_back();
     }
-    std::size_t node = index;
-    for (std::size_t level = 0; level < m_depth; ++level, node >>= SHIFT) {
+    m_levels[0].back().set(index & (BRANCH - 1), small);
+    std::size_t node = index >> SHIFT;
+    for (std::size_t level = 1; level < m_depth; ++level, node >>= SHIFT) {
       m_levels[level].back().add(node & (BRANCH - 1), small);
     }
   }
@@ -183,10 +184,26 @@ class BoxTree {
   /// The boxes below a node, figure by figure, so that the few of them are tested at once, with no branch for each,
   /// four at a time where the processor can. Those not yet added are empty.
   struct Group {
-    alignas(16) std::array<std::array<float, BRANCH>, 4> figures = getEmpty();
+    using Figures = std::array<std::array<float, BRANCH>, 4>;
+    static constexpr Figures EMPTY = [] {
+      Figures empty{};
+      for (std::array<float, BRANCH>& figure : empty) {
+        figure.fill(std::numeric_limits<float>::infinity());
+      }
+      return empty;
+    }();
+
+    alignas(16) Figures figures = EMPTY;
 
     /// Box `k` of the group.
     SmallBox get(std::size_t k) const { return {{figures[0][k], figures[1][k], figures[2][k], figures[3][k]}}; }
+    /// Makes box `k`, which is empty, the box.
+    void set(std::size_t k, const SmallBox& box) {
+      figures[0][k] = box.bounds[0];
+      figures[1][k] = box.bounds[1];
+      figures[2][k] = box.bounds[2];
+      figures[3][k] = box.bounds[3];
+    }
     /// Joins the box to box `k` of the group, figure by figure, as few instructions as it takes.
     void add(std::size_t k, const SmallBox& box) {
       figures[0][k] = std::min(figures[0][k], box.bounds[0]);
@@ -215,15 +232,6 @@ class BoxTree {
       }
       return found;
 #endif
-    }
-
-   private:
-    static std::array<std::array<float, BRANCH>, 4> getEmpty() {
-      std::array<std::array<float, BRANCH>, 4> empty;
-      for (std::array<float, BRANCH>& figure : empty) {
-        figure.fill(std::numeric_limits<float>::infinity());
-      }
-      return empty;
     }
   };
 
