@@ -48,7 +48,8 @@ class BoxTree {
   }
   std::size_t size() const { return m_count; }
 
-  /// Adds the box as number `size()`. Boxes only ever come last, so it goes to the last group of each level. Level
+  /// Adds the box as number `size()`. Boxes only ever come last, so it goes to the last group of each level, and to
+  /// an empty slot of the lowest. Level
   /// `l` begins a group at each box whose index BRANCH to the power `l + 1` divides: those below the number of times
   /// that BRANCH divides the index, and all of them at the first box.
   void add(const Box& box) {
@@ -204,7 +205,7 @@ class BoxTree {
       figures[2][k] = box.bounds[2];
       figures[3][k] = box.bounds[3];
     }
-    /// Joins the box to box `k` of the group, figure by figure, as few instructions as it takes.
+    /// Joins the box to box `k` of the group.
     void add(std::size_t k, const SmallBox& box) {
       figures[0][k] = std::min(figures[0][k], box.bounds[0]);
       figures[1][k] = std::min(figures[1][k], box.bounds[1]);
