@@ -41,7 +41,7 @@ class PointGrid {
       if (m_bits.empty()) {
         m_bits.assign(FIRST_WORDS, 0);
       }
-      m_shift = 64 - static_cast<unsigned>(std::countr_zero(m_bits.size() * 64));
+      m_shift = 64 - static_cast<unsigned>(std::countr_zero(m_bits.size()));
     }
     ++m_count;
     if (m_count * BITS_PER_POINT > m_bits.size() * 64) {
@@ -89,10 +89,14 @@ class PointGrid {
     cell = static_cast<std::int64_t>(scaled);
     return true;
   }
+  /// The bit of a cell. The cells lie in blocks of 8 by 8, each in a word picked by a hash of the block, so that the
+  /// bits of cells near each other lie together, and a point far off shares a bit only where its block shares the
+  /// word.
   std::size_t getBit(std::int64_t x, std::int64_t y) const {
-    const std::uint64_t key =
-        (static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15u) ^ (static_cast<std::uint64_t>(y) + 0x632BE59BD9B4E019u);
-    return static_cast<std::size_t>((key * 0xC2B2AE3D27D4EB4Fu) >> m_shift);
+    const std::uint64_t key = (static_cast<std::uint64_t>(x >> 3) * 0x9E3779B97F4A7C15u) ^
+                              (static_cast<std::uint64_t>(y >> 3) + 0x632BE59BD9B4E019u);
+    const auto word = static_cast<std::size_t>((key * 0xC2B2AE3D27D4EB4Fu) >> m_shift);
+    return word * 64 + static_cast<std::size_t>((x & 7) | (y & 7) << 3);
   }
   /// Sets the bits of the cells within the reach of the point, and a little more, so that rounding the edges of the
   /// reach loses no cell that they touch.
@@ -104,17 +108,25 @@ class PointGrid {
       m_isUnsure = true;
       return;
     }
-    for (std::int64_t x = x0; x <= x1; ++x) {
-      for (std::int64_t y = y0; y <= y1; ++y) {
-        const std::size_t bit = getBit(x, y);
-        m_bits[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    set(x0, y0);
+    if (x1 != x0) {
+      set(x1, y0);
+    }
+    if (y1 != y0) {
+      set(x0, y1);
+      if (x1 != x0) {
+        set(x1, y1);
       }
     }
+  }
+  void set(std::int64_t x, std::int64_t y) {
+    const std::size_t bit = getBit(x, y);
+    m_bits[bit / 64] |= std::uint64_t{1} << (bit % 64);
   }
 
   std::vector<std::uint64_t> m_bits;
   std::size_t m_count = 0;
-  /// The bits of a hash left out, so that what is left picks one of the bits.
+  /// The bits of a hash left out, so that what is left picks one of the words.
   unsigned m_shift = 64;
   double m_reach = 0;
   double m_scale = 1;
