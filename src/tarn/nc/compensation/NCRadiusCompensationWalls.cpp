@@ -233,8 +233,33 @@ bool NCRadiusCompensationStream::isWrittenPathClearOf(std::size_t k) const {
 bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove) const {
   const double limit = m_radius - Clearance::getMargin(m_radius);
   const double sure = limit + Clearance::getMargin(m_radius) / 1024;
-  return m_run->walls.findNear(CompensationRun::getReach(move, limit), [&](std::size_t i) {
-    return counts(i, ofMove) && Clearance::comesWithin(move, m_run->walls.getPiece(i), limit, sure);
+  const CompensationRun::Walls& walls = m_run->walls;
+  // Beside a line, most walls that are lines lie wholly to one side of it, or it to one side of them, as the exact
+  // test finds first: where the walls come one after the other, the side of each end is taken once.
+  const Clearance::LineSide side(move, limit);
+  std::size_t previous = SIZE_MAX;
+  double previousSide = 0;
+  // An arc lies within its disc, so a line as far as `sure` from the disc lies further than `limit` from the arc.
+  const Clearance::Disc disc = Clearance::getDisc(move);
+  const double clear = sure + disc.radius;
+  return walls.findNear(CompensationRun::getReach(move, limit), [&](std::size_t i) {
+    if (!move.arc && walls.isJoinedLine(i)) {
+      const Vector2D& begin = walls.getEnd(i - 1);
+      const Vector2D& end = walls.getEnd(i);
+      const double beginSide = i == previous + 1 ? previousSide : side.of(begin);
+      const double endSide = side.of(end);
+      previous = i;
+      previousSide = endSide;
+      const Clearance::LineSide wallSide(begin, end, limit);
+      if (side.isBeyond(beginSide, endSide) || wallSide.isBeyond(wallSide.of(move.begin), wallSide.of(move.end))) {
+        return false;
+      }
+    }
+    const Clearance::Piece piece = walls.getPiece(i);
+    if (move.arc && !piece.arc && Clearance::getSquareDistance(disc.center, piece.begin, piece.end) >= clear * clear) {
+      return false;
+    }
+    return counts(i, ofMove) && Clearance::comesWithin(move, piece, limit, sure);
   });
 }
 
