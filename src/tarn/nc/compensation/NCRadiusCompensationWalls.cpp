@@ -12,6 +12,13 @@ using namespace EntityGeometry;
 
 namespace {
 
+// The exact test, which few walls reach, is called out of line, so that the search's step stays small.
+#if defined(__GNUC__)
+#define TARN_OUT_OF_LINE __attribute__((noinline))
+#else
+#define TARN_OUT_OF_LINE
+#endif
+
 bool isSame(const Clearance::Piece& a, const Clearance::Piece& b) {
   return a.begin == b.begin && a.end == b.end && a.arc == b.arc &&
          (!a.arc || (a.center == b.center && a.sweep == b.sweep && a.ccw == b.ccw));
@@ -234,16 +241,27 @@ bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, 
   const double limit = m_radius - Clearance::getMargin(m_radius);
   const double sure = limit + Clearance::getMargin(m_radius) / 1024;
   const CompensationRun::Walls& walls = m_run->walls;
+  // An arc lies within its disc, so a line as far as `sure` from the disc lies further than `limit` from the arc.
+  const Clearance::Disc disc = Clearance::getDisc(move);
+  const double clear = sure + disc.radius;
+  // The exact test, and what tells an arc apart sooner; kept out of the search, so that the search itself stays small.
+  const auto test = [&](std::size_t i) TARN_OUT_OF_LINE {
+    const Clearance::Piece piece = walls.getPiece(i);
+    if (move.arc && !piece.arc && Clearance::getSquareDistance(disc.center, piece.begin, piece.end) >= clear * clear) {
+      return false;
+    }
+    return counts(i, ofMove) && Clearance::comesWithin(move, piece, limit, sure);
+  };
+  if (move.arc) {
+    return walls.findNear(CompensationRun::getReach(move, limit), test);
+  }
   // Beside a line, most walls that are lines lie wholly to one side of it, or it to one side of them, as the exact
   // test finds first: where the walls come one after the other, the side of each end is taken once.
   const Clearance::LineSide side(move, limit);
   std::size_t previous = SIZE_MAX;
   double previousSide = 0;
-  // An arc lies within its disc, so a line as far as `sure` from the disc lies further than `limit` from the arc.
-  const Clearance::Disc disc = Clearance::getDisc(move);
-  const double clear = sure + disc.radius;
   return walls.findNear(CompensationRun::getReach(move, limit), [&](std::size_t i) {
-    if (!move.arc && walls.isJoinedLine(i)) {
+    if (walls.isJoinedLine(i)) {
       const Vector2D& begin = walls.getEnd(i - 1);
       const Vector2D& end = walls.getEnd(i);
       const double beginSide = i == previous + 1 ? previousSide : side.of(begin);
@@ -255,11 +273,7 @@ bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, 
         return false;
       }
     }
-    const Clearance::Piece piece = walls.getPiece(i);
-    if (move.arc && !piece.arc && Clearance::getSquareDistance(disc.center, piece.begin, piece.end) >= clear * clear) {
-      return false;
-    }
-    return counts(i, ofMove) && Clearance::comesWithin(move, piece, limit, sure);
+    return test(i);
   });
 }
 
