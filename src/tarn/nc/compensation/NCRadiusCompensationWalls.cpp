@@ -241,19 +241,21 @@ bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, 
   const double limit = m_radius - Clearance::getMargin(m_radius);
   const double sure = limit + Clearance::getMargin(m_radius) / 1024;
   const CompensationRun::Walls& walls = m_run->walls;
-  // An arc lies within its disc, so a line as far as `sure` from the disc lies further than `limit` from the arc.
-  const Clearance::Disc disc = Clearance::getDisc(move);
-  const double clear = sure + disc.radius;
-  // The exact test, and what tells an arc apart sooner; kept out of the search, so that the search itself stays small.
+  // The exact test; kept out of the search, so that the search's step stays small.
   const auto test = [&](std::size_t i) TARN_OUT_OF_LINE {
-    const Clearance::Piece piece = walls.getPiece(i);
-    if (move.arc && !piece.arc && Clearance::getSquareDistance(disc.center, piece.begin, piece.end) >= clear * clear) {
-      return false;
-    }
-    return counts(i, ofMove) && Clearance::comesWithin(move, piece, limit, sure);
+    return counts(i, ofMove) && Clearance::comesWithin(move, walls.getPiece(i), limit, sure);
   };
   if (move.arc) {
-    return walls.findNear(CompensationRun::getReach(move, limit), test);
+    // An arc lies within its disc, so a line as far as `sure` from the disc lies further than `limit` from the arc.
+    const Clearance::Disc disc = Clearance::getDisc(move);
+    const double clear = sure + disc.radius;
+    return walls.findNear(CompensationRun::getReach(move, limit), [&](std::size_t i) {
+      if (walls.isJoinedLine(i) &&
+          Clearance::getSquareDistance(disc.center, walls.getEnd(i - 1), walls.getEnd(i)) >= clear * clear) {
+        return false;
+      }
+      return test(i);
+    });
   }
   // Beside a line, most walls that are lines lie wholly to one side of it, or it to one side of them, as the exact
   // test finds first: where the walls come one after the other, the side of each end is taken once.
