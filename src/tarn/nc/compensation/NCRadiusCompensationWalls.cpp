@@ -223,10 +223,8 @@ inline bool NCRadiusCompensationStream::counts(std::size_t wall, std::size_t ofM
 /// Whether the path written so far keeps its radius, less the margin, from wall `k`.
 bool NCRadiusCompensationStream::isWrittenPathClearOf(std::size_t k) const {
   const Clearance::Piece wall = m_run->walls.getPiece(k);
-  const Clearance::Disc disc = Clearance::getDisc(wall);
-  const double reach = disc.radius + m_run->written.getLargestRadius();
   return !m_run->written.findNear(
-      {disc.center - Vector2D(reach, reach), disc.center + Vector2D(reach, reach)}, [&](std::size_t i) {
+      CompensationRun::getReach(wall, m_run->written.getLargestRadius()), [&](std::size_t i) {
         const double radius = m_run->written.getRadius(i);
         const double margin = Clearance::getMargin(radius);
         const double limit = radius - margin;
