@@ -160,10 +160,14 @@ TEST(CompensationRun, WallsGiveBackEachMoveAndFindThoseNearAPlace) {
       std::set<std::size_t> found;
       walls.findNear(box, [&](std::size_t i) { return !found.insert(i).second; });
       for (std::size_t i = 0; i < count; ++i) {
-        // Each wall lies within the disc that its contour names, and so within that disc's box.
-        const Clearance::Disc disc = Clearance::getDisc(walls.getPiece(i));
-        const Box held{disc.center - Vector2D(disc.radius, disc.radius),
-                       disc.center + Vector2D(disc.radius, disc.radius)};
+        // A line lies within the box of its ends, and an arc within the disc that its contour names, and so
+        // within that disc's box.
+        const Clearance::Piece wall = walls.getPiece(i);
+        const Clearance::Disc disc = Clearance::getDisc(wall);
+        const Box held = wall.arc ? Box{disc.center - Vector2D(disc.radius, disc.radius),
+                                        disc.center + Vector2D(disc.radius, disc.radius)}
+                                  : Box{{std::min(wall.begin.x, wall.end.x), std::min(wall.begin.y, wall.end.y)},
+                                        {std::max(wall.begin.x, wall.end.x), std::max(wall.begin.y, wall.end.y)}};
         if (overlaps(held, box)) {
           EXPECT_TRUE(found.contains(i)) << "wall " << i << " missed";
         }
