@@ -32,7 +32,7 @@ Vector3D NCRadiusCompensationStream::getOffset(const Vector2D& direction) const 
                               : Vector3D();
 }
 
-bool NCRadiusCompensationStream::pushEntity(Entity entity) {
+bool NCRadiusCompensationStream::pushEntity(Entity& entity) {
   if (!m_approachPending && m_run->moves >= m_moveLimit) {
     return refuse(L"Compensated run too long at line %1.");
   }
@@ -67,7 +67,7 @@ bool NCRadiusCompensationStream::pushEntity(Entity entity) {
 }
 
 /// From the programmed start to beside the programmed end. Without a length in the plane it stays where it is.
-bool NCRadiusCompensationStream::pushApproach(Entity entity) {
+bool NCRadiusCompensationStream::pushApproach(Entity& entity) {
   m_run->heading = {entity.length >= SHORTEST_MOVE ? getTangent(entity, {}) : Vector2D()};
   entity.first = true;
   entity.end += getOffset(m_run->heading.direction);
@@ -81,15 +81,16 @@ bool NCRadiusCompensationStream::pushInPlace(Entity entity) {
   return store(entity);
 }
 
-bool NCRadiusCompensationStream::pushLine(Entity entity) {
+bool NCRadiusCompensationStream::pushLine(Entity& entity) {
   entity.contour = Clearance::takeContour(entity);
   if (!takeWall(entity)) {
     return false;
   }
   const Vector3D corner = entity.begin;
   const CompensationRun::Heading heading{getTangent(entity, {})};
-  entity.begin += getOffset(heading.direction);
-  entity.end += getOffset(heading.direction);
+  const Vector3D offset = getOffset(heading.direction);
+  entity.begin += offset;
+  entity.end += offset;
 
   if (std::exchange(m_run->closesAtApproach, false)) {
     endApproachAtSeam(entity);
@@ -102,7 +103,7 @@ bool NCRadiusCompensationStream::pushLine(Entity entity) {
   return store(entity);
 }
 
-bool NCRadiusCompensationStream::pushCircular(Entity entity) {
+bool NCRadiusCompensationStream::pushCircular(Entity& entity) {
   entity.contour = Clearance::takeContour(entity);
   if (!takeWall(entity)) {
     return false;

@@ -20,15 +20,18 @@ class Buffer {
     bool ignore = false;
   };
 
+  /// The ring has room for whole blocks, at least `capacity` entities; it holds no more than that.
   void reset(std::size_t capacity) {
-    m_slots.resize(capacity);
-    m_summaries.assign(capacity, {});
-    m_blocks.assign((capacity + BLOCK - 1) / BLOCK, {});
+    const std::size_t blocks = (capacity + BLOCK - 1) / BLOCK;
+    m_slots.resize(blocks * BLOCK);
+    m_summaries.assign(blocks * BLOCK, {});
+    m_blocks.assign(blocks, {});
+    m_capacity = capacity;
     m_tail = m_size = 0;
   }
   std::size_t size() const { return m_size; }
   bool isEmpty() const { return m_size == 0; }
-  bool isFull() const { return m_size == m_slots.size(); }
+  bool isFull() const { return m_size == m_capacity; }
 
   /// Write access must leave `ignore`, `length` and the contour as they are. It may shorten an entity; one that
   /// moves or grows, other than the oldest, needs `setPath`.
@@ -62,7 +65,7 @@ class Buffer {
     m_size -= count;
     for (; left != m_tail / BLOCK; left = left + 1 < m_blocks.size() ? left + 1 : 0) {
       Block& block = m_blocks[left] = {};
-      for (std::size_t k = left * BLOCK; k < std::min(left * BLOCK + BLOCK, m_slots.size()); ++k) {
+      for (std::size_t k = left * BLOCK; k < left * BLOCK + BLOCK; ++k) {
         if ((k >= m_tail ? k - m_tail : k + m_slots.size() - m_tail) < m_size) {
           block.add(m_summaries[k]);
         }
@@ -70,13 +73,26 @@ class Buffer {
     }
   }
 
-  /// The index after the last entity that the block of entity `i` holds.
-  std::size_t getBlockEnd(std::size_t i) const {
-    const std::size_t slot = getSlot(i);
-    return std::min(i + std::min(BLOCK - slot % BLOCK, m_slots.size() - slot), m_size);
+  /// The first entity from `from` on that is written and whose path overlaps the box, or `size()`. Blocks whose box
+  /// misses it are passed over whole.
+  std::size_t findPathIn(std::size_t from, const Box& box) const {
+    std::size_t slot = getSlot(from);
+    for (std::size_t i = from; i < m_size;) {
+      const std::size_t block = slot / BLOCK;
+      const std::size_t next = i + (block + 1) * BLOCK - slot;
+      if (m_blocks[block].path.overlaps(box)) {
+        for (const std::size_t end = std::min(next, m_size); i < end; ++i, ++slot) {
+          const Summary& summary = m_summaries[slot];
+          if (!summary.ignore && summary.path.overlaps(box)) {
+            return i;
+          }
+        }
+      }
+      i = next;
+      slot = block + 1 == m_blocks.size() ? 0 : (block + 1) * BLOCK;
+    }
+    return m_size;
   }
-  /// Whether the paths of the block of entity `i` may overlap the box.
-  bool mayHavePathIn(std::size_t i, const Box& box) const { return m_blocks[getSlot(i) / BLOCK].path.overlaps(box); }
 
  private:
   static constexpr std::size_t BLOCK = 8;
@@ -94,6 +110,7 @@ class Buffer {
   std::vector<Entity> m_slots;
   std::vector<Summary> m_summaries;
   std::vector<Block> m_blocks;
+  std::size_t m_capacity = 0;
   std::size_t m_tail = 0;
   std::size_t m_size = 0;
 };
