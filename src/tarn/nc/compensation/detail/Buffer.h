@@ -27,6 +27,7 @@ class Buffer {
     m_summaries.assign(blocks * BLOCK, {});
     m_blocks.assign(blocks, {});
     m_capacity = capacity;
+    m_ring = blocks * BLOCK;
     m_tail = m_size = 0;
   }
   std::size_t size() const { return m_size; }
@@ -66,7 +67,7 @@ class Buffer {
     for (; left != m_tail / BLOCK; left = left + 1 < m_blocks.size() ? left + 1 : 0) {
       Block& block = m_blocks[left] = {};
       for (std::size_t k = left * BLOCK; k < left * BLOCK + BLOCK; ++k) {
-        if ((k >= m_tail ? k - m_tail : k + m_slots.size() - m_tail) < m_size) {
+        if ((k >= m_tail ? k - m_tail : k + m_ring - m_tail) < m_size) {
           block.add(m_summaries[k]);
         }
       }
@@ -76,20 +77,18 @@ class Buffer {
   /// The first entity from `from` on that is written and whose path overlaps the box, or `size()`. Blocks whose box
   /// misses it are passed over whole.
   std::size_t findPathIn(std::size_t from, const Box& box) const {
-    std::size_t slot = getSlot(from);
     for (std::size_t i = from; i < m_size;) {
-      const std::size_t block = slot / BLOCK;
-      const std::size_t next = i + (block + 1) * BLOCK - slot;
-      if (m_blocks[block].path.overlaps(box)) {
-        for (const std::size_t end = std::min(next, m_size); i < end; ++i, ++slot) {
-          const Summary& summary = m_summaries[slot];
+      const std::size_t slot = getSlot(i);
+      const std::size_t end = std::min(i + BLOCK - slot % BLOCK, m_size);
+      if (m_blocks[slot / BLOCK].path.overlaps(box)) {
+        for (std::size_t k = i; k < end; ++k) {
+          const Summary& summary = m_summaries[slot + (k - i)];
           if (!summary.ignore && summary.path.overlaps(box)) {
-            return i;
+            return k;
           }
         }
       }
-      i = next;
-      slot = block + 1 == m_blocks.size() ? 0 : (block + 1) * BLOCK;
+      i = findBlockNear(end, box);
     }
     return m_size;
   }
@@ -103,14 +102,36 @@ class Buffer {
     void add(const Summary& summary) { path.add(summary.path); }
   };
 
-  std::size_t getSlot(std::size_t i) const {
-    return m_tail + i < m_slots.size() ? m_tail + i : m_tail + i - m_slots.size();
+  std::size_t getSlot(std::size_t i) const { return m_tail + i < m_ring ? m_tail + i : m_tail + i - m_ring; }
+
+  /// The first entity, from `i` on, of a block whose box overlaps the box, or `size()`; `i` begins a block. The blocks
+  /// are looked at in the two runs of slots that they fill, up to the end of the ring and from its start.
+  std::size_t findBlockNear(std::size_t i, const Box& box) const {
+    if (i >= m_size) {
+      return m_size;
+    }
+    const std::size_t first = getSlot(i) / BLOCK;
+    const std::size_t count = (m_size - i + BLOCK - 1) / BLOCK;
+    const std::size_t beforeEnd = std::min(count, m_blocks.size() - first);
+    for (std::size_t k = 0; k < beforeEnd; ++k) {
+      if (m_blocks[first + k].path.overlaps(box)) {
+        return i + k * BLOCK;
+      }
+    }
+    for (std::size_t k = beforeEnd; k < count; ++k) {
+      if (m_blocks[k - beforeEnd].path.overlaps(box)) {
+        return i + k * BLOCK;
+      }
+    }
+    return m_size;
   }
 
   std::vector<Entity> m_slots;
   std::vector<Summary> m_summaries;
   std::vector<Block> m_blocks;
   std::size_t m_capacity = 0;
+  /// The number of slots.
+  std::size_t m_ring = 0;
   std::size_t m_tail = 0;
   std::size_t m_size = 0;
 };
