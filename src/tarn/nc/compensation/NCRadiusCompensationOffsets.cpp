@@ -265,7 +265,11 @@ bool NCRadiusCompensationStream::pushCorner(Entity& entity, const Vector3D& corn
   }
   const double cross = Vector2D::cross(m_run->heading.direction, heading.direction);
   const bool goesOn = Vector2D::dot(m_run->heading.direction, heading.direction) > 0 && isTangential(cross);
-  if (goesOn || getOffset(heading.direction).isImproper()) {
+  if (goesOn) {
+    return true;
+  }
+  const Vector3D offset = getOffset(heading.direction);
+  if (offset.isImproper()) {
     return true;
   }
   // At a reversal the two curvatures decide whether the cutter is inside the thin wedge or goes around its point.
@@ -276,7 +280,7 @@ bool NCRadiusCompensationStream::pushCorner(Entity& entity, const Vector3D& corn
              .ignore = inside,
              .ccw = inside == (m_side == RADIUS_COMPENSATION_LEFT),
              .begin = corner + getOffset(m_run->heading.direction),
-             .end = corner + getOffset(heading.direction),
+             .end = corner + offset,
              .center = corner,
              .sweep = std::abs(Vector2D::getAngle(m_run->heading.direction, heading.direction)),
              .feed = m_lastFeed,

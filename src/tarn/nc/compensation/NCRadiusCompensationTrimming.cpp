@@ -151,13 +151,13 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t& index, bool adjoins, boo
   Entity& candidate = m_run->entities[index];
   const bool bothLines = !isArc(source) && !isArc(candidate);
   const Crossings found = findCrossings(source, candidate, getJointTolerance(m_radius), getUnevenRadius(m_radius));
-  Crossings crossings = found;
-  if (crossings.count == 0 && adjoins && isJointInContour(source, candidate, m_radius)) {
-    // Where the offsets meet so flatly, as at a kink of a few degrees onto an arc, even the rounding that is
-    // otherwise left to the margin decides whether they cross on the arc: they are read as the gouge check reads
-    // them, from their joint.
-    crossings = findCrossings(source, candidate, getJointTolerance(m_radius), 0, true);
-  }
+  // Where the offsets meet so flatly, as at a kink of a few degrees onto an arc, even the rounding that is otherwise
+  // left to the margin decides whether they cross on the arc: they are read as the gouge check reads them, from their
+  // joint.
+  const bool isFlat = found.count == 0 && adjoins && isJointInContour(source, candidate, m_radius);
+  const Crossings fromJoint =
+      isFlat ? findCrossings(source, candidate, getJointTolerance(m_radius), 0, true) : Crossings();
+  const Crossings& crossings = isFlat ? fromJoint : found;
 
   if (crossings.count == 0 && follows && source.first && isArc(candidate)) {
     // The approach runs straight to the start of the arc. Moves along the tool axis and dwells after it happen where
