@@ -20,9 +20,11 @@ class Buffer {
     bool ignore = false;
   };
 
-  /// The ring has room for whole blocks, at least `capacity` entities; it holds no more than that.
+  /// The ring has room for whole blocks, a block more than `capacity` entities take, and holds no more than
+  /// `capacity`: the newest entities never share a block with the oldest, whose box a search near the oldest would
+  /// always have to look into.
   void reset(std::size_t capacity) {
-    const std::size_t blocks = (capacity + BLOCK - 1) / BLOCK;
+    const std::size_t blocks = capacity == 0 ? 0 : (capacity + BLOCK - 1) / BLOCK + 1;
     m_slots.resize(blocks * BLOCK);
     m_summaries.assign(blocks * BLOCK, {});
     m_blocks.assign(blocks, {});
