@@ -4,6 +4,8 @@
 #include <tarn/nc/compensation/detail/Run.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "Contours.h"
@@ -86,6 +88,160 @@ TEST(CompensationRun, TheTreeFindsEveryBoxThatAScanFinds) {
   tree.add({{-Math::INFINITE_VALUE, 0}, {0, 0}});
   EXPECT_EQ(visited(tree, Box{{2e300, 0}, {3e300, 0}}, 0), std::set<std::size_t>({0}));
   EXPECT_EQ(visited(tree, Box{{-1e40, 0}, {-1e40, 0}}, 0), std::set<std::size_t>({1}));
+}
+
+/// The greatest float at most `v`, which a float holds, found by stepping.
+float floatBelow(double v) {
+  float f = static_cast<float>(v);
+  while (static_cast<double>(f) > v) {
+    f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+  }
+  return f;
+}
+
+TEST(CompensationRun, TheTreeHoldsEachBoxInTheLeastBoxOfFloatsAroundIt) {
+  // Figures that a float holds and figures between floats, of either sign, tiny, below the least float, near the
+  // largest and beyond it. A box with such corners, added often enough to reach every level of the tree, is found
+  // by a query that touches it at a corner or comes within the floats around it, and missed by one that ends a float
+  // short of those.
+  std::vector<double> figures = {0.0,
+                                 -0.0,
+                                 1e-50,
+                                 -1e-50,
+                                 3e-40,
+                                 -3e-40,
+                                 0x1p-149,
+                                 -0x1p-149,
+                                 0.1,
+                                 -0.1,
+                                 1.0,
+                                 -1.0,
+                                 1.0 + 0x1p-30,
+                                 -1.0 - 0x1p-30,
+                                 1e-3,
+                                 -1e-3,
+                                 3.4e38,
+                                 -3.4e38,
+                                 3.4028235677973366e38,
+                                 -3.4028235677973366e38,
+                                 4e38,
+                                 -4e38,
+                                 1e300,
+                                 -1e300};
+  Random random(41);
+  for (int k = 0; k < 200; ++k) {
+    figures.push_back((random.chance(0.5) ? -1 : 1) * random.real(1, 2) *
+                      std::ldexp(1.0, int(random.below(270)) - 140));
+  }
+  constexpr double LARGEST = std::numeric_limits<float>::max();
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  BoxTree tree;
+  for (const double low : figures) {
+    const double high = std::abs(low) * 1.5 + 1e-30 >= LARGEST ? low : low + std::abs(low) * random.real(0, 1e-6);
+    SCOPED_TRACE(testing::Message() << std::hexfloat << low << " to " << high);
+    tree.clear();
+    const Box box{{low, -high}, {high, -low}};
+    for (std::size_t n = 0; n < 70; ++n) {
+      tree.add(box);
+    }
+    const auto finds = [&](const Box& query) { return visited(tree, query, 0).size() == 70; };
+    const auto missesAll = [&](const Box& query) { return visited(tree, query, 0).empty(); };
+    EXPECT_TRUE(finds({{low, -low}, {low, -low}}));
+    EXPECT_TRUE(finds({{high, -high}, {high, -high}}));
+    EXPECT_TRUE(finds({{-INF, -INF}, {low, -high}}));
+    EXPECT_TRUE(finds({{high, -low}, {INF, INF}}));
+    // Just within the floats around the box, and one float short of them.
+    if (std::abs(low) <= LARGEST && std::abs(high) <= LARGEST) {
+      const double below = floatBelow(low), above = -floatBelow(-high);
+      const double short1 = std::nextafter(static_cast<float>(below), -std::numeric_limits<float>::infinity());
+      const double short2 = std::nextafter(static_cast<float>(above), std::numeric_limits<float>::infinity());
+      EXPECT_TRUE(finds({{below, -above}, {below, -above}}));
+      EXPECT_TRUE(finds({{above, -below}, {above, -below}}));
+      EXPECT_TRUE(finds({{-INF, -INF}, {below, -above}}));
+      EXPECT_TRUE(finds({{above, -below}, {INF, INF}}));
+      if (std::isfinite(short1)) {
+        EXPECT_TRUE(missesAll({{-INF, -INF}, {short1, INF}}));
+        EXPECT_TRUE(missesAll({{-INF, -short1}, {INF, INF}}));
+      }
+      if (std::isfinite(short2)) {
+        EXPECT_TRUE(missesAll({{short2, -INF}, {INF, INF}}));
+        EXPECT_TRUE(missesAll({{-INF, -INF}, {INF, -short2}}));
+      }
+    }
+  }
+}
+
+TEST(CompensationRun, ThePointGridAnswersThatNoPointIsNearOnlyWhereAScanFindsNone) {
+  using CompensationRun::PointGrid;
+  Random random(42);
+  PointGrid grid;
+  // Sets of points as the walls of runs begin, at several scales, one set after another in the same grid: a set
+  // that outgrows the one before asks for its points again, and one that does not never asks.
+  for (const auto& [count, reach] :
+       {std::pair<std::size_t, double>{5000, 0.004}, {300, 1.0}, {70, 0.004}, {2000, 0.25}, {1, 1e3}, {3000, 1e-4}}) {
+    SCOPED_TRACE(testing::Message() << count << " points, reach " << reach);
+    grid.clear();
+    std::vector<Vector2D> points;
+    std::size_t asked = 0;
+    Vector2D at(random.real(-1e3, 1e3), random.real(-1e3, 1e3));
+    for (std::size_t i = 0; i < count; ++i) {
+      // Mostly a step along a path, now and then one back onto a point before, or far off.
+      at += Vector2D::getPolar(reach * random.real(0, 60), random.real(0, Math::TWO_PI));
+      const Vector2D point = random.chance(0.02)   ? points.empty() ? at : points[random.below(points.size())]
+                               : random.chance(0.01) ? Vector2D(random.real(-1e9, 1e9), random.real(-1e9, 1e9))
+                                                   : at;
+      points.push_back(point);
+      grid.add(point, reach, [&](auto note) {
+        ++asked;
+        for (const Vector2D& p : points) {
+          note(p);
+        }
+      });
+    }
+    EXPECT_EQ(grid.size(), count);
+    EXPECT_LE(asked, 10u);
+    if (count <= 300) {
+      EXPECT_EQ(asked, 0u);
+    }
+    const auto isNear = [&](const Vector2D& place, double within) {
+      return std::any_of(points.begin(), points.end(), [&](const Vector2D& p) {
+        return std::abs(p.x - place.x) <= within && std::abs(p.y - place.y) <= within;
+      });
+    };
+    // Places near the points, on the edge of their reach, and anywhere about them.
+    std::size_t farOff = 0, toldFarOff = 0;
+    for (int q = 0; q < 3000; ++q) {
+      const Vector2D& p = points[random.below(points.size())];
+      const double r = reach * random.real(0, 1);
+      const Vector2D place = q % 3 == 0   ? p + Vector2D(random.chance(0.5) ? reach : -reach, random.real(-r, r))
+                             : q % 3 == 1 ? p + Vector2D(random.real(-r, r), random.real(-r, r)) * random.real(0, 1.5)
+                                          : p + Vector2D(random.real(-1, 1), random.real(-1, 1)) * reach * 200;
+      const double within = q % 3 == 0 ? reach : reach * random.real(0.5, 1);
+      if (isNear(place, within)) {
+        EXPECT_TRUE(grid.mayHaveNear(place, within)) << "a point missed within " << within;
+      } else if (!isNear(place, reach * 12)) {
+        ++farOff;
+        toldFarOff += grid.mayHaveNear(place, within) ? 0 : 1;
+      }
+      // Searches wider than the grid was made for cannot tell.
+      EXPECT_TRUE(grid.mayHaveNear(place, reach * 1.01));
+    }
+    // Far from every point the grid mostly tells that none is near.
+    EXPECT_GE(toldFarOff * 10, farOff * 8) << toldFarOff << " of " << farOff;
+  }
+  // No point, and points that cannot be placed, which leave every place unsure.
+  grid.clear();
+  EXPECT_FALSE(grid.mayHaveNear({0, 0}, 1));
+  grid.add({0, 0}, 1, [](auto) {});
+  EXPECT_FALSE(grid.mayHaveNear({100, 100}, 1));
+  grid.add({Math::NOT_A_NUMBER, 0}, 1, [](auto) {});
+  EXPECT_TRUE(grid.mayHaveNear({100, 100}, 1));
+  grid.clear();
+  grid.add({1e300, 0}, 1, [](auto) {});
+  EXPECT_TRUE(grid.mayHaveNear({100, 100}, 1));
+  grid.clear();
+  grid.add({0, 0}, Math::NOT_A_NUMBER, [](auto) {});
+  EXPECT_TRUE(grid.mayHaveNear({100, 100}, 1));
 }
 
 /// A programmed move as the filter keeps it: a line, or an arc about a centre.

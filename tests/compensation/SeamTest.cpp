@@ -419,6 +419,24 @@ TEST(RadiusCompensation, TakesTheClosureWhereTheContourReallyCloses) {
                   .leadOut = {arcTo(true, {5, 2}, {7, 2}), lineTo({5, 3})}};
   const Verdict verdict = judge(teardrop);
   EXPECT_TRUE(verdict.isTakenClear(1)) << verdict;
+  // The same, moved about, where the contour ends a little past its seam, each way, within the margin: the run closes
+  // there all the same, wherever the seam lies.
+  const auto teardropAt = [](const Vector2D& at, const Vector2D& past) {
+    const auto moved = [&](double x, double y) { return Vector2D(x, y) + at; };
+    return Seamed{.start = moved(5, 3),
+                  .leadIn = {lineTo(moved(3, 2)), arcTo(true, moved(5, 2), moved(5, 0))},
+                  .contour = {lineTo(moved(10, 0)), lineTo(moved(10, 10)), lineTo(moved(0, 10)), lineTo(moved(0, 0)),
+                              lineTo(moved(5, 0) + past)},
+                  .leadOut = {arcTo(true, moved(5, 2) + past, moved(7, 2) + past), lineTo(moved(5, 3))}};
+  };
+  for (int k = 0; k < 40; ++k) {
+    const Vector2D at = round4(Vector2D(0.0037 * k, -0.0053 * k));
+    for (const Vector2D& past : {Vector2D(0.0009, 0), Vector2D(0, 0.0009), Vector2D(-0.0006, -0.0006)}) {
+      SCOPED_TRACE(testing::Message() << "moved by " << at << ", past the seam by " << past);
+      const Verdict closed = judge(teardropAt(at, past));
+      EXPECT_TRUE(closed.isTakenClear(1)) << closed;
+    }
+  }
 }
 
 TEST(RadiusCompensation, EndsTheApproachToAnInsideCornerWhereTheOffsetsOfTheSeamMeet) {

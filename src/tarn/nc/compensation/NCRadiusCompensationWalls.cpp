@@ -19,6 +19,10 @@ namespace {
 #define TARN_OUT_OF_LINE
 #endif
 
+/// How near the end of a move the grid of where the walls begin looks, in margins: wider than the margin, to take in
+/// every begin whose distance rounds to within it.
+constexpr double SEAM_REACH_IN_MARGINS = 2;
+
 bool isSame(const Clearance::Piece& a, const Clearance::Piece& b) {
   return a.begin == b.begin && a.end == b.end && a.arc == b.arc &&
          (!a.arc || (a.center == b.center && a.sweep == b.sweep && a.ccw == b.ccw));
@@ -54,6 +58,11 @@ bool NCRadiusCompensationStream::takeWall(Entity& entity) {
   }
   entity.wall = m_run->walls.size();
   m_run->walls.add(entity);
+  m_run->begins.add(entity.contour.begin, SEAM_REACH_IN_MARGINS * Clearance::getMargin(m_radius), [this](auto note) {
+    for (std::size_t k = 0; k < m_run->walls.size(); ++k) {
+      note(m_run->walls.getPiece(k).begin);
+    }
+  });
   const CompensationRun::Closure before = m_run->closure;
   if (const std::optional<CompensationRun::Closure> closure = findClosure(entity)) {
     m_run->closure = *closure;
@@ -127,23 +136,32 @@ CompensationRun::Closure NCRadiusCompensationStream::getLoop(std::size_t seam, c
 std::optional<CompensationRun::Closure> NCRadiusCompensationStream::findClosure(const Entity& entity) const {
   const double close = Clearance::getMargin(m_radius);
   const Vector2D& end = entity.contour.end;
+  const auto isNear = [&](const Vector2D& begin) { return (begin - end).getSquareModulus() <= close * close; };
+  // Most moves end far from the start of the run and where no wall begins, which the grid of where they begin tells
+  // at once: the search is for those that it cannot tell.
+  const bool mayBeginNear = m_run->begins.mayHaveNear(end, SEAM_REACH_IN_MARGINS * close);
+  if (!mayBeginNear && !isNear(m_run->start)) {
+    return std::nullopt;
+  }
   const std::size_t before = m_run->closure.found ? m_run->closure.seam : entity.move + 1;
   // A few moves at most begin at one point.
   std::vector<std::pair<std::size_t, Vector2D>> seams;
   const auto consider = [&](std::size_t move, const Vector2D& begin) {
-    if ((begin - end).getSquareModulus() <= close * close && move < before) {
+    if (isNear(begin) && move < before) {
       seams.emplace_back(move, begin);
     }
   };
   consider(0, m_run->start);
-  const Vector2D reach{close, close};
-  m_run->walls.findNear({end - reach, end + reach}, [&](std::size_t i) {
-    const std::size_t first = m_run->walls.getFirst(i);
-    if (first < entity.move || (first == entity.move && isArc(entity))) {
-      consider(first, m_run->walls.getPiece(i).begin);
-    }
-    return false;
-  });
+  if (mayBeginNear) {
+    const Vector2D reach{close, close};
+    m_run->walls.findNear({end - reach, end + reach}, [&](std::size_t i) {
+      const std::size_t first = m_run->walls.getFirst(i);
+      if (first < entity.move || (first == entity.move && isArc(entity))) {
+        consider(first, m_run->walls.getPiece(i).begin);
+      }
+      return false;
+    });
+  }
   std::sort(seams.begin(), seams.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [seam, begin] : seams) {
     const CompensationRun::Closure loop = getLoop(seam, begin, entity);

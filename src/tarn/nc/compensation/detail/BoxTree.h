@@ -16,6 +16,12 @@
 #else
 #define TARN_BOX_TREE_SSE 0
 #endif
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TARN_BOX_TREE_SSE2 1
+#else
+#define TARN_BOX_TREE_SSE2 0
+#endif
 
 /// What radius compensation keeps of a whole run: its walls, the path written beside them, and where it closes.
 namespace Tarn::CompensationRun {
@@ -38,19 +44,29 @@ class BoxTree {
     }
     m_depth = 0;
     m_count = 0;
+    m_capacity = 0;
   }
   std::size_t size() const { return m_count; }
 
-  /// Adds the box as number `size()`.
+  /// Adds the box as number `size()`. Boxes only ever come last, so it goes to the last group of each level, and to
+  /// an empty slot of the lowest. Level
+  /// `l` begins a group at each box whose index BRANCH to the power `l + 1` divides: those below the number of times
+  /// that BRANCH divides the index, and all of them at the first box.
   void add(const Box& box) {
     const SmallBox small = SmallBox::around(box);
     const std::size_t index = m_count++;
-    for (std::size_t level = 0;; ++level) {
-      if (level == m_depth) {
-        grow(small);
-        break;
-      }
-      addBox(level, index >> (SHIFT * level), small);
+    if (index == m_capacity) {
+      raise();
+    }
+    const std::size_t starting =
+        index == 0 ? m_depth : std::min(static_cast<std::size_t>(std::countr_zero(index)) / SHIFT, m_depth);
+    for (std::size_t level = 0; level < starting; ++level) {
+      m_levels[level].emplace_back();
+    }
+    m_levels[0].back().set(index & (BRANCH - 1), small);
+    std::size_t node = index >> SHIFT;
+    for (std::size_t level = 1; level < m_depth; ++level, node >>= SHIFT) {
+      m_levels[level].back().add(node & (BRANCH - 1), small);
     }
   }
 
@@ -118,7 +134,30 @@ class BoxTree {
 
     /// The least box in floats that holds the box.
     static SmallBox around(const Box& box) {
+#if TARN_BOX_TREE_SSE2
+      // The four figures at once, as `down` takes each: each rounded to the nearest float and, where that lies
+      // above it, stepped one float down: one less in the bits of a positive float, one more in those of a negative
+      // one, which takes -0 to the negative float nearest it. Nothing below zero rounds to +0. Beyond the largest
+      // float it is that float, and where not a number, minus infinity.
+      const __m128d lower = _mm_setr_pd(box.lower.x, box.lower.y);
+      const __m128d upper = _mm_xor_pd(_mm_setr_pd(box.upper.x, box.upper.y), _mm_set1_pd(-0.0));
+      const __m128 nearLower = _mm_cvtpd_ps(lower);
+      const __m128 nearUpper = _mm_cvtpd_ps(upper);
+      const __m128 above =
+          _mm_shuffle_ps(_mm_castpd_ps(_mm_cmpgt_pd(_mm_cvtps_pd(nearLower), lower)),
+                         _mm_castpd_ps(_mm_cmpgt_pd(_mm_cvtps_pd(nearUpper), upper)), _MM_SHUFFLE(2, 0, 2, 0));
+      const __m128i bits = _mm_castps_si128(_mm_movelh_ps(nearLower, nearUpper));
+      const __m128i step = _mm_or_si128(_mm_srai_epi32(bits, 31), _mm_set1_epi32(1));
+      const __m128 stepped = _mm_castsi128_ps(_mm_sub_epi32(bits, _mm_and_si128(_mm_castps_si128(above), step)));
+      // The largest float first, so that not a number passes through to the second.
+      const __m128 held =
+          _mm_max_ps(_mm_min_ps(_mm_set1_ps(std::numeric_limits<float>::max()), stepped), _mm_set1_ps(-INFINITE));
+      SmallBox small;
+      _mm_storeu_ps(small.bounds.data(), held);
+      return small;
+#else
       return {{down(box.lower.x), down(box.lower.y), down(-box.upper.x), down(-box.upper.y)}};
+#endif
     }
     /// What another box must be at least, each figure, to overlap this one.
     std::array<float, 4> getOverlapLimits() const { return {-bounds[2], -bounds[3], -bounds[0], -bounds[1]}; }
@@ -146,14 +185,32 @@ class BoxTree {
   /// The boxes below a node, figure by figure, so that the few of them are tested at once, with no branch for each,
   /// four at a time where the processor can. Those not yet added are empty.
   struct Group {
-    alignas(16) std::array<std::array<float, BRANCH>, 4> figures = getEmpty();
+    using Figures = std::array<std::array<float, BRANCH>, 4>;
+    static constexpr Figures EMPTY = [] {
+      Figures empty{};
+      for (std::array<float, BRANCH>& figure : empty) {
+        figure.fill(std::numeric_limits<float>::infinity());
+      }
+      return empty;
+    }();
+
+    alignas(16) Figures figures = EMPTY;
 
     /// Box `k` of the group.
     SmallBox get(std::size_t k) const { return {{figures[0][k], figures[1][k], figures[2][k], figures[3][k]}}; }
+    /// Makes box `k`, which is empty, the box.
+    void set(std::size_t k, const SmallBox& box) {
+      figures[0][k] = box.bounds[0];
+      figures[1][k] = box.bounds[1];
+      figures[2][k] = box.bounds[2];
+      figures[3][k] = box.bounds[3];
+    }
+    /// Joins the box to box `k` of the group.
     void add(std::size_t k, const SmallBox& box) {
-      for (std::size_t f = 0; f < 4; ++f) {
-        figures[f][k] = std::min(figures[f][k], box.bounds[f]);
-      }
+      figures[0][k] = std::min(figures[0][k], box.bounds[0]);
+      figures[1][k] = std::min(figures[1][k], box.bounds[1]);
+      figures[2][k] = std::min(figures[2][k], box.bounds[2]);
+      figures[3][k] = std::min(figures[3][k], box.bounds[3]);
     }
     /// A bit for each of the boxes that overlaps the box whose overlap limits are `limits`.
     unsigned getOverlapping(const std::array<float, 4>& limits) const {
@@ -177,52 +234,31 @@ class BoxTree {
       return found;
 #endif
     }
-
-   private:
-    static std::array<std::array<float, BRANCH>, 4> getEmpty() {
-      std::array<std::array<float, BRANCH>, 4> empty;
-      for (std::array<float, BRANCH>& figure : empty) {
-        figure.fill(std::numeric_limits<float>::infinity());
-      }
-      return empty;
-    }
   };
 
-  /// Adds a box to node `node` of a level. Each level holds its boxes in groups of BRANCH, those past its last
-  /// node empty, so that the boxes below a node are always that many.
-  void addBox(std::size_t level, std::size_t node, const SmallBox& box) {
-    std::vector<Group>& groups = m_levels[level];
-    if ((node >> SHIFT) >= groups.size()) {
-      groups.resize((node >> SHIFT) + 1);
-    }
-    groups[node >> SHIFT].add(node & (BRANCH - 1), box);
-  }
-
-  /// Takes in the box just added where no level holds it yet: as the first, or as a level above the top, once the
-  /// top holds more than a few boxes.
-  void grow(const SmallBox& box) {
-    const std::size_t nodes = m_depth == 0 ? 0 : ((m_count - 1) >> (SHIFT * (m_depth - 1))) + 1;
-    if (m_depth > 0 && nodes <= BRANCH) {
-      return;
-    }
+  /// Adds a level on top, once the levels hold as many boxes as they can: level 0 at the first box, and above it a
+  /// level whose first node holds the boxes of the whole top below it.
+  void raise() {
     if (m_levels.size() == m_depth) {
       m_levels.emplace_back();
     }
-    if (m_depth == 0) {
-      addBox(0, 0, box);
-    } else {
-      const std::vector<Group>& below = m_levels[m_depth - 1];
-      for (std::size_t k = 0; k < nodes; ++k) {
-        addBox(m_depth, k / BRANCH, below[k >> SHIFT].get(k & (BRANCH - 1)));
+    if (m_depth > 0) {
+      const Group& below = m_levels[m_depth - 1].back();
+      Group& top = m_levels[m_depth].emplace_back();
+      for (std::size_t k = 0; k < BRANCH; ++k) {
+        top.add(0, below.get(k));
       }
     }
     ++m_depth;
+    m_capacity = m_capacity == 0 ? BRANCH : m_capacity * BRANCH;
   }
 
   /// Level 0 holds each box, and each level above one for each few of the level below.
   std::vector<std::vector<Group>> m_levels;
   std::size_t m_depth = 0;
   std::size_t m_count = 0;
+  /// The boxes that the levels can hold: BRANCH to the power of the depth, or none.
+  std::size_t m_capacity = 0;
 };
 
 }  // namespace Tarn::CompensationRun

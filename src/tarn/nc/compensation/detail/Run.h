@@ -1,6 +1,7 @@
 #pragma once
 
 #include <tarn/nc/compensation/detail/Buffer.h>
+#include <tarn/nc/compensation/detail/PointGrid.h>
 #include <tarn/nc/compensation/detail/Walls.h>
 #include <tarn/nc/compensation/detail/WrittenPath.h>
 
@@ -50,6 +51,9 @@ struct Run {
   Vector2D start;
   std::vector<Swept> swept;
   Walls walls;
+  /// Where the walls begin, which tells most moves that no wall begins near their end, so that the run cannot close
+  /// there.
+  PointGrid begins;
   std::optional<std::size_t> repeated;
   WrittenPath written;
   Closure closure;
@@ -61,6 +65,7 @@ struct Run {
     start = from;
     swept.clear();
     walls.clear();
+    begins.clear();
     repeated.reset();
     written.clear();
     closure = {};
