@@ -316,10 +316,14 @@ TEST(CompensationRun, WallsGiveBackEachMoveAndFindThoseNearAPlace) {
       std::set<std::size_t> found;
       walls.findNear(box, [&](std::size_t i) { return !found.insert(i).second; });
       for (std::size_t i = 0; i < count; ++i) {
-        // Each wall lies within the disc that its contour names, and so within that disc's box.
-        const Clearance::Disc disc = Clearance::getDisc(walls.getPiece(i));
-        const Box held{disc.center - Vector2D(disc.radius, disc.radius),
-                       disc.center + Vector2D(disc.radius, disc.radius)};
+        // A line lies within the box of its ends, and an arc within the disc that its contour names, and so
+        // within that disc's box.
+        const Clearance::Piece wall = walls.getPiece(i);
+        const Clearance::Disc disc = Clearance::getDisc(wall);
+        const Box held = wall.arc ? Box{disc.center - Vector2D(disc.radius, disc.radius),
+                                        disc.center + Vector2D(disc.radius, disc.radius)}
+                                  : Box{{std::min(wall.begin.x, wall.end.x), std::min(wall.begin.y, wall.end.y)},
+                                        {std::max(wall.begin.x, wall.end.x), std::max(wall.begin.y, wall.end.y)}};
         if (overlaps(held, box)) {
           EXPECT_TRUE(found.contains(i)) << "wall " << i << " missed";
         }
@@ -368,27 +372,33 @@ TEST(CompensationRun, TheWrittenPathGivesBackEachPieceWithItsRadius) {
   }
 }
 
-TEST(CompensationRun, TheRingOfHeldMovesKeepsEachInOrderUnderBoxesOfItsBlocks) {
+TEST(CompensationRun, TheRingOfHeldMovesKeepsEachInOrderAndFindsThoseNearABox) {
   // Moves are stored, written from the oldest, copied down and moved, as trimming does, against a list of them.
   Random random(43);
   for (const std::size_t capacity : {std::size_t{2}, std::size_t{13}, std::size_t{100}}) {
     SCOPED_TRACE(capacity);
     CompensationRun::Buffer ring;
     ring.reset(capacity);
-    std::vector<std::pair<std::size_t, Box>> held;
+    struct Held {
+      std::size_t move;
+      Box path;
+      bool ignore;
+    };
+    std::vector<Held> held;
     std::size_t next = 0;
-    const auto randomBox = [&] {
+    const auto randomBox = [&](double size) {
       const Vector2D at(random.real(-50, 50), random.real(-50, 50));
-      return Box{at, at + Vector2D(random.real(0, 3), random.real(0, 3))};
+      return Box{at, at + Vector2D(random.real(0, size), random.real(0, size))};
     };
     for (int step = 0; step < 3000; ++step) {
       const unsigned what = random.below(10);
       if (what < 5 && held.size() < capacity) {
         CompensationRun::Entity entity;
         entity.move = next++;
-        const Box box = randomBox();
+        entity.ignore = random.chance(0.2);
+        const Box box = randomBox(3);
         ring.push(entity, box);
-        held.emplace_back(entity.move, box);
+        held.push_back({entity.move, box, entity.ignore});
       } else if (what < 7 && !held.empty()) {
         const std::size_t count = 1 + random.below(held.size());
         ring.dropOldest(count);
@@ -400,30 +410,27 @@ TEST(CompensationRun, TheRingOfHeldMovesKeepsEachInOrderUnderBoxesOfItsBlocks) {
         held[to] = held[from];
       } else if (!held.empty()) {
         const std::size_t i = random.below(held.size());
-        Box grown = held[i].second;
-        grown.add(randomBox());
+        Box grown = held[i].path;
+        grown.add(randomBox(3));
         ring.setPath(i, grown);
-        held[i].second = grown;
+        held[i].path = grown;
       }
       ASSERT_EQ(ring.size(), held.size());
       ASSERT_EQ(ring.isFull(), held.size() == capacity);
       for (std::size_t i = 0; i < held.size(); ++i) {
-        ASSERT_EQ(ring[i].move, held[i].first) << i;
-        ASSERT_EQ(ring.getSummary(i).path.lower, held[i].second.lower);
-        ASSERT_EQ(ring.getSummary(i).path.upper, held[i].second.upper);
+        ASSERT_EQ(ring[i].move, held[i].move) << i;
+        ASSERT_EQ(ring.getSummary(i).path.lower, held[i].path.lower);
+        ASSERT_EQ(ring.getSummary(i).path.upper, held[i].path.upper);
+        ASSERT_EQ(ring.getSummary(i).ignore, held[i].ignore);
       }
-      // The blocks cover the moves in order, and the box of each holds the paths of all its moves.
-      const Box query = randomBox();
-      for (std::size_t i = 0; i < held.size();) {
-        const std::size_t end = ring.getBlockEnd(i);
-        ASSERT_GT(end, i);
-        ASSERT_LE(end, held.size());
-        for (std::size_t k = i; k < end; ++k) {
-          if (overlaps(held[k].second, query)) {
-            ASSERT_TRUE(ring.mayHavePathIn(i, query)) << "move " << k << " hidden by the box of its block";
-          }
+      // From any move on, the search finds the first written one whose path overlaps the box, as a scan does.
+      const Box query = randomBox(random.chance(0.5) ? 3 : 40);
+      for (std::size_t from = 0; from <= held.size(); ++from) {
+        std::size_t first = from;
+        while (first < held.size() && (held[first].ignore || !overlaps(held[first].path, query))) {
+          ++first;
         }
-        i = end;
+        ASSERT_EQ(ring.findPathIn(from, query), first) << "from " << from;
       }
     }
   }

@@ -32,7 +32,7 @@ Vector3D NCRadiusCompensationStream::getOffset(const Vector2D& direction) const 
                               : Vector3D();
 }
 
-bool NCRadiusCompensationStream::pushEntity(Entity entity) {
+bool NCRadiusCompensationStream::pushEntity(Entity& entity) {
   if (!m_approachPending && m_run->moves >= m_moveLimit) {
     return refuse(L"Compensated run too long at line %1.");
   }
@@ -67,7 +67,7 @@ bool NCRadiusCompensationStream::pushEntity(Entity entity) {
 }
 
 /// From the programmed start to beside the programmed end. Without a length in the plane it stays where it is.
-bool NCRadiusCompensationStream::pushApproach(Entity entity) {
+bool NCRadiusCompensationStream::pushApproach(Entity& entity) {
   m_run->heading = {entity.length >= SHORTEST_MOVE ? getTangent(entity, {}) : Vector2D()};
   entity.first = true;
   entity.end += getOffset(m_run->heading.direction);
@@ -81,15 +81,16 @@ bool NCRadiusCompensationStream::pushInPlace(Entity entity) {
   return store(entity);
 }
 
-bool NCRadiusCompensationStream::pushLine(Entity entity) {
+bool NCRadiusCompensationStream::pushLine(Entity& entity) {
   entity.contour = Clearance::takeContour(entity);
   if (!takeWall(entity)) {
     return false;
   }
   const Vector3D corner = entity.begin;
   const CompensationRun::Heading heading{getTangent(entity, {})};
-  entity.begin += getOffset(heading.direction);
-  entity.end += getOffset(heading.direction);
+  const Vector3D offset = getOffset(heading.direction);
+  entity.begin += offset;
+  entity.end += offset;
 
   if (std::exchange(m_run->closesAtApproach, false)) {
     endApproachAtSeam(entity);
@@ -102,7 +103,7 @@ bool NCRadiusCompensationStream::pushLine(Entity entity) {
   return store(entity);
 }
 
-bool NCRadiusCompensationStream::pushCircular(Entity entity) {
+bool NCRadiusCompensationStream::pushCircular(Entity& entity) {
   entity.contour = Clearance::takeContour(entity);
   if (!takeWall(entity)) {
     return false;
@@ -264,7 +265,11 @@ bool NCRadiusCompensationStream::pushCorner(Entity& entity, const Vector3D& corn
   }
   const double cross = Vector2D::cross(m_run->heading.direction, heading.direction);
   const bool goesOn = Vector2D::dot(m_run->heading.direction, heading.direction) > 0 && isTangential(cross);
-  if (goesOn || getOffset(heading.direction).isImproper()) {
+  if (goesOn) {
+    return true;
+  }
+  const Vector3D offset = getOffset(heading.direction);
+  if (offset.isImproper()) {
     return true;
   }
   // At a reversal the two curvatures decide whether the cutter is inside the thin wedge or goes around its point.
@@ -275,7 +280,7 @@ bool NCRadiusCompensationStream::pushCorner(Entity& entity, const Vector3D& corn
              .ignore = inside,
              .ccw = inside == (m_side == RADIUS_COMPENSATION_LEFT),
              .begin = corner + getOffset(m_run->heading.direction),
-             .end = corner + getOffset(heading.direction),
+             .end = corner + offset,
              .center = corner,
              .sweep = std::abs(Vector2D::getAngle(m_run->heading.direction, heading.direction)),
              .feed = m_lastFeed,

@@ -81,8 +81,8 @@ bool NCRadiusCompensationStream::writeLine(const Entity& entity, const Vector3D&
 /// that was not trimmed or a change of radius. It must not get a spiral, nor a whole turn too many or too few.
 bool NCRadiusCompensationStream::writeArc(const Entity& arc) {
   const double gap = getDistance(m_writtenPosition, arc.begin);
-  const bool turnsOtherwise =
-      std::abs(getSweep(arc, m_writtenPosition.getXY(), arc.end.getXY()) - arc.sweep) > Math::PI;
+  const double sweepFromCutter = getSweep(arc, m_writtenPosition.getXY(), arc.end.getXY());
+  const bool turnsOtherwise = std::abs(sweepFromCutter - arc.sweep) > Math::PI;
   const bool isSpiral = std::abs(getDistance(m_writtenPosition, arc.center) - getDistance(arc.begin, arc.center)) >
                         RADIUS_MISMATCH * m_radius;
   const bool isApart = gap > 2 * TANGENTIAL * m_radius;
@@ -97,7 +97,7 @@ bool NCRadiusCompensationStream::writeArc(const Entity& arc) {
     return false;
   }
   const Vector2D start = needsLine ? arc.begin.getXY() : m_writtenPosition.getXY();
-  const double sweep = getSweep(arc, start, arc.end.getXY());
+  const double sweep = needsLine ? getSweep(arc, start, arc.end.getXY()) : sweepFromCutter;
   const Clearance::Piece written{start,
                                  arc.end.getXY(),
                                  arc.center.getXY(),

@@ -16,7 +16,8 @@ namespace Tarn {
 
 namespace EntityGeometry {
 struct Crossing;
-}
+struct Crossings;
+}  // namespace EntityGeometry
 namespace Clearance {
 struct Piece;
 }
@@ -325,10 +326,10 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   Vector3D mapFromCompensationPlane(const Vector3D& point, const Vector2D& originOffset) const;
 
   // Offsets and corners
-  bool pushEntity(Entity entity);
-  bool pushApproach(Entity entity);
-  bool pushLine(Entity entity);
-  bool pushCircular(Entity entity);
+  bool pushEntity(Entity& entity);
+  bool pushApproach(Entity& entity);
+  bool pushLine(Entity& entity);
+  bool pushCircular(Entity& entity);
   bool pushInPlace(Entity entity);
   bool aimApproachAt(const Vector3D& start);
   void endApproachAtSeam(const Entity& closing);
@@ -342,7 +343,8 @@ class TARN_API NCRadiusCompensationStream : public NCMoveStream<FilterNCStream> 
   void postTrim();
   Trim tryToTrim(std::size_t& index, bool adjoins, bool follows);
   bool leavesLoop(const EntityGeometry::Crossing& crossing, bool bothLines) const;
-  std::size_t findEarliestCrossing(std::size_t index, EntityGeometry::Crossing& crossing);
+  std::size_t findEarliestCrossing(std::size_t index, const EntityGeometry::Crossings& ofCandidate,
+                                   EntityGeometry::Crossing& crossing);
   bool isCrossedEarlierByNext(std::size_t index, double sourceU);
   bool isLoopTooLong(std::size_t index, double sourceU, double candidateU);
   std::size_t removeTrimmedEntities(std::size_t index, const Vector2D* cut = nullptr);

@@ -99,38 +99,45 @@ void NCRadiusCompensationStream::postTrim() {
   bool joined = !next.ignore && staysInPlace(m_run->entities[1]);
   WindowWalk walk(m_run->entities, 2, next.ignore ? 0 : next.length, WINDOW * m_radius);
 
-  for (std::size_t i = 2; i < m_run->entities.size(); ++i) {
-    if (!adjoins && !m_run->entities.mayHavePathIn(i, source)) {
-      i = m_run->entities.getBlockEnd(i) - 1;
-      continue;
-    }
-    const CompensationRun::Buffer::Summary& candidate = m_run->entities.getSummary(i);
-    if (candidate.ignore) {
+  std::size_t i = 2;
+  for (; adjoins && i < m_run->entities.size(); ++i) {
+    if (m_run->entities.getSummary(i).ignore) {
       joined = false;
       continue;
     }
-    if (adjoins && staysInPlace(m_run->entities[i])) {
+    if (staysInPlace(m_run->entities[i])) {
       follows = false;
       continue;
     }
-    const bool wasJoined = std::exchange(joined, false);
-    if (wasJoined && m_run->entities[i].fullCircle) {
-      adjoins = follows = false;
+    adjoins = false;
+    if (joined && m_run->entities[i].fullCircle) {
       continue;
     }
-    const bool isTried = adjoins || source.overlaps(candidate.path);
-    if (isTried && walk.isBeyond(i)) {
+    if (walk.isBeyond(i)) {
       return;
     }
     // An ignored corner between them makes the candidate follow the source, whatever happens where the cutter is.
-    const Trim outcome = isTried ? tryToTrim(i, adjoins, follows || (adjoins && !wasJoined)) : Trim::NONE;
-    adjoins = follows = false;
+    const Trim outcome = tryToTrim(i, true, follows || !joined);
     if (outcome == Trim::DONE) {
       return;
     }
     if (outcome == Trim::PASSED_OVER) {
       // The scan goes on after the candidate, from where it is now, without counting its length. The moves that
       // stay between it and the source were looked at already.
+      walk.resumeAt(i + 1);
+    }
+  }
+  // Past the first candidate with a length in the plane, only those that come near the source are tried.
+  for (i = m_run->entities.findPathIn(i, source); i < m_run->entities.size();
+       i = m_run->entities.findPathIn(i + 1, source)) {
+    if (walk.isBeyond(i)) {
+      return;
+    }
+    const Trim outcome = tryToTrim(i, false, false);
+    if (outcome == Trim::DONE) {
+      return;
+    }
+    if (outcome == Trim::PASSED_OVER) {
       walk.resumeAt(i + 1);
     }
   }
@@ -143,13 +150,14 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t& index, bool adjoins, boo
   Entity& source = m_run->entities[0];
   Entity& candidate = m_run->entities[index];
   const bool bothLines = !isArc(source) && !isArc(candidate);
-  Crossings crossings = findCrossings(source, candidate, getJointTolerance(m_radius), getUnevenRadius(m_radius));
-  if (crossings.count == 0 && adjoins && isJointInContour(source, candidate, m_radius)) {
-    // Where the offsets meet so flatly, as at a kink of a few degrees onto an arc, even the rounding that is
-    // otherwise left to the margin decides whether they cross on the arc: they are read as the gouge check reads
-    // them, from their joint.
-    crossings = findCrossings(source, candidate, getJointTolerance(m_radius), 0, true);
-  }
+  const Crossings found = findCrossings(source, candidate, getJointTolerance(m_radius), getUnevenRadius(m_radius));
+  // Where the offsets meet so flatly, as at a kink of a few degrees onto an arc, even the rounding that is otherwise
+  // left to the margin decides whether they cross on the arc: they are read as the gouge check reads them, from their
+  // joint.
+  const bool isFlat = found.count == 0 && adjoins && isJointInContour(source, candidate, m_radius);
+  const Crossings fromJoint =
+      isFlat ? findCrossings(source, candidate, getJointTolerance(m_radius), 0, true) : Crossings();
+  const Crossings& crossings = isFlat ? fromJoint : found;
 
   if (crossings.count == 0 && follows && source.first && isArc(candidate)) {
     // The approach runs straight to the start of the arc. Moves along the tool axis and dwells after it happen where
@@ -178,7 +186,7 @@ auto NCRadiusCompensationStream::tryToTrim(std::size_t& index, bool adjoins, boo
     }
     if (leavesLoop(crossing, bothLines) && (adjoins || !isLoopTooLong(index, crossing.firstU, crossing.secondU))) {
       Crossing earliest = crossing;
-      const std::size_t last = findEarliestCrossing(index, earliest);
+      const std::size_t last = findEarliestCrossing(index, found, earliest);
       bool keepsHeights = false;
       for (std::size_t i = 1; i < last; ++i) {
         keepsHeights = keepsHeights || changesHeight(m_run->entities[i]);
@@ -200,33 +208,39 @@ bool NCRadiusCompensationStream::leavesLoop(const EntityGeometry::Crossing& cros
 
 /// A loop may hold smaller ones, as a facetted inside corner whose facets are shorter than the radius does: the
 /// offset of a later facet can cross the source before the candidate does. The cut is made at the crossing that comes
-/// first along the source, among those within the window whose loop may be cut out.
-std::size_t NCRadiusCompensationStream::findEarliestCrossing(std::size_t index, Crossing& crossing) {
+/// first along the source, among those within the window whose loop may be cut out. `ofCandidate` are the crossings
+/// of the source with the candidate at `index`, as `findCrossings` finds them.
+std::size_t NCRadiusCompensationStream::findEarliestCrossing(std::size_t index, const Crossings& ofCandidate,
+                                                             Crossing& crossing) {
   const Box source = getBox(m_run->entities[0]);
   // The search ends where the entities before the one to be looked at exceed the window.
   WindowWalk walk(m_run->entities, 1, 0, WINDOW * m_radius);
   std::size_t earliest = index;
-  for (std::size_t i = index; i < m_run->entities.size(); ++i) {
-    if (!m_run->entities.mayHavePathIn(i, source)) {
-      i = m_run->entities.getBlockEnd(i) - 1;
-      continue;
-    }
-    const CompensationRun::Buffer::Summary& later = m_run->entities.getSummary(i);
-    if (later.ignore || !source.overlaps(later.path)) {
-      continue;
-    }
-    if (walk.isBeyond(i)) {
-      break;
-    }
+  const auto takeEarlier = [&](std::size_t i, const Crossings& crossings) {
     const bool bothLines = !isArc(m_run->entities[0]) && !isArc(m_run->entities[i]);
-    for (const Crossing& other : findCrossings(m_run->entities[0], m_run->entities[i], getJointTolerance(m_radius),
-                                               getUnevenRadius(m_radius))) {
+    for (const Crossing& other : crossings) {
       if (other.firstU + Math::EPSILON < crossing.firstU && leavesLoop(other, bothLines) &&
           !isLoopTooLong(i, other.firstU, other.secondU)) {
         earliest = i;
         crossing = other;
       }
     }
+  };
+  // The candidate counts as any later entity does: where its path comes near the source, within the window.
+  const CompensationRun::Buffer::Summary& candidate = m_run->entities.getSummary(index);
+  if (!candidate.ignore && source.overlaps(candidate.path)) {
+    if (walk.isBeyond(index)) {
+      return earliest;
+    }
+    takeEarlier(index, ofCandidate);
+  }
+  for (std::size_t i = m_run->entities.findPathIn(index + 1, source); i < m_run->entities.size();
+       i = m_run->entities.findPathIn(i + 1, source)) {
+    if (walk.isBeyond(i)) {
+      break;
+    }
+    takeEarlier(i, findCrossings(m_run->entities[0], m_run->entities[i], getJointTolerance(m_radius),
+                                 getUnevenRadius(m_radius)));
   }
   return earliest;
 }

@@ -12,6 +12,13 @@ using namespace EntityGeometry;
 
 namespace {
 
+// The exact test, which few walls reach, is called out of line, so that the search's step stays small.
+#if defined(__GNUC__)
+#define TARN_OUT_OF_LINE __attribute__((noinline))
+#else
+#define TARN_OUT_OF_LINE
+#endif
+
 /// How near the end of a move the grid of where the walls begin looks, in margins: wider than the margin, to take in
 /// every begin whose distance rounds to within it.
 constexpr double SEAM_REACH_IN_MARGINS = 2;
@@ -234,10 +241,8 @@ inline bool NCRadiusCompensationStream::counts(std::size_t wall, std::size_t ofM
 /// Whether the path written so far keeps its radius, less the margin, from wall `k`.
 bool NCRadiusCompensationStream::isWrittenPathClearOf(std::size_t k) const {
   const Clearance::Piece wall = m_run->walls.getPiece(k);
-  const Clearance::Disc disc = Clearance::getDisc(wall);
-  const double reach = disc.radius + m_run->written.getLargestRadius();
   return !m_run->written.findNear(
-      {disc.center - Vector2D(reach, reach), disc.center + Vector2D(reach, reach)}, [&](std::size_t i) {
+      CompensationRun::getReach(wall, m_run->written.getLargestRadius()), [&](std::size_t i) {
         const double radius = m_run->written.getRadius(i);
         const double margin = Clearance::getMargin(radius);
         const double limit = radius - margin;
@@ -251,8 +256,42 @@ bool NCRadiusCompensationStream::isWrittenPathClearOf(std::size_t k) const {
 bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, std::size_t ofMove) const {
   const double limit = m_radius - Clearance::getMargin(m_radius);
   const double sure = limit + Clearance::getMargin(m_radius) / 1024;
-  return m_run->walls.findNear(CompensationRun::getReach(move, limit), [&](std::size_t i) {
-    return counts(i, ofMove) && Clearance::comesWithin(move, m_run->walls.getPiece(i), limit, sure);
+  const CompensationRun::Walls& walls = m_run->walls;
+  // The exact test; kept out of the search, so that the search's step stays small.
+  const auto test = [&](std::size_t i) TARN_OUT_OF_LINE {
+    return counts(i, ofMove) && Clearance::comesWithin(move, walls.getPiece(i), limit, sure);
+  };
+  if (move.arc) {
+    // An arc lies within its disc, so a line as far as `sure` from the disc lies further than `limit` from the arc.
+    const Clearance::Disc disc = Clearance::getDisc(move);
+    const double clear = sure + disc.radius;
+    return walls.findNear(CompensationRun::getReach(move, limit), [&](std::size_t i) {
+      if (walls.isJoinedLine(i) &&
+          Clearance::getSquareDistance(disc.center, walls.getEnd(i - 1), walls.getEnd(i)) >= clear * clear) {
+        return false;
+      }
+      return test(i);
+    });
+  }
+  // Beside a line, most walls that are lines lie wholly to one side of it, or it to one side of them, as the exact
+  // test finds first: where the walls come one after the other, the side of each end is taken once.
+  const Clearance::LineSide side(move, limit);
+  std::size_t previous = SIZE_MAX;
+  double previousSide = 0;
+  return walls.findNear(CompensationRun::getReach(move, limit), [&](std::size_t i) {
+    if (walls.isJoinedLine(i)) {
+      const Vector2D& begin = walls.getEnd(i - 1);
+      const Vector2D& end = walls.getEnd(i);
+      const double beginSide = i == previous + 1 ? previousSide : side.of(begin);
+      const double endSide = side.of(end);
+      previous = i;
+      previousSide = endSide;
+      const Clearance::LineSide wallSide(begin, end, limit);
+      if (side.isBeyond(beginSide, endSide) || wallSide.isBeyond(wallSide.of(move.begin), wallSide.of(move.end))) {
+        return false;
+      }
+    }
+    return test(i);
   });
 }
 

@@ -20,15 +20,21 @@ class Buffer {
     bool ignore = false;
   };
 
+  /// The ring has room for whole blocks, a block more than `capacity` entities take, and holds no more than
+  /// `capacity`: the newest entities never share a block with the oldest, whose box a search near the oldest would
+  /// always have to look into.
   void reset(std::size_t capacity) {
-    m_slots.resize(capacity);
-    m_summaries.assign(capacity, {});
-    m_blocks.assign((capacity + BLOCK - 1) / BLOCK, {});
+    const std::size_t blocks = capacity == 0 ? 0 : (capacity + BLOCK - 1) / BLOCK + 1;
+    m_slots.resize(blocks * BLOCK);
+    m_summaries.assign(blocks * BLOCK, {});
+    m_blocks.assign(blocks, {});
+    m_capacity = capacity;
+    m_ring = blocks * BLOCK;
     m_tail = m_size = 0;
   }
   std::size_t size() const { return m_size; }
   bool isEmpty() const { return m_size == 0; }
-  bool isFull() const { return m_size == m_slots.size(); }
+  bool isFull() const { return m_size == m_capacity; }
 
   /// Write access must leave `ignore`, `length` and the contour as they are. It may shorten an entity; one that
   /// moves or grows, other than the oldest, needs `setPath`.
@@ -62,21 +68,32 @@ class Buffer {
     m_size -= count;
     for (; left != m_tail / BLOCK; left = left + 1 < m_blocks.size() ? left + 1 : 0) {
       Block& block = m_blocks[left] = {};
-      for (std::size_t k = left * BLOCK; k < std::min(left * BLOCK + BLOCK, m_slots.size()); ++k) {
-        if ((k >= m_tail ? k - m_tail : k + m_slots.size() - m_tail) < m_size) {
+      for (std::size_t k = left * BLOCK; k < left * BLOCK + BLOCK; ++k) {
+        if ((k >= m_tail ? k - m_tail : k + m_ring - m_tail) < m_size) {
           block.add(m_summaries[k]);
         }
       }
     }
   }
 
-  /// The index after the last entity that the block of entity `i` holds.
-  std::size_t getBlockEnd(std::size_t i) const {
-    const std::size_t slot = getSlot(i);
-    return std::min(i + std::min(BLOCK - slot % BLOCK, m_slots.size() - slot), m_size);
+  /// The first entity from `from` on that is written and whose path overlaps the box, or `size()`. Blocks whose box
+  /// misses it are passed over whole.
+  std::size_t findPathIn(std::size_t from, const Box& box) const {
+    for (std::size_t i = from; i < m_size;) {
+      const std::size_t slot = getSlot(i);
+      const std::size_t end = std::min(i + BLOCK - slot % BLOCK, m_size);
+      if (m_blocks[slot / BLOCK].path.overlaps(box)) {
+        for (std::size_t k = i; k < end; ++k) {
+          const Summary& summary = m_summaries[slot + (k - i)];
+          if (!summary.ignore && summary.path.overlaps(box)) {
+            return k;
+          }
+        }
+      }
+      i = findBlockNear(end, box);
+    }
+    return m_size;
   }
-  /// Whether the paths of the block of entity `i` may overlap the box.
-  bool mayHavePathIn(std::size_t i, const Box& box) const { return m_blocks[getSlot(i) / BLOCK].path.overlaps(box); }
 
  private:
   static constexpr std::size_t BLOCK = 8;
@@ -87,13 +104,36 @@ class Buffer {
     void add(const Summary& summary) { path.add(summary.path); }
   };
 
-  std::size_t getSlot(std::size_t i) const {
-    return m_tail + i < m_slots.size() ? m_tail + i : m_tail + i - m_slots.size();
+  std::size_t getSlot(std::size_t i) const { return m_tail + i < m_ring ? m_tail + i : m_tail + i - m_ring; }
+
+  /// The first entity, from `i` on, of a block whose box overlaps the box, or `size()`; `i` begins a block. The blocks
+  /// are looked at in the two runs of slots that they fill, up to the end of the ring and from its start.
+  std::size_t findBlockNear(std::size_t i, const Box& box) const {
+    if (i >= m_size) {
+      return m_size;
+    }
+    const std::size_t first = getSlot(i) / BLOCK;
+    const std::size_t count = (m_size - i + BLOCK - 1) / BLOCK;
+    const std::size_t beforeEnd = std::min(count, m_blocks.size() - first);
+    for (std::size_t k = 0; k < beforeEnd; ++k) {
+      if (m_blocks[first + k].path.overlaps(box)) {
+        return i + k * BLOCK;
+      }
+    }
+    for (std::size_t k = beforeEnd; k < count; ++k) {
+      if (m_blocks[k - beforeEnd].path.overlaps(box)) {
+        return i + k * BLOCK;
+      }
+    }
+    return m_size;
   }
 
   std::vector<Entity> m_slots;
   std::vector<Summary> m_summaries;
   std::vector<Block> m_blocks;
+  std::size_t m_capacity = 0;
+  /// The number of slots.
+  std::size_t m_ring = 0;
   std::size_t m_tail = 0;
   std::size_t m_size = 0;
 };

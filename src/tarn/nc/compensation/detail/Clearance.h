@@ -97,14 +97,32 @@ inline double getSquareDistance(const Vector2D& point, const Vector2D& begin, co
   return (point - (begin + along * u)).getSquareModulus();
 }
 
+/// The side of the line through a segment on which points lie, and how far, in a measure of its own: so that the ends
+/// of many segments can be told, each once, as to whether each segment lies wholly on one side, `limit` or more
+/// from it.
+class LineSide {
+ public:
+  LineSide(const Vector2D& begin, const Vector2D& end, double limit)
+      : m_begin(begin), m_along(end - begin), m_reach2(limit * limit * m_along.getSquareModulus()) {}
+  LineSide(const Piece& line, double limit) : LineSide(line.begin, line.end, limit) {}
+
+  double of(const Vector2D& point) const { return Vector2D::cross(m_along, point - m_begin); }
+  /// Whether the segment between points whose measures are `begin` and `end` lies so.
+  bool isBeyond(double begin, double end) const {
+    return begin * end > 0 && begin * begin >= m_reach2 && end * end >= m_reach2;
+  }
+
+ private:
+  Vector2D m_begin;
+  Vector2D m_along;
+  double m_reach2;
+};
+
 /// Whether a segment lies wholly on one side of the line through another, `limit` or more from it, so that no point
 /// of either comes that close to the other. Most pieces beside a move are told apart so, without a division.
 inline bool liesBeyondLineOf(const Piece& line, const Piece& other, double limit) {
-  const Vector2D along = line.end - line.begin;
-  const double begin = Vector2D::cross(along, other.begin - line.begin);
-  const double end = Vector2D::cross(along, other.end - line.begin);
-  const double reach2 = limit * limit * along.getSquareModulus();
-  return begin * end > 0 && begin * begin >= reach2 && end * end >= reach2;
+  const LineSide side(line, limit);
+  return side.isBeyond(side.of(other.begin), side.of(other.end));
 }
 
 /// Two segments that do not cross are nearest at an end of one of them.

@@ -34,6 +34,10 @@ class Walls {
     }
     return piece;
   }
+  /// Whether wall `i` is a line that begins where wall `i - 1` ends, as nearly all are: it runs from `getEnd(i - 1)` to
+  /// `getEnd(i)`.
+  bool isJoinedLine(std::size_t i) const { return m_walls[i].begin == NONE && m_walls[i].arc == NONE; }
+  const Vector2D& getEnd(std::size_t i) const { return m_walls[i].end; }
   /// The first and the last move of the run that run along wall `i`.
   std::size_t getFirst(std::size_t i) const { return m_walls[i].first; }
   std::size_t getLast(std::size_t i) const { return m_walls[i].last; }
@@ -58,8 +62,12 @@ class Walls {
       m_arcs.push_back({entity.center.getXY(), contour.sweep, entity.ccw});
     }
     m_walls.push_back(wall);
+    // A line is held by the box of its ends, which beside a piece of the path along it lies clear of the piece's
+    // reach more often than the box of its disc does; an arc by the box of its disc.
     const Vector2D reach{contour.reach, contour.reach};
-    m_tree.add({contour.middle - reach, contour.middle + reach});
+    m_tree.add(contour.arc ? Box{contour.middle - reach, contour.middle + reach}
+                           : Box{{std::min(contour.begin.x, contour.end.x), std::min(contour.begin.y, contour.end.y)},
+                                 {std::max(contour.begin.x, contour.end.x), std::max(contour.begin.y, contour.end.y)}});
   }
   /// Notes that move `move` runs along wall `i` too.
   void repeat(std::size_t i, std::size_t move) { m_walls[i].last = static_cast<std::uint32_t>(move); }

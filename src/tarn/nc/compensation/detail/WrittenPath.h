@@ -7,11 +7,12 @@ namespace Tarn::CompensationRun {
 
 /// Holds every point within `limit` of a piece of the path: about an arc, that of the disc that holds it.
 inline Box getReach(const Clearance::Piece& move, double limit) {
-  const Clearance::Disc disc = Clearance::getDisc(move);
-  const Vector2D reach = move.arc ? Vector2D(disc.radius + limit, disc.radius + limit) : Vector2D(limit, limit);
   if (move.arc) {
+    const Clearance::Disc disc = Clearance::getDisc(move);
+    const Vector2D reach(disc.radius + limit, disc.radius + limit);
     return {disc.center - reach, disc.center + reach};
   }
+  const Vector2D reach(limit, limit);
   return {Vector2D(std::min(move.begin.x, move.end.x), std::min(move.begin.y, move.end.y)) - reach,
           Vector2D(std::max(move.begin.x, move.end.x), std::max(move.begin.y, move.end.y)) + reach};
 }
