@@ -37,6 +37,10 @@ inline constexpr std::uint32_t NONE = UINT32_MAX;
 /// boxes are held in floats, rounded outwards: a box of the tree may hold more than the boxes below it, never less.
 class BoxTree {
  public:
+  /// How many boxes a node holds: a few, so that a search tests few groups, each with few instructions.
+  static constexpr std::size_t SHIFT = 4;
+  static constexpr std::size_t BRANCH = std::size_t{1} << SHIFT;
+
   /// Keeps the storage.
   void clear() {
     for (std::vector<Group>& level : m_levels) {
@@ -78,12 +82,13 @@ class BoxTree {
       return false;
     }
     const std::array<float, 4> limits = SmallBox::around(box).getOverlapLimits();
-    // The nodes still to be looked into, each as its level and its index. A level adds at most a few of them.
+    // The nodes still to be looked into, each as its level and its index. A level adds fewer than BRANCH of them,
+    // and a tree of 2^64 boxes has 16 levels.
     struct Node {
       std::size_t level;
       std::size_t index;
     };
-    std::array<Node, BRANCH * 64> pending;
+    std::array<Node, BRANCH * 16> pending;
     std::size_t count = 0;
     // The few boxes below a node are tested at once, without a branch for each, so that the cost of a search does
     // not hang on how its answers fall.
@@ -120,12 +125,9 @@ class BoxTree {
   }
 
   /// The bytes that it holds for each box.
-  static constexpr double BYTES_PER_BOX = sizeof(float) * 4 * (1 + 1.0 / 7);
+  static constexpr double BYTES_PER_BOX = sizeof(float) * 4 * (1 + 1.0 / (BRANCH - 1));
 
  private:
-  static constexpr std::size_t SHIFT = 3;
-  static constexpr std::size_t BRANCH = std::size_t{1} << SHIFT;
-
   /// A box in floats, as its lower corner and its upper corner negated, so that it overlaps another where each of
   /// its four figures is at most the other's upper corner and negated lower corner, and two boxes join in the least
   /// of each figure. It is empty while its lower corner lies beyond its upper one.
@@ -215,15 +217,18 @@ class BoxTree {
     /// A bit for each of the boxes that overlaps the box whose overlap limits are `limits`.
     unsigned getOverlapping(const std::array<float, 4>& limits) const {
 #if TARN_BOX_TREE_SSE
-      static_assert(BRANCH == 8);
-      __m128 low = _mm_cmple_ps(_mm_load_ps(figures[0].data()), _mm_set1_ps(limits[0]));
-      __m128 high = _mm_cmple_ps(_mm_load_ps(figures[0].data() + 4), _mm_set1_ps(limits[0]));
-      for (std::size_t f = 1; f < 4; ++f) {
-        const __m128 limit = _mm_set1_ps(limits[f]);
-        low = _mm_and_ps(low, _mm_cmple_ps(_mm_load_ps(figures[f].data()), limit));
-        high = _mm_and_ps(high, _mm_cmple_ps(_mm_load_ps(figures[f].data() + 4), limit));
+      static_assert(BRANCH % 4 == 0);
+      const __m128 limit0 = _mm_set1_ps(limits[0]), limit1 = _mm_set1_ps(limits[1]);
+      const __m128 limit2 = _mm_set1_ps(limits[2]), limit3 = _mm_set1_ps(limits[3]);
+      unsigned found = 0;
+      for (std::size_t q = 0; q < BRANCH; q += 4) {
+        const __m128 in = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_load_ps(figures[0].data() + q), limit0),
+                                                _mm_cmple_ps(_mm_load_ps(figures[1].data() + q), limit1)),
+                                     _mm_and_ps(_mm_cmple_ps(_mm_load_ps(figures[2].data() + q), limit2),
+                                                _mm_cmple_ps(_mm_load_ps(figures[3].data() + q), limit3)));
+        found |= static_cast<unsigned>(_mm_movemask_ps(in)) << q;
       }
-      return static_cast<unsigned>(_mm_movemask_ps(low)) | (static_cast<unsigned>(_mm_movemask_ps(high)) << 4);
+      return found;
 #else
       unsigned found = 0;
       for (std::size_t k = 0; k < BRANCH; ++k) {
