@@ -274,20 +274,15 @@ bool NCRadiusCompensationStream::comesWithinWalls(const Clearance::Piece& move, 
     });
   }
   // Beside a line, most walls that are lines lie wholly to one side of it, or it to one side of them, as the exact
-  // test finds first: where the walls come one after the other, the side of each end is taken once.
+  // test finds first.
   const Clearance::LineSide side(move, limit);
-  std::size_t previous = SIZE_MAX;
-  double previousSide = 0;
   return walls.findNear(CompensationRun::getReach(move, limit), [&](std::size_t i) {
     if (walls.isJoinedLine(i)) {
       const Vector2D& begin = walls.getEnd(i - 1);
       const Vector2D& end = walls.getEnd(i);
-      const double beginSide = i == previous + 1 ? previousSide : side.of(begin);
-      const double endSide = side.of(end);
-      previous = i;
-      previousSide = endSide;
       const Clearance::LineSide wallSide(begin, end, limit);
-      if (side.isBeyond(beginSide, endSide) || wallSide.isBeyond(wallSide.of(move.begin), wallSide.of(move.end))) {
+      if (side.isBeyond(side.of(begin), side.of(end)) ||
+          wallSide.isBeyond(wallSide.of(move.begin), wallSide.of(move.end))) {
         return false;
       }
     }

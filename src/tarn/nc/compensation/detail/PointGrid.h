@@ -89,13 +89,16 @@ class PointGrid {
     cell = static_cast<std::int64_t>(scaled);
     return true;
   }
-  /// The bit of a cell. The cells lie in blocks of 8 by 8, each in a word picked by a hash of the block, so that the
-  /// bits of cells near each other lie together, and a point far off shares a bit only where its block shares the
-  /// word.
+  /// The bit of a cell. The cells lie in blocks of 8 by 8, each in a word, and the blocks in regions of 8 by 8, each
+  /// in 64 words one after the other, picked by a hash of the region: the bits of cells near each other lie together,
+  /// in one word or a few cache lines, as a run passes over them, and a point far off shares a bit only where its
+  /// region shares the words. A grid of fewer words than a region holds keeps the blocks' place in it alone.
   std::size_t getBit(std::int64_t x, std::int64_t y) const {
-    const std::uint64_t key = (static_cast<std::uint64_t>(x >> 3) * 0x9E3779B97F4A7C15u) ^
-                              (static_cast<std::uint64_t>(y >> 3) + 0x632BE59BD9B4E019u);
-    const auto word = static_cast<std::size_t>((key * 0xC2B2AE3D27D4EB4Fu) >> m_shift);
+    const std::uint64_t key = (static_cast<std::uint64_t>(x >> 6) * 0x9E3779B97F4A7C15u) ^
+                              (static_cast<std::uint64_t>(y >> 6) + 0x632BE59BD9B4E019u);
+    const auto region = static_cast<std::size_t>((key * 0xC2B2AE3D27D4EB4Fu) >> m_shift) & ~std::size_t{63};
+    const auto block = static_cast<std::size_t>(((x >> 3) & 7) | ((y >> 3) & 7) << 3);
+    const std::size_t word = (region | block) & (m_bits.size() - 1);
     return word * 64 + static_cast<std::size_t>((x & 7) | (y & 7) << 3);
   }
   /// Sets the bits of the cells within the reach of the point, and a little more, so that rounding the edges of the
